@@ -1,0 +1,8 @@
+#pragma once
+
+class QTranslator;
+
+// Loads the English catalogue "Tervalink_en" (.qm) from the current working directory, if it
+// is there and readable, and installs the translator in every case: a translator that loaded
+// nothing translates nothing and the texts stay in Polish.
+void installTranslation(QTranslator &translator);

@@ -1,0 +1,175 @@
+// Reply handling and live readings: the receive path for everything the recorder sends
+// outside a write transaction. It drives the start of every connection (identification,
+// first page, second page, measurement stream) by sending the next command after each reply.
+#include "tervalink.h"
+
+#include "parametermap.h"
+#include "readings.h"
+#include "replies.h"
+#include "serialport.h"
+#include "state.h"
+#include "ui_tervalink.h"
+
+#include <QDebug>
+#include <QMessageBox>
+#include <QSerialPort>
+#include <QThread>
+
+namespace {
+const char kWhite[] = "background-color: white";
+const char kGreenLook[] = "background-color: green; subcontrol-position: center";
+
+void showCritical(const QString &text)
+{
+    QMessageBox box;
+    box.setIcon(QMessageBox::Critical);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setText(text);
+    box.exec();
+}
+
+void showIgniter(const QString &state, QWidget *strip, QWidget *label)
+{
+    if (state == QLatin1String("1")) {
+        strip->setStyleSheet(QStringLiteral("background-color: rgb(255, 0, 0);"));
+        label->setStyleSheet(QStringLiteral("color: black;"));
+    } else if (state == QLatin1String("0")) {
+        strip->setStyleSheet(QStringLiteral("background-color: black;"));
+        label->setStyleSheet(QStringLiteral("color: white;"));
+    }
+}
+} // namespace
+
+void Tervalink::onDataAvailable()
+{
+    const qint64 available = serialPort->bytesAvailable();
+    if (available < 1)
+        return;
+    const QByteArray bytes = serialPort->read(available);
+    if (bytes.isEmpty())
+        return;
+    receiveBuffer.append(bytes);
+
+    // Each line leaves the buffer before it is handled: a box opened for one line runs a
+    // nested event loop that may call this slot again, and that call must go on with the
+    // following lines, not see this one a second time.
+    QString line;
+    while (receiveBuffer.takeLine(&line)) {
+        if (!line.isEmpty())
+            handleLine(line);
+    }
+}
+
+void Tervalink::handleLine(const QString &line)
+{
+    const QStringList fields = kestrolog::splitFields(line);
+    switch (kestrolog::classify(fields)) {
+    case kestrolog::ReplyKind::FirstPage:
+        handleFirstPage(fields);
+        tervalinkport::send(kestrolog::kCmdSecondPage);
+        break;
+    case kestrolog::ReplyKind::SecondPage:
+        handleSecondPage(fields);
+        tervalinkport::send(kestrolog::kCmdStreamOn);
+        break;
+    case kestrolog::ReplyKind::Identification:
+        handleIdentification(fields);
+        break;
+    case kestrolog::ReplyKind::Measurement:
+        handleMeasurement(fields);
+        break;
+    case kestrolog::ReplyKind::Unrecognised:
+        qDebug() << line << "\n";
+        ui->statusBar->showMessage(deviceIdWord.isEmpty() ? tr("Nie rozpoznano typu urządzenia")
+                                                          : tr("Nie rozpoznano polecenia"));
+        break;
+    }
+}
+
+void Tervalink::handleIdentification(const QStringList &fields)
+{
+    deviceIdWord = fields.at(1);
+    firmwareVersion = fields.at(3);
+    if (deviceIdWord != QLatin1String(kestrolog::kDeviceWord)) {
+        showCritical(tr("Nie rozpoznano Kestrologa."));
+        return;
+    }
+    if (firmwareVersion != QLatin1String(kestrolog::kFirmwareVersion)) {
+        showCritical(tr("Nie rozpoznano prawidłowej wersji Kestrologa.\n"
+                        "Wersja Kestrologa, którą używasz, to ") +
+                     firmwareVersion + QLatin1Char('\n') +
+                     tr("Upewnij się, czy używasz najnowszej wersji Tervalinka."));
+        return;
+    }
+    ui->connected_l->setText(tr("KESTROLOG POŁĄCZONY"));
+    ui->connected_l->setStyleSheet(QLatin1String(kGreenLook));
+    linkState = RecorderConnected;
+    QThread::msleep(kestrolog::kPauseBeforeFirstPageMs);
+    tervalinkport::send(kestrolog::kCmdFirstPage);
+    ui->statusBar->showMessage(tr("Polaczono z Kestrologem"));
+}
+
+void Tervalink::handleFirstPage(const QStringList &fields)
+{
+    qDebug() << "measureData" << fields << "\n";
+    countsPerG = fields.at(5).toInt();
+    countsPerGHigh = fields.at(6).toInt();
+    A_0_g = fields.at(1).toInt();
+    Y_0_g = fields.at(2).toInt();
+    Z_0_g = fields.at(3).toInt();
+    Ha_0_g = fields.at(4).toInt();
+    for (const kestrolog::Parameter &p : kestrolog::parameters()) {
+        if (p.page == kestrolog::Page::First)
+            showPageField(p.address, fields.at(p.position));
+    }
+}
+
+void Tervalink::handleSecondPage(const QStringList &fields)
+{
+    qDebug() << "measureData" << fields << "\n";
+    qDebug() << "measureData[OWNER_PHONE - EE_LARGEST_ADDRESS]" << fields.at(1) << "\n";
+    qDebug() << "measureData[OWNER_PHONE + 1 - EE_LARGEST_ADDRESS]" << fields.at(2) << "\n";
+    for (const kestrolog::Parameter &p : kestrolog::parameters()) {
+        if (p.page == kestrolog::Page::Second)
+            showPageField(p.address, fields.at(p.position));
+    }
+}
+
+// A value shown from a page is the recorder's own: the field is white and not edited.
+void Tervalink::showPageField(int address, const QString &text)
+{
+    QLineEdit *field = fieldOf(address);
+    if (!field)
+        return;
+    field->setText(text);
+    field->setStyleSheet(QLatin1String(kWhite));
+    fieldEdited[kestrolog::parameterIndex(*kestrolog::parameterAt(address))] = false;
+}
+
+void Tervalink::handleMeasurement(const QStringList &fields)
+{
+    namespace m = kestrolog::measurement;
+    using kestrolog::formatReading;
+    using kestrolog::readingNumber;
+    using kestrolog::smoothInto;
+
+    const float x = smoothInto(filteredX, readingNumber(fields.at(m::kRawX)), A_0_g, countsPerG);
+    const float y = smoothInto(filteredY, readingNumber(fields.at(m::kRawY)), Y_0_g, countsPerG);
+    const float z = smoothInto(filteredZ, readingNumber(fields.at(m::kRawZ)), Z_0_g, countsPerG);
+    const float hz =
+        smoothInto(filteredHz, readingNumber(fields.at(m::kRawHighX)), Ha_0_g, countsPerGHigh);
+
+    ui->X_l->setText(formatReading(x));
+    ui->Y_l->setText(formatReading(y));
+    ui->Z_l->setText(formatReading(z));
+    ui->Hz_l->setText(formatReading(hz));
+    ui->T1_l->setText(formatReading(readingNumber(fields.at(m::kTemperature))));
+    ui->Pressure_l->setText(fields.at(m::kPressure));
+    ui->Kat_l->setText(fields.at(m::kAngle));
+
+    showIgniter(fields.at(m::kPar1), ui->fuse_para1_g, ui->fuse_para1_l);
+    showIgniter(fields.at(m::kPar2), ui->fuse_para2_g, ui->fuse_para2_l);
+    showIgniter(fields.at(m::kStage2), ui->fuse_stage2_g, ui->fuse_stage2_l);
+
+    ui->Battery_l->setText(fields.at(m::kBattery));
+}

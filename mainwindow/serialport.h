@@ -1,0 +1,53 @@
+// How the program drives its one QSerialPort so that the port keeps the promises the window
+// relies on: commands leave the computer even right before a close, a write transaction sees
+// received bytes without an event loop, input can be discarded down to the operating
+// system's queue, and port names map to devices in one place.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QSerialPort;
+
+namespace tervalinkport {
+
+// The program's port object: closed, no parent, named "COM4" until the scan renames it.
+QSerialPort *createPort();
+
+// Writes one zero-terminated command and hands it to the device at once: QSerialPort keeps
+// written bytes in its own buffer until the event loop runs, and a write transaction or a
+// close may come before that.
+void send(const char *command);
+
+// Sends what is still buffered, then closes; closing a closed port does nothing.
+void closeFlushed();
+
+// Closes a port that the operating system has already lost, without writing to it.
+void closeLost();
+
+// Moves bytes from the operating system into the port's buffer and pushes pending output,
+// without an event loop. Returns false when the port reported a real error (the device is
+// gone); a poll that finds nothing is not an error.
+bool pollWithoutEventLoop();
+
+// Drops every received byte, the operating system's input queue included.
+void discardInput();
+
+// True when the port has failed in a way that only closing it mends.
+bool hasFatalError();
+
+// Names to try for scan number n (0..255), as shown in the port list, in the order tried.
+QStringList candidateNames(int n);
+
+// The device path of a listed name; the one place that knows the name families.
+QString devicePath(const QString &listedName);
+
+// True when the listed name's device is present (checked before opening: an open attempt on
+// a missing device costs a lock file).
+bool candidateExists(const QString &listedName);
+
+// Devices of a USB serial adapter that exist but that this user may not open, for the hint
+// shown when a scan finds nothing.
+QStringList inaccessibleAdapters();
+
+} // namespace tervalinkport

@@ -1,0 +1,53 @@
+// Program-wide state shared by the main window's slots. Everything here is touched by the
+// GUI thread only; tervalink.cpp defines it.
+#pragma once
+
+#include "lineframer.h"
+#include "protocol.h"
+
+#include <QString>
+
+#include <array>
+
+class QSerialPort;
+
+// Where the link stands; every operation that needs the recorder checks it first.
+enum LinkState { NotConnected = 0, PortConnected = 1, RecorderConnected = 2 };
+
+// The one serial port of the program, created before main() and never deleted.
+extern QSerialPort *serialPort;
+extern int linkState;
+// What the last identification line said (fields 1 and 3); emptied on disconnect.
+extern QString deviceIdWord;
+extern QString firmwareVersion;
+// The program's version, shown with one decimal in the title and the about box.
+extern const double programVersion;
+
+// One edited-field flag per row of the parameter table (kestrolog::parameters()); the rows
+// without a field, and the disabled fields, never get theirs set.
+constexpr int kParameterCount = 26;
+extern std::array<bool, kParameterCount> fieldEdited;
+
+// Calibration kept from the first parameter page for the live readings.
+extern int A_0_g;
+extern int Y_0_g;
+extern int Z_0_g;
+extern int Ha_0_g;
+extern int countsPerG;
+extern int countsPerGHigh;
+
+// Smoothed accelerations in g, kept across reconnections.
+extern float filteredX;
+extern float filteredY;
+extern float filteredZ;
+extern float filteredHz;
+
+// Received text not yet consumed as complete lines by onDataAvailable.
+extern kestrolog::LineFramer receiveBuffer;
+
+// Every write command is formatted here.
+extern char commandBuffer[kestrolog::kCommandBufferSize];
+
+// Waits for the recorder's echo of a write command: false when it came, true when the
+// budget of polls ran out (or the port was lost) without it.
+bool waitForConfirmation(const QString &expected, int pollBudget);

@@ -1,0 +1,105 @@
+#include "tervalink.h"
+
+#include "parametermap.h"
+#include "serialport.h"
+#include "state.h"
+#include "ui_tervalink.h"
+
+#include <QRegExpValidator>
+#include <QSerialPort>
+#include <QTimer>
+
+QSerialPort *serialPort = tervalinkport::createPort();
+int linkState = NotConnected;
+QString deviceIdWord;
+QString firmwareVersion;
+const double programVersion = 2.2;
+
+std::array<bool, kParameterCount> fieldEdited{};
+
+int A_0_g = 0;
+int Y_0_g = 0;
+int Z_0_g = 0;
+int Ha_0_g = 0;
+int countsPerG = 85;
+int countsPerGHigh = 24;
+
+float filteredX = 0;
+float filteredY = 0;
+float filteredZ = 0;
+float filteredHz = 0;
+
+kestrolog::LineFramer receiveBuffer;
+char commandBuffer[kestrolog::kCommandBufferSize];
+
+static_assert(kParameterCount == 26, "one flag per row of the parameter table");
+
+namespace {
+const char kWhite[] = "background-color: white";
+const char kNotConnectedLook[] = "background-color: red; subcontrol-position: center";
+} // namespace
+
+Tervalink::Tervalink(QWidget *parent) : QMainWindow(parent), ui(new Ui::Tervalink)
+{
+    Q_ASSERT(kestrolog::parameters().size() == kParameterCount);
+    ui->setupUi(this);
+    setFixedSize(770, 405);
+
+    ui->serial_number_b->hide();
+    ui->serial_number_l->setDisabled(true);
+    ui->A_0_g_l->setDisabled(true);
+    ui->Y_0_g_l->setDisabled(true);
+    ui->Z_0_g_l->setDisabled(true);
+    ui->Ha_0_g_l->setDisabled(true);
+    ui->T1_offset_l->setDisabled(true);
+    setWindowTitle(QStringLiteral("Tervalink v.%1").arg(programVersion, 0, 'f', 1));
+
+    QTimer::singleShot(0, this, &Tervalink::rescanHandler);
+
+    ui->connected_l->setStyleSheet(kNotConnectedLook);
+    ui->tabWidget->setStyleSheet(QStringLiteral("QTabBar::tab { width: 56px; }"));
+    ui->rescan_pb->hide();
+    ui->settings_pb->setFixedSize(171, 8);
+    ui->settings_pb->hide();
+
+    // One validator per pattern, shared by every field that uses it.
+    QHash<QString, QRegExpValidator *> validators;
+    for (const kestrolog::Parameter &p : kestrolog::parameters()) {
+        QLineEdit *field = fieldOf(p.address);
+        if (!field)
+            continue;
+        const QString pattern = kestrolog::validatorPattern(p);
+        QRegExpValidator *&validator = validators[pattern];
+        if (!validator)
+            validator = new QRegExpValidator(QRegExp(pattern), this);
+        field->setValidator(validator);
+        if (p.startText)
+            field->setText(QString::fromLatin1(p.startText));
+        // The descent-speed fields keep the default look until first edited or filled.
+        const bool descentSpeed = p.address >= 20 && p.address <= 23;
+        if (!descentSpeed)
+            field->setStyleSheet(kWhite);
+    }
+
+    ui->second_engine_delay_trigger1_qlabel->setWordWrap(true);
+    ui->second_engine_delay_trigger2_qlabel->setWordWrap(true);
+    ui->second_engine_delay_trigger3_qlabel->setWordWrap(true);
+    ui->second_engine_delay_trigger4_qlabel->setWordWrap(true);
+
+    connect(serialPort, &QSerialPort::errorOccurred, this, &Tervalink::onPortError);
+}
+
+Tervalink::~Tervalink()
+{
+    tervalinkport::send(kestrolog::kCmdStreamOff);
+    tervalinkport::closeFlushed();
+    delete ui;
+}
+
+QLineEdit *Tervalink::fieldOf(int address) const
+{
+    const kestrolog::Parameter *p = kestrolog::parameterAt(address);
+    if (!p || !p->field)
+        return nullptr;
+    return findChild<QLineEdit *>(QLatin1String(p->field));
+}

@@ -1,0 +1,110 @@
+// Tervalink configures a Kestrolog flight data recorder over a USB serial link: it identifies
+// the recorder, shows its stored parameters and live readings, writes edited parameters back
+// one confirmed write at a time and test-fires its igniter outputs.
+//
+// Where things are:
+//  - protocol/    the wire format as plain code without widgets: command texts, tags and
+//                 field counts (protocol.h), line framing (LineFramer), reply classification
+//                 and the write-echo rule (replies.h), the write command (writecommand.h),
+//                 the one table of recorder parameters (parametermap.h) and the conversions
+//                 of the live readings (readings.h).
+//  - mainwindow/  this class. Every button, field and menu action of the form calls one of
+//                 its argument-less slots; the state the slots share lives at module scope
+//                 (state.h). One source file per subsystem: seriallink.cpp (port scan,
+//                 connect, disconnect, lost link), replies.cpp (receive path and live
+//                 readings), configuration.cpp (change marking, confirmed writes, igniter
+//                 firing), help.cpp (about and help boxes). serialport.h is the one place
+//                 that knows how QSerialPort is driven; portnames_*.cpp the one place that
+//                 knows the platform's port names.
+//  - ui/          the Designer form Ui::Tervalink; all its Polish texts go through the
+//                 translator under the context "Tervalink".
+//  - emulator/    kestrolog-emulator, a recorder on a pseudo-terminal: the demo mode for
+//                 users without a recorder and the fixture of the tests.
+//
+// Everything runs on the GUI thread. Replies arrive through readyRead and onDataAvailable.
+// A write transaction blocks the thread on purpose: it stops the measurement stream, cuts
+// the readyRead connection and polls the port itself until the recorder echoes each command,
+// so that every write ends confirmed or visibly failed.
+#pragma once
+
+#include <QMainWindow>
+
+namespace Ui {
+class Tervalink;
+}
+
+// The program's only window; all behaviour of the program is in its slots.
+class Tervalink : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit Tervalink(QWidget *parent = nullptr);
+    ~Tervalink() override;
+
+    // The form, for the tests that drive the window as a user would.
+    Ui::Tervalink *form() const { return ui; }
+
+public slots:
+    void fuse_para1Handler();
+    void fuse_para2Handler();
+    void fuse_stage2Handler();
+    void fuse_allHandler();
+    void rescanHandler();
+    void polaczHandler();
+    void settingsHandler();
+    void serial_numberHandler();
+    void owner_nameHandler();
+    void owner_phoneHandler();
+    void onDataAvailable();
+    void o_programieHandler();
+    void pomocHandler();
+    void A_0_g_l_changed();
+    void Y_0_g_l_changed();
+    void Z_0_g_l_changed();
+    void Ha_0_g_l_changed();
+    void T1_offset_l_changed();
+    void serial_number_l_changed();
+    void owner_phone_l_changed();
+    void owner_name_l_changed();
+    void main_para_h1_l_changed();
+    void main_para_h2_l_changed();
+    void main_para_h3_l_changed();
+    void main_para_h4_l_changed();
+    void second_engine_delay_trigger1_l_changed();
+    void second_engine_delay_trigger2_l_changed();
+    void second_engine_delay_trigger3_l_changed();
+    void second_engine_delay_trigger4_l_changed();
+    void launchpad_height1_l_changed();
+    void launchpad_height2_l_changed();
+    void launchpad_height3_l_changed();
+    void launchpad_height4_l_changed();
+    void para_fail_detect1_l_changed();
+    void para_fail_detect2_l_changed();
+    void para_fail_detect3_l_changed();
+    void para_fail_detect4_l_changed();
+
+private:
+    // Serial link (seriallink.cpp)
+    void showLinkState(const char *text, const char *styleSheet, const char *buttonCaption);
+    void onPortError();
+
+    // Reply handling and live readings (replies.cpp)
+    void handleLine(const QString &line);
+    void handleIdentification(const QStringList &fields);
+    void handleFirstPage(const QStringList &fields);
+    void handleSecondPage(const QStringList &fields);
+    void handleMeasurement(const QStringList &fields);
+    void showPageField(int address, const QString &text);
+
+    // Configuration operations (configuration.cpp)
+    void markEdited(int address);
+    void markSaved(int address);
+    bool writeParameter(int address, int attempts, int pollBudget);
+    void saveSingleParameter(int address, int pollBudget);
+    void fireIgniter(const char *question, const char *yesText, const char *noText,
+                     const char *notConnectedText, const char *command);
+    class QLineEdit *fieldOf(int address) const;
+
+    Ui::Tervalink *ui;
+};

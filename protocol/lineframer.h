@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace kestrolog {
+
+// Cuts the recorder's byte stream into complete reply lines.
+//
+// Each chunk handed to append() is one read from the port: it is decoded as UTF-8 up to its
+// first zero byte (the rest of that read is dropped) and added to the pending text. Lines end
+// at a line feed, which is removed; nothing else is (a carriage return stays in the line).
+// takeLine() removes each complete line from the front before returning it, so a caller that
+// is re-entered while it handles one line (a modal box runs a nested event loop) never sees
+// that line again and sees the following lines in order.
+class LineFramer
+{
+public:
+    void append(const QByteArray &chunk);
+    void append(const char *data, qint64 size);
+
+    // Takes the next complete line, or returns false when only an unfinished rest is left.
+    // Pending text longer than kMaxLineLength without a line feed comes out as one line of
+    // that length, so the buffer stays bounded; what follows is framed as usual.
+    bool takeLine(QString *line);
+
+    const QString &pending() const { return m_buffer; }
+
+private:
+    QString m_buffer;
+};
+
+} // namespace kestrolog

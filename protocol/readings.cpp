@@ -1,0 +1,41 @@
+#include "readings.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kestrolog {
+
+namespace {
+constexpr double kOldWeight = 0.9;
+constexpr double kNewWeight = 1 - kOldWeight; // 0.09999999999999998, not 0.1
+} // namespace
+
+float nextSmoothed(float old, double sample, int zeroOffset, int countsPerG)
+{
+    const double next = kOldWeight * double(old) + (sample - zeroOffset) * kNewWeight / countsPerG;
+    // A double beyond the range of float has no float value; say so instead of converting.
+    if (std::fabs(next) > double(std::numeric_limits<float>::max()) && std::isfinite(next))
+        return next > 0 ? std::numeric_limits<float>::infinity()
+                        : -std::numeric_limits<float>::infinity();
+    return float(next);
+}
+
+float smoothInto(float &smoothed, double sample, int zeroOffset, int countsPerG)
+{
+    const float next = nextSmoothed(smoothed, sample, zeroOffset, countsPerG);
+    if (std::isfinite(next))
+        smoothed = next;
+    return next;
+}
+
+double readingNumber(const QString &field)
+{
+    return field.toDouble(); // 0 for anything that is not a number, as the recorder expects
+}
+
+QString formatReading(double value)
+{
+    return QStringLiteral("%1").arg(value, 0, 'g', 6);
+}
+
+} // namespace kestrolog

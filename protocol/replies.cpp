@@ -1,0 +1,37 @@
+#include "replies.h"
+
+#include "protocol.h"
+
+namespace kestrolog {
+
+QStringList splitFields(const QString &line)
+{
+    return line.split(QLatin1Char(kFieldSeparator), Qt::KeepEmptyParts);
+}
+
+ReplyKind classify(const QStringList &fields)
+{
+    const QString &tag = fields.first();
+    const int count = fields.size();
+    if (tag == QLatin1String(kTagFirstPage) && count == kFirstPageFields)
+        return ReplyKind::FirstPage;
+    if (tag == QLatin1String(kTagSecondPage) && count == kSecondPageFields)
+        return ReplyKind::SecondPage;
+    if (tag == QLatin1String(kTagIdentification) && count >= kIdentificationMinFields)
+        return ReplyKind::Identification;
+    if (tag == QLatin1String(kTagMeasurement) && count == kMeasurementFields)
+        return ReplyKind::Measurement;
+    return ReplyKind::Unrecognised;
+}
+
+QString expectedEcho(const QString &command)
+{
+    return command.simplified();
+}
+
+bool confirmsWrite(const QString &line, const QString &expected)
+{
+    return line.startsWith(QLatin1String(kEchoPrefix)) && line == expected;
+}
+
+} // namespace kestrolog

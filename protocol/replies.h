@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kestrolog {
+
+enum class ReplyKind { FirstPage, SecondPage, Identification, Measurement, Unrecognised };
+
+// Splits a reply line at every "," keeping empty fields; nothing is trimmed.
+QStringList splitFields(const QString &line);
+
+// Recognises a reply by its tag and its exact field count; the first matching kind wins, in
+// the order of the enum. Tags are case-sensitive. An identification needs its four fields:
+// a shorter "I" line names no version and is unrecognised.
+ReplyKind classify(const QStringList &fields);
+
+// The line that confirms a write command: the command without its line feed, with every
+// inner run of white space reduced to one blank (QString::simplified).
+QString expectedEcho(const QString &command);
+
+// True when a received line confirms the write whose expected echo is given.
+bool confirmsWrite(const QString &line, const QString &expected);
+
+} // namespace kestrolog

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, testing and running Tervalink need.
+# Safe to run again: packages already present are not touched.
+#   scripts/install-deps.sh            build and run (Qt, CMake, compiler)
+#   scripts/install-deps.sh --test     also the tools of the test suite (clang, sanitizer
+#                                      and fuzzer runtimes, Xvfb for screenshots)
+set -euo pipefail
+
+packages=(qtbase5-dev libqt5serialport5-dev qttools5-dev qttools5-dev-tools
+          cmake g++ make)
+if [[ "${1:-}" == "--test" ]]; then
+    packages+=(clang libclang-rt-14-dev xvfb xauth procps)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+if [[ $(id -u) -ne 0 ]]; then
+    command -v sudo >/dev/null || { echo "Need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+    sudo_cmd=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
