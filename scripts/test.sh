@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds Tervalink twice (plain, and with the address and
+# undefined-behaviour sanitizers) and runs the whole test suite on both builds. Exits non-zero
+# when anything fails. Build trees: build/ and build-asan/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+scripts/install-deps.sh --test
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+echo "== plain build"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+(cd build && ctest --output-on-failure --timeout 600)
+
+echo "== sanitizer build (address + undefined behaviour)"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTERVALINK_SANITIZE=ON -DTERVALINK_BENCH=OFF >/dev/null
+cmake --build build-asan -j"$jobs"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+(cd build-asan && ctest --output-on-failure --timeout 900)
+
+echo "== all tests passed"

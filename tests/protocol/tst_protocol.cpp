@@ -1,0 +1,387 @@
+// The wire format without a port: framing, classification, the echo rule, the write command,
+// the parameter table and the conversions of the live readings.
+#include "lineframer.h"
+#include "parametermap.h"
+#include "protocol.h"
+#include "readings.h"
+#include "replies.h"
+#include "writecommand.h"
+
+#include <QRegExp>
+#include <QtTest>
+
+#include <cmath>
+#include <cstring>
+
+using namespace kestrolog;
+
+Q_DECLARE_METATYPE(kestrolog::ReplyKind)
+
+namespace {
+QStringList drain(LineFramer &framer)
+{
+    QStringList lines;
+    QString line;
+    while (framer.takeLine(&line))
+        lines << line;
+    return lines;
+}
+} // namespace
+
+class TestProtocol : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void framingSplitAtEveryByte();
+    void framing_data();
+    void framing();
+    void framingBoundsTextWithoutLineFeed();
+    void framingKeepsLinesAfterOverlongText();
+
+    void classify_data();
+    void classify();
+
+    void echo_data();
+    void echo();
+
+    void writeCommand_data();
+    void writeCommand();
+    void writeCommandNeverCut();
+
+    void parameterTable();
+    void saveOrder();
+    void validatorPatterns_data();
+    void validatorPatterns();
+
+    void smoothingSequence();
+    void smoothingRecoversAfterZeroDivisor();
+    void formatReading_data();
+    void formatReading();
+};
+
+void TestProtocol::framingSplitAtEveryByte()
+{
+    const QByteArray stream = "I,Kestrolog,EMU,2.2\nP1,0,0,0,0,85,24,0,200,200,200,200,0,0,0,0,1,1,1,1\n"
+                              "M,85,0,0,24,101325,21.50,88,0,0,0,3.97\n";
+    for (int cut = 0; cut <= stream.size(); ++cut) {
+        LineFramer framer;
+        framer.append(stream.left(cut));
+        QStringList lines = drain(framer);
+        framer.append(stream.mid(cut));
+        lines += drain(framer);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.join('\n') + '\n', QString::fromLatin1(stream));
+        QVERIFY2(framer.pending().isEmpty(), qPrintable(QString("cut at %1").arg(cut)));
+    }
+}
+
+void TestProtocol::framing_data()
+{
+    QTest::addColumn<QList<QByteArray>>("reads");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("rest");
+
+    QTest::newRow("several lines in one read")
+        << QList<QByteArray>{"a\nb\nc\n"} << QStringList{"a", "b", "c"} << "";
+    QTest::newRow("unfinished rest kept")
+        << QList<QByteArray>{"a\nbc"} << QStringList{"a"} << "bc";
+    QTest::newRow("carriage return kept")
+        << QList<QByteArray>{"I,Kestrolog,x,2.2\r\n"} << QStringList{"I,Kestrolog,x,2.2\r"} << "";
+    QTest::newRow("empty lines come out empty")
+        << QList<QByteArray>{"\n\na\n"} << QStringList{"", "", "a"} << "";
+    QTest::newRow("zero byte ends the read")
+        << QList<QByteArray>{QByteArray("ab\0cd\n", 6), "e\n"} << QStringList{"abe"} << "";
+    QTest::newRow("zero byte first drops the whole read")
+        << QList<QByteArray>{QByteArray("\0x\n", 3), "y\n"} << QStringList{"y"} << "";
+    QTest::newRow("utf-8 decoded")
+        << QList<QByteArray>{"P2,1,1,1,1,0,,Zo\xc5\xbc\n"} << QStringList{QString::fromUtf8("P2,1,1,1,1,0,,Zo\xc5\xbc")}
+        << "";
+}
+
+void TestProtocol::framing()
+{
+    QFETCH(QList<QByteArray>, reads);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, rest);
+    LineFramer framer;
+    for (const QByteArray &read : reads)
+        framer.append(read);
+    QCOMPARE(drain(framer), lines);
+    QCOMPARE(framer.pending(), rest);
+}
+
+void TestProtocol::framingBoundsTextWithoutLineFeed()
+{
+    LineFramer framer;
+    const QByteArray junk(4095, 'x');
+    int overlong = 0;
+    for (int i = 0; i < 256; ++i) { // a megabyte without a line feed, one port read at a time
+        framer.append(junk);
+        for (const QString &line : drain(framer)) {
+            QCOMPARE(line.size(), kMaxLineLength);
+            ++overlong;
+        }
+        QVERIFY2(framer.pending().size() <= kMaxLineLength,
+                 qPrintable(QString("pending %1 chars").arg(framer.pending().size())));
+    }
+    QCOMPARE(overlong, 256 * 4095 / kMaxLineLength);
+}
+
+void TestProtocol::framingKeepsLinesAfterOverlongText()
+{
+    LineFramer framer;
+    framer.append(QByteArray(kMaxLineLength + 10, 'x') + "\nI,Kestrolog,x,2.2\n");
+    const QStringList lines = drain(framer);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0).size(), kMaxLineLength);
+    QCOMPARE(lines.at(1), QString(10, 'x'));
+    QCOMPARE(lines.at(2), QStringLiteral("I,Kestrolog,x,2.2"));
+}
+
+void TestProtocol::classify_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<ReplyKind>("kind");
+
+    const QString p1 = "P1,0,0,0,0,85,24,0,200,200,200,200,0,0,0,0,1,1,1,1";
+    const QString m = "M,85,0,0,24,101325,21.50,88,0,0,0,3.97";
+    QTest::newRow("first page") << p1 << ReplyKind::FirstPage;
+    QTest::newRow("first page, 19 fields") << "P1,0,0,0,0,85,24,0,200,200,200,200,0,0,0,0,1,1,1"
+                                           << ReplyKind::Unrecognised;
+    QTest::newRow("first page, 21 fields") << p1 + ",1" << ReplyKind::Unrecognised;
+    QTest::newRow("lower-case tag") << "p1" + p1.mid(2) << ReplyKind::Unrecognised;
+    QTest::newRow("second page") << "P2,1,1,1,1,0,," << ReplyKind::SecondPage;
+    QTest::newRow("second page, 9 fields") << "P2,1,1,1,1,0,,," << ReplyKind::Unrecognised;
+    QTest::newRow("identification") << "I,Kestrolog,EMU,2.2" << ReplyKind::Identification;
+    QTest::newRow("identification, extra fields") << "I,Kestrolog,EMU,2.2,x,y"
+                                                  << ReplyKind::Identification;
+    QTest::newRow("identification without version") << "I,Kestrolog,EMU"
+                                                    << ReplyKind::Unrecognised;
+    QTest::newRow("identification, tag only") << "I" << ReplyKind::Unrecognised;
+    QTest::newRow("measurement") << m << ReplyKind::Measurement;
+    QTest::newRow("measurement, 11 fields") << m.left(m.lastIndexOf(','))
+                                            << ReplyKind::Unrecognised;
+    QTest::newRow("measurement, CR in last field") << m + "\r" << ReplyKind::Measurement;
+    QTest::newRow("tag with blank") << " M,85,0,0,24,101325,21.50,88,0,0,0,3.97"
+                                    << ReplyKind::Unrecognised;
+    QTest::newRow("echo outside a write") << "ATW(8,200)" << ReplyKind::Unrecognised;
+    QTest::newRow("empty fields only") << ",,,,,,," << ReplyKind::Unrecognised;
+}
+
+void TestProtocol::classify()
+{
+    QFETCH(QString, line);
+    QFETCH(ReplyKind, kind);
+    QCOMPARE(kestrolog::classify(splitFields(line)), kind);
+}
+
+void TestProtocol::echo_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("confirms");
+
+    QTest::newRow("exact echo") << "ATW(8,200)\n" << "ATW(8,200)" << true;
+    QTest::newRow("other value") << "ATW(8,200)\n" << "ATW(8,201)" << false;
+    QTest::newRow("other address") << "ATW(8,200)\n" << "ATW(9,200)" << false;
+    QTest::newRow("trailing blank") << "ATW(8,200)\n" << "ATW(8,200) " << false;
+    QTest::newRow("carriage return") << "ATW(8,200)\n" << "ATW(8,200)\r" << false;
+    QTest::newRow("empty line") << "ATW(8,200)\n" << "" << false;
+    QTest::newRow("measurement line") << "ATW(8,200)\n"
+                                      << "M,85,0,0,24,101325,21.50,88,0,0,0,3.97" << false;
+    QTest::newRow("lower case") << "ATW(8,200)\n" << "atw(8,200)" << false;
+    QTest::newRow("name with one blank") << "ATW(39,Jan Kowalski)\n" << "ATW(39,Jan Kowalski)"
+                                         << true;
+    // The expected line is simplified, so a recorder that echoes two blanks as it got them
+    // is not recognised.
+    QTest::newRow("name with two blanks") << "ATW(39,Jan  Kowalski)\n" << "ATW(39,Jan  Kowalski)"
+                                          << false;
+    QTest::newRow("empty value") << "ATW(29,)\n" << "ATW(29,)" << true;
+}
+
+void TestProtocol::echo()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, line);
+    QFETCH(bool, confirms);
+    QCOMPARE(confirmsWrite(line, expectedEcho(command)), confirms);
+}
+
+void TestProtocol::writeCommand_data()
+{
+    QTest::addColumn<int>("address");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QByteArray>("command");
+
+    QTest::newRow("start text of the first height") << 8 << QByteArray("200")
+                                                    << QByteArray("ATW(8,200)\n");
+    QTest::newRow("emptied field") << 8 << QByteArray() << QByteArray("ATW(8,)\n");
+    QTest::newRow("unfinished single digit") << 9 << QByteArray("5") << QByteArray("ATW(9,5)\n");
+    QTest::newRow("leading zero as typed") << 12 << QByteArray("05") << QByteArray("ATW(12,05)\n");
+    QTest::newRow("two-word name in one command")
+        << 39 << QByteArray("Jan Kowalski") << QByteArray("ATW(39,Jan Kowalski)\n");
+    QTest::newRow("longest name: 39 bytes") << 39 << QByteArray(30, 'N')
+                                            << QByteArray("ATW(39," + QByteArray(30, 'N') + ")\n");
+    QTest::newRow("longest possible fit: 49 bytes") << 39 << QByteArray(40, 'N')
+                                                    << QByteArray("ATW(39," + QByteArray(40, 'N') + ")\n");
+}
+
+void TestProtocol::writeCommand()
+{
+    QFETCH(int, address);
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, command);
+    char buffer[kCommandBufferSize];
+    const int length = formatWriteCommand(buffer, sizeof buffer, address, value);
+    QCOMPARE(length, command.size());
+    QCOMPARE(QByteArray(buffer), command);
+    QVERIFY(length < kCommandBufferSize);
+}
+
+void TestProtocol::writeCommandNeverCut()
+{
+    char buffer[kCommandBufferSize];
+    std::memset(buffer, 'x', sizeof buffer);
+    // 50 bytes with the line feed: one too many for the buffer and its terminating zero.
+    QCOMPARE(formatWriteCommand(buffer, sizeof buffer, 39, QByteArray(41, 'N')), -1);
+    QCOMPARE(buffer[0], '\0');
+    QCOMPARE(formatWriteCommand(buffer, sizeof buffer, 39, QByteArray(1000, 'N')), -1);
+    QCOMPARE(buffer[0], '\0');
+}
+
+void TestProtocol::parameterTable()
+{
+    const QVector<Parameter> &table = parameters();
+    QCOMPARE(table.size(), 26);
+
+    QSet<int> addresses;
+    QSet<QString> fields;
+    int firstPagePositions = 0, secondPagePositions = 0;
+    for (const Parameter &p : table) {
+        addresses << p.address;
+        if (p.field)
+            fields << QLatin1String(p.field);
+        QCOMPARE(parameterAt(p.address), &p);
+        QCOMPARE(parameterIndex(p), int(&p - table.constData()));
+        if (p.page == Page::First) {
+            QCOMPARE(p.position, p.address); // first page: field k is address k
+            ++firstPagePositions;
+        } else {
+            ++secondPagePositions;
+        }
+        // A disabled field is never edited, so its writer never sends it.
+        if (p.disabledField)
+            QVERIFY(p.field);
+    }
+    QCOMPARE(firstPagePositions, kFirstPageFields - 1);
+    QCOMPARE(secondPagePositions, kSecondPageFields - 1);
+    QCOMPARE(fields.size(), 24);
+    const QList<int> second = {20, 21, 22, 23, 28, 29, 39};
+    for (int i = 0; i < second.size(); ++i)
+        QCOMPARE(parameterAt(second.at(i))->position, i + 1);
+    QVERIFY(!parameterAt(0));
+    QVERIFY(!parameterAt(24));
+    QVERIFY(!parameterAt(40));
+    QVERIFY(!parameterAt(5)->field);
+    QVERIFY(!parameterAt(6)->field);
+}
+
+void TestProtocol::saveOrder()
+{
+    struct Row
+    {
+        const char *field;
+        int step;
+    };
+    const Row expected[] = {
+        {"A_0_g_l", 1}, {"Y_0_g_l", 1}, {"Z_0_g_l", 2}, {"Ha_0_g_l", 3}, {"T1_offset_l", 4},
+        {"second_engine_delay_trigger1_l", 5}, {"second_engine_delay_trigger2_l", 6},
+        {"second_engine_delay_trigger3_l", 7}, {"second_engine_delay_trigger4_l", 8},
+        {"main_para_h1_l", 9}, {"main_para_h2_l", 10}, {"main_para_h3_l", 11},
+        {"main_para_h4_l", 12}, {"launchpad_height1_l", 13}, {"launchpad_height2_l", 14},
+        {"launchpad_height3_l", 15}, {"launchpad_height4_l", 16}, {"Para_fail_detect1_l", -1},
+        {"Para_fail_detect2_l", -1}, {"Para_fail_detect3_l", -1}, {"Para_fail_detect4_l", -1},
+    };
+    const QVector<const Parameter *> &order = optionsSaveOrder();
+    QCOMPARE(order.size(), int(std::size(expected)));
+    for (int i = 0; i < order.size(); ++i) {
+        QCOMPARE(order.at(i)->field, expected[i].field);
+        QCOMPARE(order.at(i)->saveStep, expected[i].step);
+        QCOMPARE(order.at(i)->writer, Writer::OptionsSave);
+    }
+}
+
+void TestProtocol::validatorPatterns_data()
+{
+    QTest::addColumn<int>("address");
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("descent speed") << 20 << "^?[0-9]{1,3}$";
+    QTest::newRow("correction") << 1 << "^\\-?[0-9]{1,3}$";
+    QTest::newRow("main height") << 8 << "^[1-9][0-9]{1,2}$";
+    QTest::newRow("delay") << 12 << "^[0-9]{1,2}$";
+    QTest::newRow("pad height") << 16 << "^[1-9]{1,1}$";
+    QTest::newRow("owner name") << 39 << "^([A-Z]|[a-z]| |_|\\.|-){0,30}$";
+    QTest::newRow("owner phone") << 29 << "^([0-9]| |_|\\-|\\+){0,20}$";
+    QTest::newRow("serial number") << 28 << "^[0-9]{1,5}$";
+}
+
+void TestProtocol::validatorPatterns()
+{
+    QFETCH(int, address);
+    QFETCH(QString, pattern);
+    QCOMPARE(validatorPattern(*parameterAt(address)), pattern);
+    QVERIFY(QRegExp(pattern).isValid());
+}
+
+void TestProtocol::smoothingSequence()
+{
+    float x = 0;
+    const char *shown[] = {"0.1", "0.19", "0.271"};
+    for (const char *text : shown)
+        QCOMPARE(kestrolog::formatReading(smoothInto(x, 85, 0, 85)), QLatin1String(text));
+
+    // The weight of a new sample is the double 1 - 0.9, applied before the division.
+    float y = 0;
+    QCOMPARE(nextSmoothed(y, 1, 0, 3), float((1.0 - 0.9) / 3));
+    QCOMPARE(nextSmoothed(0.5f, -7, 3, 24), float(0.9 * 0.5f + (-7.0 - 3) * (1 - 0.9) / 24));
+    // A non-number sample counts as 0 and pulls towards (0 - offset) / divisor.
+    QCOMPARE(readingNumber("abc"), 0.0);
+    QVERIFY(nextSmoothed(0, readingNumber("abc"), 10, 85) < 0);
+}
+
+void TestProtocol::smoothingRecoversAfterZeroDivisor()
+{
+    float x = 0;
+    smoothInto(x, 85, 0, 85);
+    const float before = x;
+    QCOMPARE(kestrolog::formatReading(smoothInto(x, 85, 0, 0)), QStringLiteral("inf"));
+    QCOMPARE(kestrolog::formatReading(smoothInto(x, 0, 0, 0)), QStringLiteral("nan"));
+    QCOMPARE(x, before);
+    QCOMPARE(kestrolog::formatReading(smoothInto(x, 85, 0, 85)), QStringLiteral("0.19"));
+    // A sample beyond the range of float is shown as inf, not kept.
+    QCOMPARE(kestrolog::formatReading(smoothInto(x, 1e300, 0, 1)), QStringLiteral("inf"));
+    QVERIFY(std::isfinite(x));
+}
+
+void TestProtocol::formatReading_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("six digits") << double(0.987654f) << "0.987654";
+    QTest::newRow("trailing zeros dropped") << 23.50 << "23.5";
+    QTest::newRow("negative") << -5.25 << "-5.25";
+    QTest::newRow("small: exponent") << 0.00001234 << "1.234e-05";
+    QTest::newRow("large: exponent") << 1234567.0 << "1.23457e+06";
+    QTest::newRow("zero") << 0.0 << "0";
+}
+
+void TestProtocol::formatReading()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(kestrolog::formatReading(value), text);
+}
+
+QTEST_GUILESS_MAIN(TestProtocol)
+#include "tst_protocol.moc"
