@@ -1,0 +1,53 @@
+// Pushes a few megabytes of measurement lines through line framing and reply classification,
+// in chunks the size of one port read, and prints the lines per second against the line rate
+// of the link.
+#include "linerate.h"
+#include "lineframer.h"
+#include "replies.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+int main()
+{
+    constexpr int kLines = 100000;
+    constexpr int kReadSize = 4095; // what one readyRead delivers at most on a pseudo-terminal
+
+    QByteArray stream;
+    for (int i = 0; i < kLines; ++i)
+        stream += "M," + QByteArray::number(80 + i % 11) + ",1,-2,24,101325,21.50,88,0,0,0,3.97\n";
+    const double bytesPerLine = double(stream.size()) / kLines;
+
+    double best = 0;
+    for (int round = 0; round < 5; ++round) {
+        kestrolog::LineFramer framer;
+        QElapsedTimer clock;
+        clock.start();
+        int measurements = 0;
+        for (int offset = 0; offset < stream.size(); offset += kReadSize) {
+            framer.append(stream.constData() + offset, qMin<qint64>(kReadSize, stream.size() - offset));
+            QString line;
+            while (framer.takeLine(&line)) {
+                if (kestrolog::classify(kestrolog::splitFields(line)) ==
+                    kestrolog::ReplyKind::Measurement)
+                    ++measurements;
+            }
+        }
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        if (measurements != kLines) {
+            std::fprintf(stderr, "framing lost lines: %d of %d\n", measurements, kLines);
+            return 1;
+        }
+        best = qMax(best, kLines / seconds);
+    }
+
+    const double linkRate = linkLinesPerSecond(bytesPerLine);
+    std::printf("framing + classification: %.0f lines/s (best of 5 rounds, %d lines, %.1f MB)\n",
+                best, kLines, stream.size() / 1e6);
+    std::printf("link line rate at 115200 baud: %.0f lines/s (%.1f bytes per line)\n", linkRate,
+                bytesPerLine);
+    std::printf("ratio: %.0fx the link's line rate (target: at least 1000x)\n", best / linkRate);
+    return 0;
+}
