@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, testing and running Tervalink need.
 # Safe to run again: packages already present are not touched.
-#   scripts/install-deps.sh            build and run (Qt, CMake, compiler)
+#   scripts/install-deps.sh            build and run (Qt, CMake, compiler, a font for the
+#                                      window's texts, also when it is drawn offscreen)
 #   scripts/install-deps.sh --test     also the tools of the test suite (clang, sanitizer
-#                                      and fuzzer runtimes, Xvfb for screenshots)
+#                                      and fuzzer runtimes, Xvfb for screenshots, the
+#                                      validator of the menu entries)
 set -euo pipefail
 
 packages=(qtbase5-dev libqt5serialport5-dev qttools5-dev qttools5-dev-tools
-          cmake g++ make)
+          cmake g++ make fonts-dejavu-core)
 if [[ "${1:-}" == "--test" ]]; then
-    packages+=(clang libclang-rt-14-dev xvfb xauth procps)
+    packages+=(clang libclang-rt-14-dev xvfb xauth procps desktop-file-utils)
 fi
 
 missing=()

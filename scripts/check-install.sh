@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Checks what `cmake --install` puts on a user's machine: installs into a fresh temporary
+# prefix and checks that exactly the expected files are there, that the menu entries are
+# valid, that the installed program starts, and that it speaks English when started in its
+# catalogue's folder (as the "Tervalink (English)" menu entry and tervalink-en do).
+#   scripts/check-install.sh                   configures and builds build/, then checks it
+#   scripts/check-install.sh --build-dir DIR   checks an existing build tree; builds nothing
+#                            [--probe FILE]    the language probe library of that tree
+# Exits non-zero on the first failed check.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir=""
+probe=""
+while [[ $# -gt 0 ]]; do
+    case "$1" in
+        --build-dir) build_dir=$2; shift 2 ;;
+        --probe) probe=$2; shift 2 ;;
+        *) echo "unknown argument: $1" >&2; exit 2 ;;
+    esac
+done
+
+if [[ -z "$build_dir" ]]; then
+    build_dir=build
+    cmake -S . -B "$build_dir" >/dev/null
+    cmake --build "$build_dir" -j"$(nproc 2>/dev/null || echo 2)"
+fi
+build_dir=$(realpath "$build_dir")
+[[ -n "$probe" ]] || probe="$build_dir/packaging/libtervalink_language_probe.so"
+probe=$(realpath -m "$probe")
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+prefix="$tmp/prefix"
+runtime="$tmp/runtime"
+mkdir -m 700 "$runtime"
+
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+
+echo "== installed files"
+expected="bin/kestrolog-emulator
+bin/tervalink
+bin/tervalink-en
+share/applications/tervalink-en.desktop
+share/applications/tervalink.desktop
+share/icons/hicolor/scalable/apps/tervalink.svg
+share/tervalink/translations/Tervalink_en.qm"
+actual=$(cd "$prefix" && find . \( -type f -o -type l \) -printf '%P\n' | LC_ALL=C sort)
+if [[ "$actual" != "$(LC_ALL=C sort <<<"$expected")" ]]; then
+    diff <(LC_ALL=C sort <<<"$expected") <(echo "$actual") >&2 || true
+    fail "installed files differ from the expected list (< expected, > installed)"
+fi
+echo "$actual"
+for program in tervalink tervalink-en kestrolog-emulator; do
+    [[ -x "$prefix/bin/$program" ]] || fail "bin/$program is not executable"
+done
+
+echo "== menu entries"
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$prefix"/share/applications/*.desktop || fail "a .desktop file is not valid"
+    echo "valid"
+else
+    echo "desktop-file-validate not installed (package desktop-file-utils): not checked"
+fi
+grep -qx 'Exec=tervalink' "$prefix/share/applications/tervalink.desktop" \
+    || fail "tervalink.desktop does not start tervalink"
+grep -qx 'Exec=tervalink-en' "$prefix/share/applications/tervalink-en.desktop" \
+    || fail "tervalink-en.desktop does not start tervalink-en"
+
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR="$runtime"
+# The probe is an ordinary library; a sanitizer build of the program would refuse it for
+# coming before the sanitizer runtime.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+
+echo "== installed tervalink starts"
+status=0
+(cd "$tmp" && timeout 3 "$prefix/bin/tervalink" >/dev/null 2>&1) || status=$?
+[[ $status -eq 124 ]] || fail "tervalink ended by itself with status $status instead of running until stopped"
+echo "ran until stopped"
+
+# Prints the caption of the connect button that the installed program shows.
+connect_caption() {
+    local output
+    output=$(LD_PRELOAD="$probe" timeout 10 "$@" 2>/dev/null) || fail "$* did not run with the language probe"
+    sed -n 's/^LANGUAGE-PROBE polacz=//p' <<<"$output"
+}
+
+echo "== language"
+[[ -f "$probe" ]] || fail "language probe $probe not found (build the tree with TERVALINK_TESTS=ON)"
+polish=$(cd "$tmp" && connect_caption "$prefix/bin/tervalink")
+[[ "$polish" == "Połącz" ]] || fail "started elsewhere, the connect button reads '$polish', not 'Połącz'"
+echo "started in $tmp: connect button '$polish'"
+english=$(cd "$prefix/share/tervalink/translations" && connect_caption "$prefix/bin/tervalink")
+[[ -n "$english" && "$english" != "Połącz" ]] \
+    || fail "started in the catalogue's folder, the connect button reads '$english'"
+echo "started in the catalogue's folder: connect button '$english'"
+wrapped=$(cd "$tmp" && connect_caption "$prefix/bin/tervalink-en")
+[[ "$wrapped" == "$english" ]] || fail "tervalink-en shows '$wrapped', not '$english'"
+echo "tervalink-en: connect button '$wrapped'"
+
+echo "== install check passed"
