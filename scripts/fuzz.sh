@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang (address and undefined-behaviour sanitizers)
+# in build-fuzz/ and runs each of them for the given number of seconds, one after the other:
+#
+#   scripts/fuzz.sh          60 s per target, as scripts/test.sh runs it
+#   scripts/fuzz.sh 3600     the long run: one hour per target
+#
+# Prints the number of executions and the result of each target and exits non-zero when any
+# target finds a fault (a crash, a sanitizer report, a broken check, a hang of 30 s or a leak).
+# The input that shows a fault is kept as build-fuzz/findings/<target>/<kind>-<hash>; replay it
+# with build-fuzz/fuzz/<target> <that file>. Inputs that reached new code are kept in
+# build-fuzz/corpus/<target>/ and reused by the next run; the seeds are fuzz/corpus/<target>/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+seconds=${1:-60}
+[[ "$seconds" =~ ^[0-9]+$ ]] || { echo "usage: $0 [seconds per target]" >&2; exit 2; }
+
+targets=(fuzz_framing fuzz_echo fuzz_receive)
+build=$root/build-fuzz
+jobs=$(nproc 2>/dev/null || echo 2)
+
+compiler=()
+[[ -f "$build/CMakeCache.txt" ]] || compiler=(-DCMAKE_CXX_COMPILER=clang++)
+cmake -S . -B "$build" "${compiler[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERVALINK_FUZZ=ON \
+    -DTERVALINK_TESTS=OFF -DTERVALINK_BENCH=OFF >/dev/null
+cmake --build "$build" -j"$jobs" --target "${targets[@]}"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+failed=0
+summary=()
+for target in "${targets[@]}"; do
+    corpus=$build/corpus/$target
+    findings=$build/findings/$target
+    log=$build/$target.log
+    mkdir -p "$corpus" "$findings"
+    echo "== $target: ${seconds} s"
+    status=0
+    "$build/fuzz/$target" "$corpus" "fuzz/corpus/$target" -max_total_time="$seconds" \
+        -timeout=30 -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1 || status=$?
+    executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    [[ -n "$executions" ]] || executions=$(grep -o '^#[0-9]*' "$log" | tail -n 1 | tr -d '#')
+    if [[ $status -eq 0 ]]; then
+        result="no finding"
+    else
+        failed=1
+        artifact=$(sed -n 's/.*Test unit written to //p' "$log" | tail -n 1)
+        result="FINDING (exit $status), input: ${artifact:-see log}, log: $log"
+        grep -m 20 -E 'ERROR|SUMMARY|fuzz_[a-z]+: |runtime error' "$log" || true
+    fi
+    summary+=("$target: ${executions:-0} executions, $result")
+done
+
+echo "== fuzzing summary (${seconds} s per target)"
+printf '%s\n' "${summary[@]}"
+exit $failed
