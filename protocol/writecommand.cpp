@@ -10,6 +10,11 @@ int formatWriteCommand(char *buffer, int size, int address, const QByteArray &va
 {
     if (size <= 0)
         return -1;
+    // The command goes out as zero-terminated text, so a zero byte in the value would cut it.
+    if (value.contains('\0')) {
+        buffer[0] = '\0';
+        return -1;
+    }
     const int length = std::snprintf(buffer, size_t(size), kWriteFormat, address, value.constData());
     if (length < 0 || length >= size) {
         buffer[0] = '\0';
