@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, testing and running Tervalink need.
 # Safe to run again: packages already present are not touched.
-#   scripts/install-deps.sh            build and run (Qt, CMake, compiler, a font for the
+#   scripts/install-deps.sh            build and run (Qt, CMake, compiler, fonts for the
 #                                      window's texts, also when it is drawn offscreen)
 #   scripts/install-deps.sh --test     also the tools of the test suite (clang, sanitizer
 #                                      and fuzzer runtimes, Xvfb for screenshots, the
@@ -9,7 +9,7 @@
 set -euo pipefail
 
 packages=(qtbase5-dev libqt5serialport5-dev qttools5-dev qttools5-dev-tools
-          cmake g++ make fonts-dejavu-core)
+          cmake g++ make fonts-dejavu-core fonts-liberation2)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(clang libclang-rt-14-dev xvfb xauth procps desktop-file-utils)
 fi

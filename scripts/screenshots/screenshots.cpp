@@ -1,0 +1,240 @@
+// Takes the pictures of the window that the README shows: it drives the real Tervalink window
+// offscreen beside an emulated recorder, as a user would, and saves what the window and its
+// boxes look like at each step as PNG files.
+//   tervalink-screenshots --out DIR [--translation Tervalink_en.qm]
+// Without --translation the pictures are Polish and named *-pl.png, with it English, *-en.png.
+#include "tervalink.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <QTimer>
+#include <QTranslator>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+constexpr int kStepTimeoutMs = 10000;
+// Time for the readings to settle after the indicator turns green: at the emulator's 20
+// measurement lines per second this is about 20 lines.
+constexpr int kReadingsSettleMs = 1000;
+constexpr int kFontPointSize = 8;
+
+[[noreturn]] void fail(const QString &what)
+{
+    std::fprintf(stderr, "tervalink-screenshots: %s\n", qPrintable(what));
+    std::exit(1);
+}
+
+void waitUntil(const std::function<bool()> &condition, const QString &what)
+{
+    if (!QTest::qWaitFor(condition, kStepTimeoutMs))
+        fail(QStringLiteral("gave up after %1 ms waiting until %2").arg(kStepTimeoutMs).arg(what));
+}
+
+// The program's debug trace and the offscreen platform's note about size hints are noise here.
+QtMessageHandler defaultHandler = nullptr;
+
+void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtDebugMsg || message.contains(QLatin1String("propagateSizeHints")))
+        return;
+    defaultHandler(type, context, message);
+}
+
+template <class Widget> Widget *child(QWidget &window, const char *name)
+{
+    auto *widget = window.findChild<Widget *>(QLatin1String(name));
+    if (!widget)
+        fail(QStringLiteral("the window has no %1").arg(QLatin1String(name)));
+    return widget;
+}
+
+// Writes the pictures of one language into one folder.
+class Camera
+{
+public:
+    Camera(const QString &folder, const QString &language) : folder_(folder), language_(language) {}
+
+    void save(QWidget *widget, const QString &name)
+    {
+        const QString path =
+            QDir(folder_).filePath(QStringLiteral("%1-%2.png").arg(name, language_));
+        if (!widget->grab().save(path))
+            fail(QStringLiteral("could not write %1").arg(path));
+        std::printf("%s\n", qPrintable(QDir::cleanPath(QFileInfo(path).absoluteFilePath())));
+    }
+
+private:
+    QString folder_;
+    QString language_;
+};
+
+// An emulated recorder on a pseudo-terminal in the private runtime folder.
+class Recorder
+{
+public:
+    explicit Recorder(const QString &program)
+    {
+        process_.setProgram(program);
+        process_.setArguments({QStringLiteral("--quiet")});
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start();
+        if (!process_.waitForStarted(kStepTimeoutMs))
+            fail(QStringLiteral("could not start the recorder emulator %1").arg(program));
+        waitUntil(
+            [this] {
+                if (!process_.canReadLine())
+                    return false;
+                const QByteArray line = process_.readLine().trimmed();
+                if (line.startsWith("READY "))
+                    portName_ =
+                        QFileInfo(QString::fromLocal8Bit(line.split(' ').value(1))).fileName();
+                return !portName_.isEmpty();
+            },
+            QStringLiteral("the emulator reports its port"));
+    }
+
+    ~Recorder()
+    {
+        process_.write("quit\n");
+        if (!process_.waitForFinished(kStepTimeoutMs))
+            process_.kill();
+    }
+
+    QString portName() const { return portName_; }
+
+private:
+    QProcess process_;
+    QString portName_;
+};
+
+// Saves the modal box that `trigger` opens, then answers it with the Enter key.
+void saveModalBox(Camera &camera, const QString &name, const std::function<void()> &trigger)
+{
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        seen = true;
+        // Let the box lay itself out and paint once before it is grabbed.
+        QTest::qWait(100);
+        camera.save(box, name);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    poll.start();
+    trigger();
+    waitUntil([&] { return seen; }, QStringLiteral("the box for %1 opens").arg(name));
+}
+
+void takePictures(Tervalink &window, Camera &camera, const QString &emulatorProgram)
+{
+    auto *indicator = child<QWidget>(window, "connected_l");
+    waitUntil([&] { return child<QWidget>(window, "rescan")->isVisible(); },
+              QStringLiteral("the first port scan ends"));
+    QTest::qWait(200);
+    camera.save(&window, QStringLiteral("not-connected"));
+
+    Recorder recorder(emulatorProgram);
+    child<QAbstractButton>(window, "rescan")->click();
+    auto *ports = child<QComboBox>(window, "com_number");
+    const int index = ports->findText(recorder.portName());
+    if (index < 0)
+        fail(QStringLiteral("the scan did not list the emulator's port %1")
+                 .arg(recorder.portName()));
+    ports->setCurrentIndex(index);
+    child<QAbstractButton>(window, "polacz")->click();
+    waitUntil([&] { return indicator->styleSheet().contains(QLatin1String("green")); },
+              QStringLiteral("the link indicator turns green"));
+    waitUntil([&] { return !child<QLineEdit>(window, "Battery_l")->text().isEmpty(); },
+              QStringLiteral("the first readings are shown"));
+    QTest::qWait(kReadingsSettleMs);
+    camera.save(&window, QStringLiteral("connected"));
+
+    child<QTabWidget>(window, "tabWidget")->setCurrentWidget(child<QWidget>(window, "tab_2"));
+    auto *field = child<QLineEdit>(window, "main_para_h2_l");
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("150"));
+    waitUntil([&] { return field->styleSheet().contains(QLatin1String("pink")); },
+              QStringLiteral("the edited field turns pink"));
+    QTest::qWait(200);
+    camera.save(&window, QStringLiteral("edited-field"));
+
+    saveModalBox(camera, QStringLiteral("save-result"),
+                 [&] { child<QAbstractButton>(window, "settings_b")->click(); });
+    saveModalBox(camera, QStringLiteral("fire-question"),
+                 [&] { child<QAbstractButton>(window, "fuse_para1_b")->click(); });
+
+    child<QAbstractButton>(window, "polacz")->click();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Pictures look the same with or without a display, and a private runtime folder keeps
+    // the emulator's port apart from any other.
+    defaultHandler = qInstallMessageHandler(quietHandler);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_FONT_DPI", "96");
+    QTemporaryDir runtime;
+    if (!runtime.isValid())
+        fail(QStringLiteral("could not make a private runtime folder"));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+
+    QApplication application(argc, argv);
+    // The form places its widgets at fixed positions, sized for the small default font of a
+    // Windows desktop; the offscreen platform's 12 pt would cut the captions short. Liberation
+    // Sans has the widths of the usual Windows font; without it fontconfig picks another.
+    application.setFont(QFont(QStringLiteral("Liberation Sans"), kFontPointSize));
+    QCommandLineParser options;
+    options.addHelpOption();
+    options.addOption(
+        {QStringLiteral("out"), QStringLiteral("Folder for the pictures."), QStringLiteral("DIR")});
+    options.addOption({QStringLiteral("translation"),
+                       QStringLiteral("English catalogue; without it the pictures are Polish."),
+                       QStringLiteral("FILE")});
+    options.addOption({QStringLiteral("emulator"), QStringLiteral("The recorder emulator."),
+                       QStringLiteral("PROGRAM"), QStringLiteral(TERVALINK_EMULATOR)});
+    options.process(application);
+    if (!options.isSet(QStringLiteral("out")))
+        fail(QStringLiteral("--out DIR is required"));
+    const QString folder = options.value(QStringLiteral("out"));
+    if (!QDir().mkpath(folder))
+        fail(QStringLiteral("could not make %1").arg(folder));
+
+    QTranslator translator;
+    QString language = QStringLiteral("pl");
+    if (options.isSet(QStringLiteral("translation"))) {
+        const QString catalogue = options.value(QStringLiteral("translation"));
+        if (!translator.load(catalogue))
+            fail(QStringLiteral("could not load the catalogue %1").arg(catalogue));
+        language = QStringLiteral("en");
+    }
+    QCoreApplication::installTranslator(&translator);
+
+    Camera camera(folder, language);
+    Tervalink window;
+    window.show();
+    takePictures(window, camera, options.value(QStringLiteral("emulator")));
+    return 0;
+}
