@@ -1,0 +1,18 @@
+// Tervalink's own start-up, as in app/main.cpp, up to the first paint of its window.
+#include "firstpaint.h"
+#include "startup.h"
+#include "tervalink.h"
+
+#include <QApplication>
+#include <QTranslator>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    FirstPaintReporter reporter;
+    QTranslator translator;
+    installTranslation(translator);
+    Tervalink window;
+    window.show();
+    return application.exec();
+}
