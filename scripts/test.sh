@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds Tervalink twice (plain, and with the address and
 # undefined-behaviour sanitizers) and runs the whole test suite on both builds. Exits non-zero
-# when anything fails. Build trees: build/ and build-asan/.
+# when anything fails. Then runs each fuzz target for 60 s (scripts/fuzz.sh). Build trees: build/,
+# build-asan/ and build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -22,5 +23,8 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_stri
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd build-asan && ctest --output-on-failure --timeout 900)
+
+echo "== fuzzing (libFuzzer, clang): 60 s per target"
+scripts/fuzz.sh 60
 
 echo "== all tests passed"
