@@ -1,0 +1,79 @@
+#include "parameterstore.h"
+
+#include "parametermap.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace emulator {
+
+// File format: one line per address, "<address>,<value>". A value never holds a line feed,
+// because a write command ends at the first one, so the rest of the line after the first
+// comma is the value byte for byte.
+
+ParameterStore::ParameterStore()
+{
+    for (const kestrolog::Parameter &p : kestrolog::parameters())
+        m_values.insert(p.address, p.startText ? QByteArray(p.startText) : QByteArray());
+    m_values.insert(5, QByteArray::number(kCountsPerG));
+    m_values.insert(6, QByteArray::number(kCountsPerGHigh));
+}
+
+QByteArray ParameterStore::value(int address) const
+{
+    return m_values.value(address);
+}
+
+bool ParameterStore::setValue(int address, const QByteArray &value, QString *error)
+{
+    m_values.insert(address, value);
+    QString ignored;
+    return m_path.isEmpty() || save(error ? error : &ignored);
+}
+
+bool ParameterStore::useFile(const QString &path, QString *error)
+{
+    m_path = path;
+    QFile file(path);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    int lineNumber = 0;
+    for (const QByteArray &line : lines) {
+        ++lineNumber;
+        if (line.isEmpty())
+            continue;
+        const int comma = line.indexOf(',');
+        bool ok = false;
+        const int address = comma > 0 ? line.left(comma).toInt(&ok) : -1;
+        if (!ok || address < 0) {
+            *error =
+                QStringLiteral("%1:%2: not an \"address,value\" line").arg(path).arg(lineNumber);
+            return false;
+        }
+        m_values.insert(address, line.mid(comma + 1));
+    }
+    return true;
+}
+
+bool ParameterStore::save(QString *error) const
+{
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(m_path, file.errorString());
+        return false;
+    }
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+        file.write(QByteArray::number(it.key()) + ',' + it.value() + '\n');
+    if (!file.commit()) {
+        *error = QStringLiteral("cannot write %1: %2").arg(m_path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace emulator

@@ -1,0 +1,59 @@
+// One pseudo-terminal pair as the recorder's USB port: the master end is the recorder, the
+// slave end is the device the program opens. One slave descriptor stays open here, because
+// without it the master reports a hang-up whenever the program has the port closed.
+#pragma once
+
+#include <QString>
+
+namespace emulator {
+
+class PseudoTerminal
+{
+public:
+    PseudoTerminal() = default;
+    PseudoTerminal(const PseudoTerminal &) = delete;
+    PseudoTerminal &operator=(const PseudoTerminal &) = delete;
+    ~PseudoTerminal() { close(); }
+
+    // Creates the pair in raw mode at 115200 baud, 8 data bits, no parity, 1 stop bit, no flow
+    // control; the master is non-blocking. Returns false with a message on failure.
+    bool open(QString *error);
+
+    // Closes the master first, which hangs up every descriptor of the slave (the program sees
+    // its port vanish), then the emulator's own slave descriptor.
+    void close();
+
+    bool isOpen() const { return m_master >= 0; }
+    int masterFd() const { return m_master; }
+    QString slavePath() const { return m_slavePath; }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_slavePath;
+};
+
+// The symbolic link under which the program finds the emulated port.
+namespace portlink {
+
+// The user's runtime directory, where the program looks for ttyV<n>.
+QString runtimeDirectory();
+
+// Creates path as a link to target. Fails with a message when the name is taken by anything,
+// a dangling link included.
+bool create(const QString &path, const QString &target, QString *error);
+
+// Creates ttyV<n> in dir for the first n from 0 to 255 that is free; returns its path, or an
+// empty string with a message when none is.
+QString createNumbered(const QString &dir, const QString &target, QString *error);
+
+// The link for a given n.
+QString numberedPath(const QString &dir, int n);
+
+// Removes path when it is still a link to target, so that a name somebody else took over in
+// the meantime is left alone.
+void remove(const QString &path, const QString &target);
+
+} // namespace portlink
+
+} // namespace emulator

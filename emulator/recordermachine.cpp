@@ -1,0 +1,375 @@
+#include "recordermachine.h"
+
+#include "escapes.h"
+#include "parametermap.h"
+#include "parameterstore.h"
+#include "protocol.h"
+
+#include <algorithm>
+
+namespace emulator {
+namespace {
+
+// Readings of a recorder standing upright on a desk: X sees 1 g, Y and Z none, the air is at
+// sea-level pressure and room temperature, the battery is charged.
+constexpr int kSeaLevelPa = 101325;
+constexpr int kRoomCentiDegrees = 2150;
+constexpr int kBatteryCentiVolts = 397;
+constexpr int kOutputCount = 3;
+
+// A fixed command as it arrives on a line: the protocol text without its line feed.
+QByteArray lineOf(const char *command)
+{
+    QByteArray text(command);
+    text.chop(1);
+    return text;
+}
+
+// "ATW(<address>,<value>)": the address in plain decimal (no sign, no leading zero), the value
+// everything between the first comma and the closing parenthesis that ends the line.
+bool parseWrite(const QByteArray &line, QByteArray *address, QByteArray *value)
+{
+    static const QByteArray opening = QByteArray(kestrolog::kEchoPrefix) + '(';
+    if (!line.startsWith(opening) || !line.endsWith(')'))
+        return false;
+    const int comma = line.indexOf(',', opening.size());
+    if (comma < 0)
+        return false;
+    const QByteArray digits = line.mid(opening.size(), comma - opening.size());
+    if (digits.isEmpty() || digits.size() > 9 || (digits.size() > 1 && digits.at(0) == '0'))
+        return false;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    *address = digits;
+    *value = line.mid(comma + 1, line.size() - comma - 2);
+    return true;
+}
+
+QByteArray otherValue(const QByteArray &value)
+{
+    bool isNumber = false;
+    const qlonglong number = value.toLongLong(&isNumber);
+    return isNumber ? QByteArray::number(number + 1) : value + 'x';
+}
+
+QByteArray centis(int hundredths)
+{
+    return QByteArray::number(hundredths / 100.0, 'f', 2);
+}
+
+} // namespace
+
+RecorderMachine::RecorderMachine(ParameterStore *store, Clock clock, quint32 seed)
+    : m_store(store), m_clock(std::move(clock)), m_random(seed)
+{
+    restartStrayLines();
+}
+
+void RecorderMachine::setSwitches(const Switches &switches)
+{
+    const bool strayChanged = switches.garbageMs != m_switches.garbageMs;
+    if (switches.ratePerSecond != m_switches.ratePerSecond) {
+        // The new rate counts from the line that is due next.
+        m_streamStartMs = nextMeasurementMs();
+        m_streamLines = 0;
+    }
+    m_switches = switches;
+    if (strayChanged)
+        restartStrayLines();
+}
+
+QByteArray RecorderMachine::receive(const QByteArray &bytes)
+{
+    QByteArray out;
+    m_received += bytes;
+    int end;
+    while ((end = m_received.indexOf('\n')) >= 0) {
+        const QByteArray line = m_received.left(end);
+        m_received.remove(0, end + 1);
+        if (!m_switches.unplugOn.isEmpty() && line.startsWith(m_switches.unplugOn)) {
+            log(QStringLiteral("unplugging on \"%1\"").arg(escaped(line)));
+            m_switches.unplugOn.clear();
+            m_unplugRequested = true;
+            m_received.clear();
+            break;
+        }
+        out += handleCommand(line);
+    }
+    if (m_received.size() > kMaxCommandLength) {
+        log(QStringLiteral("dropped %1 bytes without a line feed").arg(m_received.size()));
+        m_received.clear();
+    }
+    return out;
+}
+
+QByteArray RecorderMachine::handleCommand(const QByteArray &line)
+{
+    log(QStringLiteral("got \"%1\"").arg(escaped(line)));
+    const qint64 now = m_clock();
+    if (line == lineOf(kestrolog::kCmdIdentify))
+        return frame(identification(), LineKind::Reply);
+    if (line == lineOf(kestrolog::kCmdFirstPage))
+        return frame(page(1), LineKind::Reply);
+    if (line == lineOf(kestrolog::kCmdSecondPage))
+        return frame(page(2), LineKind::Reply);
+    if (line == lineOf(kestrolog::kCmdStreamOn)) {
+        if (!m_streaming) {
+            m_streaming = true;
+            m_streamStartMs = now;
+            m_streamLines = 0;
+        }
+        return {};
+    }
+    if (line == lineOf(kestrolog::kCmdStreamOff)) {
+        m_streaming = false;
+        return {};
+    }
+    if (line == lineOf(kestrolog::kCmdFirePar1)) {
+        fire(0, 1);
+        return {};
+    }
+    if (line == lineOf(kestrolog::kCmdFirePar2)) {
+        fire(1, 1);
+        return {};
+    }
+    if (line == lineOf(kestrolog::kCmdFireStage2)) {
+        fire(2, 1);
+        return {};
+    }
+    if (line == lineOf(kestrolog::kCmdFireAll)) {
+        fire(0, kOutputCount);
+        return {};
+    }
+    if (line.startsWith(kestrolog::kEchoPrefix))
+        return handleWrite(line);
+    log(QStringLiteral("ignored unknown command \"%1\"").arg(escaped(line)));
+    return {};
+}
+
+QByteArray RecorderMachine::handleWrite(const QByteArray &line)
+{
+    QByteArray address;
+    QByteArray value;
+    if (!parseWrite(line, &address, &value)) {
+        log(QStringLiteral("ignored malformed write \"%1\"").arg(escaped(line)));
+        return {};
+    }
+
+    QByteArray echo = line;
+    if (m_switches.wrongEcho) {
+        value = otherValue(value);
+        echo = kestrolog::kEchoPrefix + QByteArray("(") + address + ',' + value + ')';
+    }
+    QString error;
+    if (!m_store->setValue(address.toInt(), value, &error))
+        log(error);
+    log(QStringLiteral("stored %1 = \"%2\"").arg(QString::fromLatin1(address), escaped(value)));
+
+    const int arrival = ++m_writeArrivals[line];
+    if (m_switches.noEcho || arrival < m_switches.echoFrom) {
+        log(QStringLiteral("echo withheld (arrival %1)").arg(arrival));
+        return {};
+    }
+    if (m_switches.echoDelayMs > 0) {
+        m_pendingEchoes.emplace(m_clock() + m_switches.echoDelayMs, echo);
+        return {};
+    }
+    return frame(echo, LineKind::Reply);
+}
+
+void RecorderMachine::fire(int firstOutput, int outputCount)
+{
+    // All outputs in turn: each starts when the one before has gone off.
+    const qint64 now = m_clock();
+    for (int i = 0; i < outputCount; ++i) {
+        const qint64 from = now + i * kFireDurationMs;
+        m_firings.append({firstOutput + i, from, from + kFireDurationMs});
+    }
+}
+
+QByteArray RecorderMachine::identification() const
+{
+    return QByteArray(kestrolog::kTagIdentification) + ',' + m_switches.deviceWord + ",EMU," +
+           m_switches.firmware;
+}
+
+QByteArray RecorderMachine::page(int pageNumber) const
+{
+    const kestrolog::Page which =
+        pageNumber == 1 ? kestrolog::Page::First : kestrolog::Page::Second;
+    const int fieldCount =
+        pageNumber == 1 ? kestrolog::kFirstPageFields : kestrolog::kSecondPageFields;
+    QVector<QByteArray> fields(fieldCount);
+    fields[0] = pageNumber == 1 ? kestrolog::kTagFirstPage : kestrolog::kTagSecondPage;
+    for (const kestrolog::Parameter &p : kestrolog::parameters()) {
+        if (p.page == which)
+            fields[p.position] = m_store->value(p.address);
+    }
+    QByteArray text = fields[0];
+    for (int i = 1; i < fieldCount; ++i)
+        text += kestrolog::kFieldSeparator + fields[i];
+    return text;
+}
+
+QByteArray RecorderMachine::measurement(qint64 atMs)
+{
+    bool on[kOutputCount] = {false, false, false};
+    for (const Firing &f : m_firings) {
+        if (f.fromMs <= atMs && atMs < f.untilMs)
+            on[f.output] = true;
+    }
+    auto noise = [this](int span) { return m_random.bounded(-span, span + 1); };
+
+    QVector<QByteArray> fields(kestrolog::kMeasurementFields);
+    using namespace kestrolog::measurement;
+    fields[0] = kestrolog::kTagMeasurement;
+    fields[kRawX] =
+        QByteArray::number(storedNumber(1, 0) + storedNumber(5, kCountsPerG) + noise(1));
+    fields[kRawY] = QByteArray::number(storedNumber(2, 0) + noise(1));
+    fields[kRawZ] = QByteArray::number(storedNumber(3, 0) + noise(1));
+    fields[kRawHighX] =
+        QByteArray::number(storedNumber(4, 0) + storedNumber(6, kCountsPerGHigh) + noise(1));
+    fields[kPressure] = QByteArray::number(kSeaLevelPa + noise(4));
+    fields[kTemperature] = centis(kRoomCentiDegrees + noise(5));
+    fields[kAngle] = QByteArray::number(88 + m_random.bounded(2));
+    fields[kPar1] = on[0] ? "1" : "0";
+    fields[kPar2] = on[1] ? "1" : "0";
+    fields[kStage2] = on[2] ? "1" : "0";
+    fields[kBattery] = centis(kBatteryCentiVolts + noise(1));
+
+    QByteArray text = fields[0];
+    for (int i = 1; i < fields.size(); ++i)
+        text += kestrolog::kFieldSeparator + fields[i];
+    return text;
+}
+
+QByteArray RecorderMachine::frame(const QByteArray &text, LineKind kind) const
+{
+    QByteArray out = text;
+    if (m_switches.zeroBytes)
+        out.insert(out.size() / 2, '\0');
+    out += m_switches.crlf ? "\r\n" : "\n";
+    if (kind == LineKind::Reply && m_switches.longLineBytes > 0)
+        out += QByteArray(m_switches.longLineBytes, '~');
+    return out;
+}
+
+QByteArray RecorderMachine::poll()
+{
+    const qint64 now = m_clock();
+    QByteArray out;
+    qint64 due = 0;
+    for (Due what = earliestDue(now, &due); what != Due::None; what = earliestDue(now, &due)) {
+        switch (what) {
+        case Due::Echo: {
+            const auto first = m_pendingEchoes.begin();
+            out += frame(first->second, LineKind::Reply);
+            m_pendingEchoes.erase(first);
+            break;
+        }
+        case Due::Stray:
+            out += frame("DBG,stray line " + QByteArray::number(++m_strayCount), LineKind::Unasked);
+            m_nextStrayMs += m_switches.garbageMs;
+            // A late poll sends one line, not a burst of the missed ones.
+            if (m_nextStrayMs <= now)
+                m_nextStrayMs = now + m_switches.garbageMs;
+            break;
+        case Due::Measurement:
+            out += frame(measurement(now), LineKind::Unasked);
+            ++m_streamLines;
+            if (nextMeasurementMs() <= now) {
+                m_streamStartMs = now;
+                m_streamLines = 1;
+            }
+            break;
+        case Due::None:
+            break;
+        }
+    }
+    const auto over = [now](const Firing &f) { return f.untilMs <= now; };
+    m_firings.erase(std::remove_if(m_firings.begin(), m_firings.end(), over), m_firings.end());
+    return out;
+}
+
+RecorderMachine::Due RecorderMachine::earliestDue(qint64 nowMs, qint64 *dueMs) const
+{
+    Due what = Due::None;
+    qint64 best = nowMs + 1;
+    if (!m_pendingEchoes.empty() && m_pendingEchoes.begin()->first < best) {
+        best = m_pendingEchoes.begin()->first;
+        what = Due::Echo;
+    }
+    if (m_nextStrayMs >= 0 && m_nextStrayMs < best) {
+        best = m_nextStrayMs;
+        what = Due::Stray;
+    }
+    if (m_streaming && nextMeasurementMs() < best) {
+        best = nextMeasurementMs();
+        what = Due::Measurement;
+    }
+    *dueMs = best;
+    return what;
+}
+
+qint64 RecorderMachine::nextDueMs() const
+{
+    qint64 due = -1;
+    const auto consider = [&due](qint64 t) {
+        if (due < 0 || t < due)
+            due = t;
+    };
+    if (!m_pendingEchoes.empty())
+        consider(m_pendingEchoes.begin()->first);
+    if (m_nextStrayMs >= 0)
+        consider(m_nextStrayMs);
+    if (m_streaming)
+        consider(nextMeasurementMs());
+    return due;
+}
+
+bool RecorderMachine::takeUnplugRequest()
+{
+    const bool requested = m_unplugRequested;
+    m_unplugRequested = false;
+    return requested;
+}
+
+void RecorderMachine::powerOn()
+{
+    m_received.clear();
+    m_streaming = false;
+    m_pendingEchoes.clear();
+    m_writeArrivals.clear();
+    m_firings.clear();
+    m_unplugRequested = false;
+    restartStrayLines();
+}
+
+qint64 RecorderMachine::nextMeasurementMs() const
+{
+    // Counted from the start of the stream so that rates that do not divide a second keep
+    // their average.
+    return m_streamStartMs + m_streamLines * 1000 / qMax(1, m_switches.ratePerSecond);
+}
+
+void RecorderMachine::restartStrayLines()
+{
+    m_nextStrayMs = m_switches.garbageMs > 0 ? m_clock() + m_switches.garbageMs : -1;
+}
+
+int RecorderMachine::storedNumber(int address, int fallback) const
+{
+    bool ok = false;
+    const int number = m_store->value(address).trimmed().toInt(&ok);
+    return ok ? number : fallback;
+}
+
+void RecorderMachine::log(const QString &message) const
+{
+    if (m_log)
+        m_log(message);
+}
+
+} // namespace emulator

@@ -1,0 +1,114 @@
+#include "switches.h"
+
+namespace emulator {
+namespace {
+
+const QVector<SwitchInfo> kSwitches = {
+    {"device-word", "W", "Device word in the identification line (default Kestrolog)."},
+    {"firmware", "V", "Firmware version in the identification line (default 2.2)."},
+    {"rate", "N", "Measurement lines per second while streaming, 1 to 1000 (default 20)."},
+    {"crlf", nullptr, "End every line sent with CR LF instead of LF."},
+    {"no-echo", nullptr, "Store writes but never echo them."},
+    {"echo-from", "K",
+     "Echo a write only from the K-th arrival of that same command line on (K=2: the first "
+     "attempt stays silent, the second is echoed). Default 1."},
+    {"echo-delay", "MS", "Send each echo MS milliseconds after the write arrived."},
+    {"wrong-echo", nullptr,
+     "Echo each write with another value (a number plus 1, other text with \"x\" appended) "
+     "and store that value, as a recorder that misread the command would."},
+    {"chunk", "N", "Send all output in pieces of N bytes, about 1 ms apart (0: whole)."},
+    {"garbage", "MS",
+     "Send a stray unrecognised line \"DBG,stray line <n>\" every MS ms (0: never)."},
+    {"zero-bytes", nullptr, "Put one zero byte in the middle of every line sent."},
+    {"long-line", "N",
+     "After each reply to a command (identification, pages, echoes) send N filler bytes "
+     "\"~\" without a line feed; they run into the front of the next line sent (0: never)."},
+    {"unplug-after", "MS",
+     "Unplug once, MS ms after the port first became ready; \"set unplug-after MS\" arms it "
+     "again from that moment (0: never)."},
+    {"unplug-on", "PREFIX",
+     "Unplug once when a command line starting with PREFIX arrives (e.g. ATW or ATS0); that "
+     "command is not acted on. \"set unplug-on PREFIX\" arms it again, an empty PREFIX disarms."},
+};
+
+bool parseFlag(const QString &value, bool *flag)
+{
+    const QString v = value.trimmed().toLower();
+    if (v.isEmpty() || v == QLatin1String("1") || v == QLatin1String("on") ||
+        v == QLatin1String("true") || v == QLatin1String("yes")) {
+        *flag = true;
+        return true;
+    }
+    if (v == QLatin1String("0") || v == QLatin1String("off") || v == QLatin1String("false") ||
+        v == QLatin1String("no")) {
+        *flag = false;
+        return true;
+    }
+    return false;
+}
+
+bool parseCount(const QString &value, int minimum, int maximum, int *number)
+{
+    bool ok = false;
+    const int n = value.trimmed().toInt(&ok);
+    if (!ok || n < minimum || n > maximum)
+        return false;
+    *number = n;
+    return true;
+}
+
+} // namespace
+
+const QVector<SwitchInfo> &switchList()
+{
+    return kSwitches;
+}
+
+bool setSwitch(Switches *switches, const QString &name, const QString &value, QString *error)
+{
+    // An hour is far beyond any test; larger numbers are typing mistakes.
+    constexpr int kMaxMs = 3600 * 1000;
+    constexpr int kMaxBytes = 1024 * 1024;
+
+    bool ok = false;
+    if (name == QLatin1String("device-word")) {
+        switches->deviceWord = value.toUtf8();
+        ok = true;
+    } else if (name == QLatin1String("firmware")) {
+        switches->firmware = value.toUtf8();
+        ok = true;
+    } else if (name == QLatin1String("rate")) {
+        ok = parseCount(value, 1, 1000, &switches->ratePerSecond);
+    } else if (name == QLatin1String("crlf")) {
+        ok = parseFlag(value, &switches->crlf);
+    } else if (name == QLatin1String("no-echo")) {
+        ok = parseFlag(value, &switches->noEcho);
+    } else if (name == QLatin1String("echo-from")) {
+        ok = parseCount(value, 1, 1000000, &switches->echoFrom);
+    } else if (name == QLatin1String("echo-delay")) {
+        ok = parseCount(value, 0, kMaxMs, &switches->echoDelayMs);
+    } else if (name == QLatin1String("wrong-echo")) {
+        ok = parseFlag(value, &switches->wrongEcho);
+    } else if (name == QLatin1String("chunk")) {
+        ok = parseCount(value, 0, kMaxBytes, &switches->chunkBytes);
+    } else if (name == QLatin1String("garbage")) {
+        ok = parseCount(value, 0, kMaxMs, &switches->garbageMs);
+    } else if (name == QLatin1String("zero-bytes")) {
+        ok = parseFlag(value, &switches->zeroBytes);
+    } else if (name == QLatin1String("long-line")) {
+        ok = parseCount(value, 0, kMaxBytes, &switches->longLineBytes);
+    } else if (name == QLatin1String("unplug-after")) {
+        ok = parseCount(value, 0, kMaxMs, &switches->unplugAfterMs);
+    } else if (name == QLatin1String("unplug-on")) {
+        switches->unplugOn = value.toUtf8();
+        ok = true;
+    } else {
+        *error = QStringLiteral("unknown switch \"%1\"").arg(name);
+        return false;
+    }
+    if (!ok)
+        *error = QStringLiteral("bad value \"%1\" for %2").arg(value, name);
+    return ok;
+}
+
+} // namespace emulator
