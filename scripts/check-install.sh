@@ -71,9 +71,6 @@ grep -qx 'Exec=tervalink-en' "$prefix/share/applications/tervalink-en.desktop" \
 
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="$runtime"
-# The probe is an ordinary library; a sanitizer build of the program would refuse it for
-# coming before the sanitizer runtime.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 
 echo "== installed tervalink starts"
 status=0
@@ -84,7 +81,11 @@ echo "ran until stopped"
 # Prints the caption of the connect button that the installed program shows.
 connect_caption() {
     local output
-    output=$(LD_PRELOAD="$probe" timeout 10 "$@" 2>/dev/null) || fail "$* did not run with the language probe"
+    # A sanitizer build of the program refuses a preloaded library that comes before the
+    # sanitizer runtime unless told otherwise. Its leak check is left to the window tests: the
+    # probe ends the program early, which is not how a user ends it.
+    output=$(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0:detect_leaks=0" \
+        LD_PRELOAD="$probe" timeout 10 "$@" 2>/dev/null) || fail "$* did not run with the language probe"
     sed -n 's/^LANGUAGE-PROBE polacz=//p' <<<"$output"
 }
 
