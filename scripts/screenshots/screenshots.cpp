@@ -18,7 +18,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextStream>
 #include <QTimer>
 #include <QTranslator>
 
@@ -34,9 +33,17 @@ constexpr int kStepTimeoutMs = 10000;
 constexpr int kReadingsSettleMs = 1000;
 constexpr int kFontPointSize = 8;
 
+// The emulator while it runs, so that a failure does not leave it behind.
+QProcess *runningEmulator = nullptr;
+
 [[noreturn]] void fail(const QString &what)
 {
+    std::fflush(stdout);
     std::fprintf(stderr, "tervalink-screenshots: %s\n", qPrintable(what));
+    if (runningEmulator) {
+        runningEmulator->terminate(); // it removes its port link on SIGTERM
+        runningEmulator->waitForFinished(kStepTimeoutMs);
+    }
     std::exit(1);
 }
 
@@ -94,6 +101,7 @@ public:
         process_.setArguments({QStringLiteral("--quiet")});
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start();
+        runningEmulator = &process_;
         if (!process_.waitForStarted(kStepTimeoutMs))
             fail(QStringLiteral("could not start the recorder emulator %1").arg(program));
         waitUntil(
@@ -111,6 +119,7 @@ public:
 
     ~Recorder()
     {
+        runningEmulator = nullptr;
         process_.write("quit\n");
         if (!process_.waitForFinished(kStepTimeoutMs))
             process_.kill();
