@@ -213,6 +213,8 @@ void Emulator::schedule()
 
 void Emulator::watchControl(int fd)
 {
+    if (::fcntl(fd, F_GETFD) < 0)
+        return; // started with standard input closed: no control lines
     m_controlFd = fd;
     m_controlNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(m_controlNotifier, &QSocketNotifier::activated, this, &Emulator::readControl);
