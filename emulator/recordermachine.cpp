@@ -260,8 +260,7 @@ QByteArray RecorderMachine::poll()
 {
     const qint64 now = m_clock();
     QByteArray out;
-    qint64 due = 0;
-    for (Due what = earliestDue(now, &due); what != Due::None; what = earliestDue(now, &due)) {
+    for (Due what = earliestDue(now); what != Due::None; what = earliestDue(now)) {
         switch (what) {
         case Due::Echo: {
             const auto first = m_pendingEchoes.begin();
@@ -293,7 +292,7 @@ QByteArray RecorderMachine::poll()
     return out;
 }
 
-RecorderMachine::Due RecorderMachine::earliestDue(qint64 nowMs, qint64 *dueMs) const
+RecorderMachine::Due RecorderMachine::earliestDue(qint64 nowMs) const
 {
     Due what = Due::None;
     qint64 best = nowMs + 1;
@@ -309,7 +308,6 @@ RecorderMachine::Due RecorderMachine::earliestDue(qint64 nowMs, qint64 *dueMs) c
         best = nextMeasurementMs();
         what = Due::Measurement;
     }
-    *dueMs = best;
     return what;
 }
 

@@ -69,10 +69,12 @@ private:
 
     QByteArray identification() const;
     QByteArray page(int pageNumber) const;
+    // A measurement line with the igniter states at atMs.
     QByteArray measurement(qint64 atMs);
     QByteArray frame(const QByteArray &text, LineKind kind) const;
 
-    Due earliestDue(qint64 nowMs, qint64 *dueMs) const;
+    // What poll() sends next at nowMs: the earliest of everything due by then.
+    Due earliestDue(qint64 nowMs) const;
     qint64 nextMeasurementMs() const;
     void restartStrayLines();
     int storedNumber(int address, int fallback) const;
