@@ -154,8 +154,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     (void)argc;
     harness.app = new QApplication(appArgc, appArgv);
 
+    // The window stays hidden: what it shows is set all the same, and skipping the painting of
+    // every measurement line about doubles the executions per second.
     harness.window = new Tervalink;
-    harness.window->show();
     QCoreApplication::processEvents(); // the start-up port scan
 
     // Answers every box the receive path opens (a rejected identification) at once.
