@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int kDeadlineMs = 5000;         // a chunk that is not read in this time is a hang
+constexpr int kDeadlineMs = 5000;         // bytes left unread this long without progress: a hang
 constexpr int kLineDisciplineRoom = 4095; // bytes a pseudo-terminal queues for its reader
 
 struct Harness
@@ -88,18 +88,25 @@ void drainCommands()
     }
 }
 
+qint64 unread()
+{
+    return queuedForReader() + serialPort->bytesAvailable();
+}
+
 // Sends one piece from the recorder's side and runs the event loop until the window has read
 // all of it. The kernel hands written bytes to the reader's queue asynchronously; waiting for
 // the whole piece to be queued before the event loop runs makes every piece exactly one read.
+// Handling a piece may take long (each accepted identification pauses 10 ms), so only a wait
+// without any progress counts as a hang.
 void deliver(const char *data, int size)
 {
     QElapsedTimer clock;
-    clock.start();
     while (size > 0) {
         const int piece = std::min(size, kLineDisciplineRoom);
         const ssize_t written = ::write(harness.master, data, size_t(piece));
         if (written < 0 && errno != EAGAIN)
             fail("writing to the recorder's side failed");
+        clock.start();
         if (written > 0) {
             while (queuedForReader() < written) {
                 if (clock.elapsed() > kDeadlineMs)
@@ -108,11 +115,16 @@ void deliver(const char *data, int size)
             data += written;
             size -= int(written);
         }
-        while (queuedForReader() > 0 || serialPort->bytesAvailable() > 0) {
+        clock.start();
+        for (qint64 left = unread(); left > 0;) {
             QCoreApplication::processEvents();
             drainCommands();
-            if (clock.elapsed() > kDeadlineMs)
+            const qint64 now = unread();
+            if (now < left)
+                clock.start();
+            else if (clock.elapsed() > kDeadlineMs)
                 fail("received bytes were left unread by the window");
+            left = now;
         }
     }
 }
