@@ -16,9 +16,20 @@ namespace {
 const char *const kDevFamilies[] = {"ttyUSB", "ttyACM"};
 const char kVirtualFamily[] = "ttyV";
 
+// Looked up again only when XDG_RUNTIME_DIR changes: a scan asks for it 256 times, and Qt
+// warns on every lookup when the variable is not set.
 QString runtimeDirectory()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    static bool known = false;
+    static QByteArray variable;
+    static QString directory;
+    const QByteArray current = qgetenv("XDG_RUNTIME_DIR");
+    if (!known || current != variable) {
+        known = true;
+        variable = current;
+        directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    }
+    return directory;
 }
 } // namespace
 

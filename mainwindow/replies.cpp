@@ -42,21 +42,25 @@ void showIgniter(const QString &state, QWidget *strip, QWidget *label)
 
 void Tervalink::onDataAvailable()
 {
-    const qint64 available = serialPort->bytesAvailable();
-    if (available < 1)
-        return;
-    const QByteArray bytes = serialPort->read(available);
-    if (bytes.isEmpty())
-        return;
-    receiveBuffer.append(bytes);
+    // QSerialPort does not announce bytes again while a readyRead is still being handled, and
+    // a box opened for one line keeps it so until the box closes: whatever arrived meanwhile
+    // is read here, after the lines before it, before returning.
+    for (;;) {
+        const qint64 available = serialPort->bytesAvailable();
+        if (available < 1)
+            return;
+        const QByteArray bytes = serialPort->read(available);
+        if (bytes.isEmpty())
+            return;
+        receiveBuffer.append(bytes);
 
-    // Each line leaves the buffer before it is handled: a box opened for one line runs a
-    // nested event loop that may call this slot again, and that call must go on with the
-    // following lines, not see this one a second time.
-    QString line;
-    while (receiveBuffer.takeLine(&line)) {
-        if (!line.isEmpty())
-            handleLine(line);
+        // Each line leaves the buffer before it is handled, so that a nested call (from the
+        // event loop of a box) never sees it a second time and goes on with the lines after it.
+        QString line;
+        while (receiveBuffer.takeLine(&line)) {
+            if (!line.isEmpty())
+                handleLine(line);
+        }
     }
 }
 

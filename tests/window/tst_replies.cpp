@@ -1,0 +1,472 @@
+// The receive path of a connected window, with the test playing the recorder byte for byte on
+// a real pseudo-terminal: the start sequence, rejections, unrecognised lines, lines that
+// arrive while a box is open, the live readings and the marking of edited fields.
+#include "modalanswerer.h"
+#include "privateruntime.h"
+#include "rawport.h"
+#include "windowdriver.h"
+
+#include "protocol.h"
+#include "readings.h"
+
+#include <QSerialPort>
+#include <QtTest>
+
+using namespace windowdriver;
+
+namespace {
+const QByteArray kIdentification = "I,Kestrolog,EMU,2.2\n";
+const QByteArray kFirstPage = "P1,1,2,3,4,85,24,7,300,310,320,330,11,12,13,14,2,3,4,5\n";
+const QByteArray kSecondPage = "P2,10,20,30,40,12345,+48 600 100 200,Jan Kowalski\n";
+const QByteArray kStartPage = "P1,0,0,0,0,85,24,0,200,200,200,200,0,0,0,0,1,1,1,1\n";
+
+QByteArray measurement(const QByteArray &x, const QByteArray &rest = "0,0,24,101325,21.50,88,0,0,0,3.97")
+{
+    return "M," + x + "," + rest + "\n";
+}
+} // namespace
+
+class TestReplies : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startSequence();
+    void replyInPiecesAndSeveralInOneRead();
+    void rejectedIdentification_data();
+    void rejectedIdentification();
+    void shortIdentificationIsUnrecognised();
+    void unrecognisedLines();
+    void linesWhileBoxIsOpen();
+    void zeroByteDropsRestOfRead();
+    void pageWithBadNumbers();
+    void carriageReturnStaysInLastField();
+    void endlessLineIsBounded();
+
+    void smoothing();
+    void readingFields();
+    void igniterIndicators_data();
+    void igniterIndicators();
+    void zeroDivisorRecovers();
+    void reconnectionContinuesReadings();
+
+    void editMarksField();
+    void refusedKeystrokeMarksNothing();
+    void pageOverwritesUnsavedEdit();
+
+private:
+    // Connects the window to the port and answers the start sequence up to the stream.
+    void bringUp();
+    void send(const QByteArray &bytes);
+
+    PrivateRuntime *m_runtime = nullptr;
+    std::unique_ptr<RawPort> m_port;
+    std::unique_ptr<Tervalink> m_window;
+    std::unique_ptr<ModalAnswerer> m_boxes;
+};
+
+void TestReplies::initTestCase()
+{
+    m_runtime = new PrivateRuntime;
+}
+
+void TestReplies::init()
+{
+    m_port = std::make_unique<RawPort>(0);
+    QVERIFY2(m_port->isValid(), "no pseudo-terminal");
+    m_boxes = std::make_unique<ModalAnswerer>();
+    m_window = freshWindow();
+    QCOMPARE(m_window->form()->com_number->currentText(), QStringLiteral("ttyV0"));
+}
+
+void TestReplies::cleanup()
+{
+    m_window.reset();
+    m_port.reset();
+    m_boxes.reset();
+}
+
+void TestReplies::send(const QByteArray &bytes)
+{
+    m_port->send(bytes);
+}
+
+void TestReplies::bringUp()
+{
+    click(m_window->form()->polacz);
+    QCOMPARE(m_port->receiveUntil("ATI\n"), QByteArray("ATI\n"));
+    send(kIdentification);
+    QCOMPARE(m_port->receiveUntil("ATP1\n"), QByteArray("ATP1\n"));
+    send(kFirstPage);
+    QCOMPARE(m_port->receiveUntil("ATP2\n"), QByteArray("ATP2\n"));
+    send(kSecondPage);
+    QCOMPARE(m_port->receiveUntil("ATS1\n"), QByteArray("ATS1\n"));
+}
+
+void TestReplies::startSequence()
+{
+    Ui::Tervalink *ui = m_window->form();
+    click(ui->polacz);
+    QCOMPARE(linkState, int(PortConnected));
+    QCOMPARE(ui->connected_l->text(), QStringLiteral("PORT POŁĄCZONY"));
+    QCOMPARE(statusText(*m_window), QStringLiteral("Polaczono"));
+    // Each command goes out only after the reply that calls for it.
+    QCOMPARE(m_port->received(500), QByteArray("ATI\n"));
+    QCOMPARE(m_port->received(100), QByteArray());
+
+    send(kIdentification);
+    QCOMPARE(m_port->receiveUntil("ATP1\n"), QByteArray("ATP1\n"));
+    QCOMPARE(linkState, int(RecorderConnected));
+    QCOMPARE(ui->connected_l->text(), QStringLiteral("KESTROLOG POŁĄCZONY"));
+    QCOMPARE(ui->connected_l->styleSheet(),
+             QStringLiteral("background-color: green; subcontrol-position: center"));
+    QCOMPARE(statusText(*m_window), QStringLiteral("Polaczono z Kestrologem"));
+    QCOMPARE(m_port->received(100), QByteArray());
+
+    send(kFirstPage);
+    QCOMPARE(m_port->receiveUntil("ATP2\n"), QByteArray("ATP2\n"));
+    const QStringList p1 = QString::fromLatin1(kFirstPage).trimmed().split(',');
+    for (int address = 1; address <= 19; ++address) {
+        if (address == 5 || address == 6)
+            continue;
+        QCOMPARE(field(*m_window, address)->text(), p1.at(address));
+        QCOMPARE(field(*m_window, address)->styleSheet(), QStringLiteral("background-color: white"));
+    }
+    QCOMPARE((QList<int>{A_0_g, Y_0_g, Z_0_g, Ha_0_g, countsPerG, countsPerGHigh}),
+             (QList<int>{1, 2, 3, 4, 85, 24}));
+    QCOMPARE(m_port->received(100), QByteArray());
+
+    send(kSecondPage);
+    QCOMPARE(m_port->receiveUntil("ATS1\n"), QByteArray("ATS1\n"));
+    const QStringList p2 = QString::fromLatin1(kSecondPage).trimmed().split(',');
+    const int second[] = {20, 21, 22, 23, 28, 29, 39};
+    for (int i = 0; i < 7; ++i) {
+        QCOMPARE(field(*m_window, second[i])->text(), p2.at(i + 1));
+        QCOMPARE(field(*m_window, second[i])->styleSheet(), QStringLiteral("background-color: white"));
+    }
+
+    send(measurement("86")); // X offset 1 of the page above
+    QTRY_COMPARE(ui->X_l->text(), QStringLiteral("0.1"));
+    QVERIFY(m_boxes->boxes().isEmpty());
+}
+
+void TestReplies::replyInPiecesAndSeveralInOneRead()
+{
+    click(m_window->form()->polacz);
+    QCOMPARE(m_port->receiveUntil("ATI\n"), QByteArray("ATI\n"));
+    send("I,Kestr");
+    QCOMPARE(m_port->received(150), QByteArray());
+    QCOMPARE(receiveBuffer.pending(), QStringLiteral("I,Kestr"));
+    // The rest of the identification and the first page together: each command goes out
+    // before the next line is looked at, in order.
+    send("olog,EMU,2.2\n" + kFirstPage);
+    QCOMPARE(m_port->receiveUntil("ATP2\n"), QByteArray("ATP1\nATP2\n"));
+}
+
+void TestReplies::rejectedIdentification_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("text");
+    const QString versionText = QStringLiteral(
+        "Nie rozpoznano prawidłowej wersji Kestrologa.\nWersja Kestrologa, którą używasz, to %1\n"
+        "Upewnij się, czy używasz najnowszej wersji Tervalinka.");
+    QTest::newRow("other device word") << QByteArray("I,Kestrel,EMU,2.2\n")
+                                       << QStringLiteral("Nie rozpoznano Kestrologa.");
+    QTest::newRow("lower-case device word") << QByteArray("I,kestrolog,EMU,2.2\n")
+                                            << QStringLiteral("Nie rozpoznano Kestrologa.");
+    QTest::newRow("other version") << QByteArray("I,Kestrolog,EMU,2.3\n") << versionText.arg("2.3");
+    QTest::newRow("carriage return after version")
+        << QByteArray("I,Kestrolog,EMU,2.2\r\n") << versionText.arg("2.2\r");
+    QTest::newRow("trailing blank") << QByteArray("I,Kestrolog,EMU,2.2 \n") << versionText.arg("2.2 ");
+    QTest::newRow("fourth character") << QByteArray("I,Kestrolog,EMU,2.20\n") << versionText.arg("2.20");
+}
+
+void TestReplies::rejectedIdentification()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, text);
+    click(m_window->form()->polacz);
+    QCOMPARE(m_port->receiveUntil("ATI\n"), QByteArray("ATI\n"));
+    send(line);
+    QVERIFY2(m_boxes->waitForBoxes(1), "no box for a rejected recorder");
+    QCOMPARE(m_boxes->boxes().at(0).text, text);
+    QCOMPARE(m_boxes->boxes().at(0).icon, QMessageBox::Critical);
+    QCOMPARE(m_boxes->boxes().at(0).buttons.size(), 1);
+    QCOMPARE(linkState, int(PortConnected));
+    QCOMPARE(m_window->form()->connected_l->text(), QStringLiteral("PORT POŁĄCZONY"));
+    QCOMPARE(m_port->received(150), QByteArray());
+    QVERIFY(!deviceIdWord.isEmpty());
+}
+
+void TestReplies::shortIdentificationIsUnrecognised()
+{
+    click(m_window->form()->polacz);
+    QCOMPARE(m_port->receiveUntil("ATI\n"), QByteArray("ATI\n"));
+    send("I,Kestrolog\nI\n");
+    QTRY_COMPARE(statusText(*m_window), QStringLiteral("Nie rozpoznano typu urządzenia"));
+    QTest::qWait(50);
+    QVERIFY(m_boxes->boxes().isEmpty());
+    QVERIFY(deviceIdWord.isEmpty());
+    QCOMPARE(m_port->received(50), QByteArray());
+}
+
+void TestReplies::unrecognisedLines()
+{
+    click(m_window->form()->polacz);
+    QCOMPARE(m_port->receiveUntil("ATI\n"), QByteArray("ATI\n"));
+    send("hello\n");
+    QTRY_COMPARE(statusText(*m_window), QStringLiteral("Nie rozpoznano typu urządzenia"));
+
+    send(kIdentification);
+    QCOMPARE(m_port->receiveUntil("ATP1\n"), QByteArray("ATP1\n"));
+    send("P1,1,2\n");
+    QTRY_COMPARE(statusText(*m_window), QStringLiteral("Nie rozpoznano polecenia"));
+
+    click(m_window->form()->polacz); // disconnect
+    QCOMPARE(statusText(*m_window), QStringLiteral("Rozlaczono"));
+    click(m_window->form()->polacz);
+    QCOMPARE(m_port->receiveUntil("ATI\n"), QByteArray("ATS0\nATI\n"));
+    send("M,1\n");
+    QTRY_COMPARE(statusText(*m_window), QStringLiteral("Nie rozpoznano typu urządzenia"));
+
+    // A rejected recorder still named itself.
+    send("I,Kestrel,EMU,2.2\n");
+    QVERIFY(m_boxes->waitForBoxes(1));
+    send("M,1\n");
+    QTRY_COMPARE(statusText(*m_window), QStringLiteral("Nie rozpoznano polecenia"));
+}
+
+void TestReplies::linesWhileBoxIsOpen()
+{
+    click(m_window->form()->polacz);
+    QCOMPARE(m_port->receiveUntil("ATI\n"), QByteArray("ATI\n"));
+    bool sent = false;
+    m_boxes->setHoldMs(300);
+    m_boxes->setWhileOpen([&](QMessageBox *) {
+        if (sent)
+            return;
+        sent = true;
+        // While the first box is open: an accepted identification, a page and two
+        // measurement lines, then a second rejected identification.
+        m_port->send(kIdentification + kStartPage + measurement("85") + measurement("85") +
+                     "I,Other,EMU,2.2\n");
+    });
+    // The rejected identification and the lines behind it in the same read.
+    send("I,Kestrel,EMU,2.2\nhello\n");
+    QVERIFY2(m_boxes->waitForBoxes(2), "expected two boxes");
+    QCOMPARE(m_boxes->boxes().at(0).text, QStringLiteral("Nie rozpoznano Kestrologa."));
+    QCOMPARE(m_boxes->boxes().at(1).text, QStringLiteral("Nie rozpoznano Kestrologa."));
+    // Every line handled exactly once: one ATP1 and one ATP2, readings moved twice.
+    QCOMPARE(m_port->receiveUntil("ATP2\n", 1000), QByteArray("ATP1\nATP2\n"));
+    QCOMPARE(m_port->received(100), QByteArray());
+    QCOMPARE(m_window->form()->X_l->text(), QStringLiteral("0.19"));
+    QVERIFY(receiveBuffer.pending().isEmpty());
+}
+
+void TestReplies::zeroByteDropsRestOfRead()
+{
+    bringUp();
+    send(measurement("86") + QByteArray("\0M,86,0,0,24,1,2,3,0,0,0,4\n", 27));
+    QTRY_COMPARE(m_window->form()->X_l->text(), QStringLiteral("0.1"));
+    QTest::qWait(100);
+    QCOMPARE(m_window->form()->X_l->text(), QStringLiteral("0.1"));
+    QCOMPARE(m_window->form()->Pressure_l->text(), QStringLiteral("101325"));
+}
+
+void TestReplies::pageWithBadNumbers()
+{
+    click(m_window->form()->polacz);
+    QCOMPARE(m_port->receiveUntil("ATI\n"), QByteArray("ATI\n"));
+    send(kIdentification);
+    QCOMPARE(m_port->receiveUntil("ATP1\n"), QByteArray("ATP1\n"));
+    send("P1,x,2,3,4,abc,24,7,300,310,320,330,11,12,13,14,2,3,4,5\n");
+    QCOMPARE(m_port->receiveUntil("ATP2\n"), QByteArray("ATP2\n"));
+    QCOMPARE(countsPerG, 0);
+    QCOMPARE(A_0_g, 0);
+    QCOMPARE(field(*m_window, 1)->text(), QStringLiteral("x"));
+    QCOMPARE(field(*m_window, 8)->text(), QStringLiteral("300"));
+}
+
+void TestReplies::carriageReturnStaysInLastField()
+{
+    click(m_window->form()->polacz);
+    QCOMPARE(m_port->receiveUntil("ATI\n"), QByteArray("ATI\n"));
+    send(kIdentification);
+    QCOMPARE(m_port->receiveUntil("ATP1\n"), QByteArray("ATP1\n"));
+    send("P1,0,0,0,0,85,24,0,200,200,200,200,0,0,0,0,1,1,1,1\r\n");
+    QCOMPARE(m_port->receiveUntil("ATP2\n"), QByteArray("ATP2\n"));
+    QCOMPARE(field(*m_window, 19)->text(), QStringLiteral("1\r"));
+}
+
+void TestReplies::endlessLineIsBounded()
+{
+    bringUp();
+    const QByteArray junk(64 * 1024, 'x');
+    for (int i = 0; i < 16; ++i) { // a megabyte without a line feed
+        send(junk);
+        QTest::qWait(5);
+        QVERIFY2(receiveBuffer.pending().size() <= kestrolog::kMaxLineLength * 2,
+                 qPrintable(QString("receive buffer holds %1 chars").arg(receiveBuffer.pending().size())));
+    }
+    QTRY_COMPARE(statusText(*m_window), QStringLiteral("Nie rozpoznano polecenia"));
+    // The line that follows the flood is not lost.
+    send("\n" + measurement("86"));
+    QTRY_COMPARE(m_window->form()->X_l->text(), QStringLiteral("0.1"));
+}
+
+void TestReplies::smoothing()
+{
+    bringUp();
+    Ui::Tervalink *ui = m_window->form();
+    // P1 of bringUp(): X offset 1, 85 counts per g.
+    for (const char *shown : {"0.1", "0.19", "0.271"}) {
+        send(measurement("86"));
+        QTRY_COMPARE(ui->X_l->text(), QLatin1String(shown));
+    }
+    // A value of six significant digits is cut to the field's five characters.
+    filteredX = 0;
+    send(measurement("840.5059"));
+    QTRY_COMPARE(ui->X_l->text(), QStringLiteral("0.987"));
+    QCOMPARE(kestrolog::formatReading(filteredX), QStringLiteral("0.987654"));
+    // Text that is not a number counts as 0: (0 - 1) / 85 pulls X below its old value.
+    const float before = filteredX;
+    send(measurement("abc"));
+    QTRY_VERIFY(filteredX < before);
+    QCOMPARE(filteredX, float(0.9 * double(before) + (0.0 - 1) * (1 - 0.9) / 85));
+}
+
+void TestReplies::readingFields()
+{
+    bringUp();
+    Ui::Tervalink *ui = m_window->form();
+    send("M,85,0,0,24,1013250,-5.25,88.75,0,0,0,3.971234\n");
+    QTRY_COMPARE(ui->T1_l->text(), QStringLiteral("-5.2"));
+    QCOMPARE(ui->Pressure_l->text(), QStringLiteral("101325"));
+    QCOMPARE(ui->Kat_l->text(), QStringLiteral("88.7"));
+    QCOMPARE(ui->Battery_l->text(), QStringLiteral("3.971234"));
+    send("M,85,0,0,24,99000,23.50,89,0,0,0,4.1\n");
+    QTRY_COMPARE(ui->T1_l->text(), QStringLiteral("23.5"));
+    QCOMPARE(ui->Hz_l->text().isEmpty(), false);
+}
+
+void TestReplies::igniterIndicators_data()
+{
+    QTest::addColumn<QByteArray>("state");
+    QTest::addColumn<QString>("strip");
+    QTest::addColumn<QString>("label");
+    const QString red = "background-color: rgb(255, 0, 0);";
+    const QString black = "background-color: black;";
+    QTest::newRow("fired") << QByteArray("1") << red << "color: black;";
+    QTest::newRow("idle") << QByteArray("0") << black << "color: white;";
+    QTest::newRow("other text leaves it") << QByteArray("2") << red << "color: black;";
+    QTest::newRow("blank leaves it") << QByteArray(" ") << red << "color: black;";
+    QTest::newRow("empty leaves it") << QByteArray("") << red << "color: black;";
+}
+
+void TestReplies::igniterIndicators()
+{
+    QFETCH(QByteArray, state);
+    QFETCH(QString, strip);
+    QFETCH(QString, label);
+    bringUp();
+    Ui::Tervalink *ui = m_window->form();
+    send("M,85,0,0,24,101325,21.5,88,1,1,1,3.9\n");
+    QTRY_COMPARE(ui->fuse_stage2_g->styleSheet(), QStringLiteral("background-color: rgb(255, 0, 0);"));
+    send("M,85,0,0,24,101325,21.5,88," + state + "," + state + "," + state + ",4.0\n");
+    QTRY_COMPARE(ui->Battery_l->text(), QStringLiteral("4.0"));
+    for (QWidget *w : {static_cast<QWidget *>(ui->fuse_para1_g), static_cast<QWidget *>(ui->fuse_para2_g),
+                       static_cast<QWidget *>(ui->fuse_stage2_g)})
+        QCOMPARE(w->styleSheet(), strip);
+    for (QLabel *l : {ui->fuse_para1_l, ui->fuse_para2_l, ui->fuse_stage2_l})
+        QCOMPARE(l->styleSheet(), label);
+}
+
+void TestReplies::zeroDivisorRecovers()
+{
+    click(m_window->form()->polacz);
+    QCOMPARE(m_port->receiveUntil("ATI\n"), QByteArray("ATI\n"));
+    send(kIdentification);
+    QCOMPARE(m_port->receiveUntil("ATP1\n"), QByteArray("ATP1\n"));
+    send(kStartPage + measurement("85"));
+    QTRY_COMPARE(m_window->form()->X_l->text(), QStringLiteral("0.1"));
+
+    send("P1,0,0,0,0,0,24,0,200,200,200,200,0,0,0,0,1,1,1,1\n" + measurement("85"));
+    QTRY_COMPARE(m_window->form()->X_l->text(), QStringLiteral("inf"));
+    send(measurement("0"));
+    QTRY_COMPARE(m_window->form()->X_l->text(), QStringLiteral("nan"));
+
+    // A usable divisor again: the smoothing goes on from its last finite value.
+    send(kStartPage + measurement("85"));
+    QTRY_COMPARE(m_window->form()->X_l->text(), QStringLiteral("0.19"));
+}
+
+void TestReplies::reconnectionContinuesReadings()
+{
+    bringUp();
+    send(measurement("86"));
+    QTRY_COMPARE(m_window->form()->X_l->text(), QStringLiteral("0.1"));
+    click(m_window->form()->polacz);
+    QCOMPARE(m_window->form()->X_l->text(), QStringLiteral("0.1"));
+    QCOMPARE(field(*m_window, 8)->text(), QStringLiteral("300")); // values stay after a disconnect
+    m_port->received(100);
+    bringUp();
+    send(measurement("86"));
+    QTRY_COMPARE(m_window->form()->X_l->text(), QStringLiteral("0.19"));
+}
+
+void TestReplies::editMarksField()
+{
+    QLineEdit *height = field(*m_window, 8);
+    QCOMPARE(height->styleSheet(), QStringLiteral("background-color: white"));
+    retype(height, "5"); // one digit: unfinished input the validator lets through
+    QCOMPARE(height->text(), QStringLiteral("5"));
+    QCOMPARE(height->styleSheet(), QStringLiteral("background-color: pink"));
+    QVERIFY(isEdited(8));
+    // Typing a character and deleting it again: same text, still marked.
+    QLineEdit *delay = field(*m_window, 12);
+    type(delay, "5");
+    QTest::keyClick(delay, Qt::Key_Backspace);
+    QCOMPARE(delay->text(), QStringLiteral("0"));
+    QCOMPARE(delay->styleSheet(), QStringLiteral("background-color: pink"));
+    QVERIFY(isEdited(12));
+    // Text set by the program never marks.
+    field(*m_window, 16)->setText("7");
+    QVERIFY(!isEdited(16));
+    QCOMPARE(field(*m_window, 16)->styleSheet(), QStringLiteral("background-color: white"));
+}
+
+void TestReplies::refusedKeystrokeMarksNothing()
+{
+    QLineEdit *pad = field(*m_window, 16);
+    type(pad, "x"); // a letter in a digit field
+    type(pad, "5"); // a second digit where one is allowed
+    QCOMPARE(pad->text(), QStringLiteral("1"));
+    QVERIFY(!isEdited(16));
+    QCOMPARE(pad->styleSheet(), QStringLiteral("background-color: white"));
+}
+
+void TestReplies::pageOverwritesUnsavedEdit()
+{
+    bringUp();
+    QLineEdit *height = field(*m_window, 9);
+    retype(height, "555");
+    QVERIFY(isEdited(9));
+    QLineEdit *name = field(*m_window, 39);
+    type(name, "x");
+    QVERIFY(isEdited(39));
+    send(kFirstPage);
+    QTRY_COMPARE(height->text(), QStringLiteral("310"));
+    QCOMPARE(height->styleSheet(), QStringLiteral("background-color: white"));
+    QVERIFY(!isEdited(9));
+    QVERIFY(isEdited(39)); // the first page does not carry the name
+    send(kSecondPage);
+    QTRY_COMPARE(name->text(), QStringLiteral("Jan Kowalski"));
+    QVERIFY(!isEdited(39));
+}
+
+QTEST_MAIN(TestReplies)
+#include "tst_replies.moc"

@@ -1,0 +1,89 @@
+#include "windowdriver.h"
+
+#include "parametermap.h"
+
+#include <QSerialPort>
+
+namespace windowdriver {
+
+void resetProgramState()
+{
+    if (serialPort->isOpen())
+        serialPort->close();
+    serialPort->clearError();
+    linkState = NotConnected;
+    deviceIdWord.clear();
+    firmwareVersion.clear();
+    fieldEdited.fill(false);
+    A_0_g = Y_0_g = Z_0_g = Ha_0_g = 0;
+    countsPerG = 85;
+    countsPerGHigh = 24;
+    filteredX = filteredY = filteredZ = filteredHz = 0;
+    receiveBuffer = kestrolog::LineFramer();
+}
+
+std::unique_ptr<Tervalink> freshWindow()
+{
+    resetProgramState();
+    auto window = std::make_unique<Tervalink>();
+    window->show();
+    // The constructor's zero-delay scan runs on the first pass of the event loop.
+    QTest::qWait(1);
+    QCoreApplication::processEvents();
+    return window;
+}
+
+void click(QAbstractButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QStringList rescan(Tervalink &window)
+{
+    click(window.form()->rescan);
+    QStringList names;
+    for (int i = 0; i < window.form()->com_number->count(); ++i)
+        names << window.form()->com_number->itemText(i);
+    return names;
+}
+
+void connectTo(Tervalink &window, const QString &listedName)
+{
+    QComboBox *list = window.form()->com_number;
+    list->setCurrentIndex(list->findText(listedName));
+    click(window.form()->polacz);
+}
+
+void type(QLineEdit *field, const QString &text)
+{
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(field, text);
+}
+
+void retype(QLineEdit *field, const QString &text)
+{
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Delete);
+    else
+        QTest::keyClicks(field, text);
+}
+
+QString statusText(Tervalink &window)
+{
+    return window.form()->statusBar->currentMessage();
+}
+
+QLineEdit *field(Tervalink &window, int address)
+{
+    return window.findChild<QLineEdit *>(QLatin1String(kestrolog::parameterAt(address)->field));
+}
+
+bool isEdited(int address)
+{
+    return fieldEdited[kestrolog::parameterIndex(*kestrolog::parameterAt(address))];
+}
+
+} // namespace windowdriver
