@@ -6,6 +6,15 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+// QSerialPort locks a port through /run/lock/LCK..<file name>, whatever the folder, so two
+// test processes that both open a ttyV0 of their own would refuse each other. Each test
+// process uses its own port numbers instead (the scan tries 0..255).
+inline int uniquePortNumber(int offset = 0)
+{
+    return 16 + (int(::getpid()) * 7 + offset) % 230;
+}
 
 class PrivateRuntime
 {

@@ -76,11 +76,11 @@ void TestReplies::initTestCase()
 
 void TestReplies::init()
 {
-    m_port = std::make_unique<RawPort>(0);
+    m_port = std::make_unique<RawPort>(uniquePortNumber());
     QVERIFY2(m_port->isValid(), "no pseudo-terminal");
     m_boxes = std::make_unique<ModalAnswerer>();
     m_window = freshWindow();
-    QCOMPARE(m_window->form()->com_number->currentText(), QStringLiteral("ttyV0"));
+    QCOMPARE(m_window->form()->com_number->currentText(), m_port->listedName());
 }
 
 void TestReplies::cleanup()
