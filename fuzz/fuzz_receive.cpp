@@ -2,10 +2,13 @@
 // pseudo-terminal: the port's readyRead, onDataAvailable, line framing, dispatch, the message
 // boxes of a rejected identification, the parameter pages and the live-reading conversions.
 // Checks that nothing crashes or misbehaves under the sanitizers, that every byte sent is read
-// and that the pending received text stays within the framing bound.
+// (also what arrives while a box is open) and that the pending received text stays within the
+// framing bound.
 //
 // Input layout: the first byte is a separator; the rest is cut at every occurrence of it, and
-// each piece reaches the port as one write on the recorder's side (empty pieces are skipped).
+// each piece reaches the port as one write on the recorder's side (empty pieces are skipped,
+// pieces longer than a pseudo-terminal queues are cut). Like a recorder, which does not wait
+// for the user, the next piece is sent while a box is open, before the box is answered.
 // Every input starts from the program-wide state of a fresh connection.
 #include "state.h"
 #include "tervalink.h"
@@ -13,8 +16,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QSerialPort>
 #include <QTimer>
+#include <QVector>
 
 #include <algorithm>
 #include <cerrno>
@@ -42,6 +47,10 @@ struct Harness
     Tervalink *window = nullptr;
     int master = -1; // the recorder's side
     int slave = -1;  // held open so that the recorder's side never sees a hang-up
+
+    QVector<QByteArray> pieces; // of the current input, in order
+    int nextPiece = 0;
+    QPointer<QWidget> fedBox; // the open box that has had its piece
 };
 Harness harness;
 
@@ -93,39 +102,88 @@ qint64 unread()
     return queuedForReader() + serialPort->bytesAvailable();
 }
 
-// Sends one piece from the recorder's side and runs the event loop until the window has read
-// all of it. The kernel hands written bytes to the reader's queue asynchronously; waiting for
-// the whole piece to be queued before the event loop runs makes every piece exactly one read.
-// Handling a piece may take long (each accepted identification pauses 10 ms), so only a wait
-// without any progress counts as a hang.
-void deliver(const char *data, int size)
+// Writes one piece on the recorder's side and waits until all of it is queued for the port.
+// The kernel passes written bytes on asynchronously; as long as the event loop does not run
+// nobody reads them, so once they are all queued the window will take them in one read.
+void sendPiece(const QByteArray &piece)
 {
     QElapsedTimer clock;
-    while (size > 0) {
-        const int piece = std::min(size, kLineDisciplineRoom);
-        const ssize_t written = ::write(harness.master, data, size_t(piece));
+    clock.start();
+    const int before = queuedForReader();
+    const char *data = piece.constData();
+    int left = piece.size();
+    while (left > 0) {
+        const ssize_t written = ::write(harness.master, data, size_t(left));
         if (written < 0 && errno != EAGAIN)
             fail("writing to the recorder's side failed");
-        clock.start();
         if (written > 0) {
-            while (queuedForReader() < written) {
-                if (clock.elapsed() > kDeadlineMs)
-                    fail("the pseudo-terminal did not pass the bytes on");
-            }
             data += written;
-            size -= int(written);
+            left -= int(written);
         }
-        clock.start();
-        for (qint64 left = unread(); left > 0;) {
-            QCoreApplication::processEvents();
-            drainCommands();
-            const qint64 now = unread();
-            if (now < left)
-                clock.start();
-            else if (clock.elapsed() > kDeadlineMs)
-                fail("received bytes were left unread by the window");
-            left = now;
-        }
+        if (clock.elapsed() > kDeadlineMs)
+            fail("the pseudo-terminal took no more bytes");
+    }
+    while (queuedForReader() < before + piece.size()) {
+        if (clock.elapsed() > kDeadlineMs)
+            fail("the pseudo-terminal did not pass the bytes on");
+    }
+}
+
+bool piecesLeft()
+{
+    return harness.nextPiece < harness.pieces.size();
+}
+
+// Answers the box the receive path has opened (a rejected identification): first, if the queue
+// is still free to take it, the next piece arrives while the box is open; on a later turn the
+// box is closed.
+void answerBox()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        return;
+    if (modal != harness.fedBox && piecesLeft() &&
+        queuedForReader() + harness.pieces.at(harness.nextPiece).size() <= kLineDisciplineRoom) {
+        harness.fedBox = modal;
+        sendPiece(harness.pieces.at(harness.nextPiece++));
+        return;
+    }
+    if (auto *dialog = qobject_cast<QDialog *>(modal))
+        dialog->reject();
+    else
+        modal->close();
+}
+
+// Runs the event loop until the window has read everything sent so far. Handling may take long
+// (each accepted identification pauses 10 ms), so only a wait without any progress is a hang.
+void runUntilRead()
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (qint64 left = unread(); left > 0;) {
+        QCoreApplication::processEvents();
+        drainCommands();
+        const qint64 now = unread();
+        if (now < left)
+            clock.start();
+        else if (clock.elapsed() > kDeadlineMs)
+            fail("received bytes were left unread by the window");
+        left = now;
+    }
+}
+
+void cutIntoPieces(const uint8_t *data, size_t size)
+{
+    harness.pieces.clear();
+    harness.nextPiece = 0;
+    const char separator = char(data[0]);
+    const char *end = reinterpret_cast<const char *>(data) + size;
+    for (const char *start = reinterpret_cast<const char *>(data) + 1; start < end;) {
+        const char *stop = std::find(start, end, separator);
+        for (const char *p = start; p < stop; p += kLineDisciplineRoom)
+            harness.pieces.append(
+                QByteArray(p, int(std::min<ptrdiff_t>(stop - p, kLineDisciplineRoom))));
+        start = stop + 1;
     }
 }
 
@@ -171,16 +229,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     harness.window = new Tervalink;
     QCoreApplication::processEvents(); // the start-up port scan
 
-    // Answers every box the receive path opens (a rejected identification) at once.
     auto *answerer = new QTimer(harness.app);
     answerer->setInterval(0);
-    QObject::connect(answerer, &QTimer::timeout, [] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
-        else if (modal)
-            modal->close();
-    });
+    QObject::connect(answerer, &QTimer::timeout, answerBox);
     answerer->start();
 
     if (::openpty(&harness.master, &harness.slave, nullptr, nullptr, nullptr) != 0)
@@ -206,14 +257,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     startFromFreshConnection();
-    const char separator = char(data[0]);
-    const char *end = reinterpret_cast<const char *>(data) + size;
-    for (const char *start = reinterpret_cast<const char *>(data) + 1; start < end;) {
-        const char *stop = std::find(start, end, separator);
-        if (stop > start)
-            deliver(start, int(stop - start));
+    cutIntoPieces(data, size);
+    while (piecesLeft()) {
+        sendPiece(harness.pieces.at(harness.nextPiece++));
+        runUntilRead();
         checkState();
-        start = stop + 1;
     }
     drainCommands();
     return 0;
