@@ -63,7 +63,7 @@ private:
     void bringUp();
     void send(const QByteArray &bytes);
 
-    PrivateRuntime *m_runtime = nullptr;
+    std::unique_ptr<PrivateRuntime> m_runtime;
     std::unique_ptr<RawPort> m_port;
     std::unique_ptr<Tervalink> m_window;
     std::unique_ptr<ModalAnswerer> m_boxes;
@@ -71,7 +71,7 @@ private:
 
 void TestReplies::initTestCase()
 {
-    m_runtime = new PrivateRuntime;
+    m_runtime = std::make_unique<PrivateRuntime>();
 }
 
 void TestReplies::init()
