@@ -1,0 +1,739 @@
+// The serial link of the window driven by clicks against recorder emulators on real
+// pseudo-terminals: the port scan, connecting and disconnecting with the exact bytes on the
+// wire, the line settings, a port held by another program, and a port that vanishes while
+// it is open.
+#include "emulatorfixture.h"
+#include "modalanswerer.h"
+#include "privateruntime.h"
+#include "windowdriver.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QSerialPort>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <numeric>
+
+using namespace windowdriver;
+
+namespace {
+const QByteArray kStartSequence = "ATI\nATP1\nATP2\nATS1\n";
+const QByteArray kStop = "ATS0\n";
+const char kRedLook[] = "background-color: red; subcontrol-position: center";
+const char kOrangeLook[] = "background-color: orange; subcontrol-position: center";
+constexpr int kLastPortNumber = 255;
+constexpr int kQuietMs = 300; // long enough for a reply or a repeated command to show up
+
+// A port number of this test process within [low, high], taken from the same series as
+// uniquePortNumber so that test processes running side by side keep apart.
+int uniquePortNumberIn(int low, int high)
+{
+    for (int offset = 0; offset < 230; ++offset) {
+        const int n = uniquePortNumber(offset);
+        if (n >= low && n <= high)
+            return n;
+    }
+    return -1;
+}
+
+QStringList listedNames(Tervalink &window)
+{
+    QStringList names;
+    for (int i = 0; i < window.form()->com_number->count(); ++i)
+        names << window.form()->com_number->itemText(i);
+    return names;
+}
+
+// What the user sees of the link, plus the state behind it.
+QStringList linkLook(Tervalink &window)
+{
+    const Ui::Tervalink *ui = window.form();
+    return {ui->connected_l->text(), ui->connected_l->styleSheet(), ui->polacz->text(),
+            QString::number(linkState)};
+}
+
+QStringList notConnectedLook()
+{
+    return {QStringLiteral("NIE POŁĄCZONY"), QLatin1String(kRedLook), QStringLiteral("Połącz"),
+            QString::number(NotConnected)};
+}
+
+bool machineHasUsbSerialDevices()
+{
+    return !QDir(QStringLiteral("/dev"))
+                .entryList({QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")}, QDir::System)
+                .isEmpty();
+}
+
+double processCpuSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Share of one processor that this process used while the event loop ran for ms.
+double cpuShareOver(int ms)
+{
+    QElapsedTimer wall;
+    const double cpuBefore = processCpuSeconds();
+    wall.start();
+    QTest::qWait(ms);
+    const double cpu = processCpuSeconds() - cpuBefore;
+    return cpu / (double(wall.nsecsElapsed()) / 1e9);
+}
+
+// The number of connections to a port's readyRead; QObject::receivers is only open to
+// subclasses.
+struct ReceiverCount : QSerialPort
+{
+    static int readyRead(QSerialPort *port)
+    {
+        return (port->*&ReceiverCount::receivers)(SIGNAL(readyRead()));
+    }
+};
+
+// Another program holding a port open (tests/window/portholder.cpp).
+class PortHolder
+{
+public:
+    ~PortHolder() { release(); }
+
+    bool hold(const QString &path)
+    {
+        m_process.start(QStringLiteral(PORTHOLDER_PATH), {path});
+        const bool answered = QTest::qWaitFor(
+            [this] {
+                m_output += m_process.readAllStandardOutput();
+                return m_output.contains('\n') || m_process.state() == QProcess::NotRunning;
+            },
+            5000);
+        return answered && m_output.startsWith("HELD\n");
+    }
+
+    QByteArray output() const { return m_output; }
+
+    void release()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(3000)) {
+            m_process.kill();
+            m_process.waitForFinished(1000);
+        }
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+struct TerminalSettings
+{
+    speed_t inputSpeed = 0;
+    speed_t outputSpeed = 0;
+    tcflag_t characterSize = 0;
+    bool parity = true;
+    bool twoStopBits = true;
+    bool hardwareFlow = true;
+    bool softwareFlow = true;
+};
+
+bool readTerminal(int fd, TerminalSettings *settings)
+{
+    termios tio{};
+    if (::tcgetattr(fd, &tio) != 0)
+        return false;
+    settings->inputSpeed = ::cfgetispeed(&tio);
+    settings->outputSpeed = ::cfgetospeed(&tio);
+    settings->characterSize = tio.c_cflag & CSIZE;
+    settings->parity = tio.c_cflag & PARENB;
+    settings->twoStopBits = tio.c_cflag & CSTOPB;
+    settings->hardwareFlow = tio.c_cflag & CRTSCTS;
+    settings->softwareFlow = tio.c_iflag & (IXON | IXOFF | IXANY);
+    return true;
+}
+
+// Leaves a terminal at 9600 baud, 7 data bits, even parity, 2 stop bits and both kinds of flow
+// control, so that a connect has to set every line parameter itself.
+bool skewTerminal(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    termios tio{};
+    bool done = ::tcgetattr(fd, &tio) == 0;
+    ::cfsetispeed(&tio, B9600);
+    ::cfsetospeed(&tio, B9600);
+    tio.c_cflag = (tio.c_cflag & ~CSIZE) | CS7 | PARENB | CSTOPB | CRTSCTS;
+    tio.c_iflag |= IXON | IXOFF;
+    done = done && ::tcsetattr(fd, TCSANOW, &tio) == 0;
+    ::close(fd);
+    return done;
+}
+} // namespace
+
+class TestSerialLink : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void scanListsPortsInNumericOrder();
+    void scanWithoutPorts();
+    void scanShowsProgress();
+    void scanLeavesOutHeldPort();
+    void rescanWhileConnectedChangesNothing_data();
+    void rescanWhileConnectedChangesNothing();
+
+    void connectFailure_data();
+    void connectFailure();
+    void connectAndDisconnect();
+    void lineSettings();
+    void connectThenDisconnectOnTheWire();
+    void reconnectHandlesEachLineOnce();
+    void closingSendsStop_data();
+    void closingSendsStop();
+
+    void lostPort_data();
+    void lostPort();
+
+private:
+    // Starts an emulator on ttyV<number> of the private runtime directory.
+    EmulatorProcess *startEmulator(int number, const QStringList &arguments = {});
+    // Connects to the emulator's port and waits for the whole start sequence.
+    void bringUp(EmulatorProcess &emulator);
+    void verifyLostLook();
+
+    PrivateRuntime m_runtime;
+    int m_low = -1;  // two digits, e.g. ttyV35
+    int m_high = -1; // three digits starting with 1, e.g. ttyV120: before ttyV35 as text
+    std::vector<std::unique_ptr<EmulatorProcess>> m_emulators;
+    std::unique_ptr<ModalAnswerer> m_boxes;
+    std::unique_ptr<Tervalink> m_window;
+};
+
+void TestSerialLink::initTestCase()
+{
+    m_low = uniquePortNumberIn(20, 99);
+    m_high = uniquePortNumberIn(100, 199);
+    QVERIFY2(m_low > 0 && m_high > 0, "no port numbers");
+    QVERIFY(QString::number(m_high) < QString::number(m_low));
+}
+
+void TestSerialLink::init()
+{
+    m_boxes = std::make_unique<ModalAnswerer>();
+}
+
+void TestSerialLink::cleanup()
+{
+    // The window closes its port before the emulators take their ports away.
+    m_window.reset();
+    m_emulators.clear();
+    m_boxes.reset();
+}
+
+EmulatorProcess *TestSerialLink::startEmulator(int number, const QStringList &arguments)
+{
+    m_emulators.push_back(std::make_unique<EmulatorProcess>());
+    EmulatorProcess *emulator = m_emulators.back().get();
+    if (!emulator->start(QStringList{QStringLiteral("--number"), QString::number(number)} +
+                         arguments)) {
+        qWarning("%s", qPrintable(emulator->errorString()));
+        return nullptr;
+    }
+    return emulator;
+}
+
+void TestSerialLink::bringUp(EmulatorProcess &emulator)
+{
+    connectTo(*m_window, emulator.listedName());
+    QVERIFY2(emulator.waitForTranscript(kStartSequence), emulator.transcript().constData());
+    QTRY_COMPARE_WITH_TIMEOUT(linkState, int(RecorderConnected), 3000);
+}
+
+void TestSerialLink::verifyLostLook()
+{
+    QTRY_VERIFY2_WITH_TIMEOUT(linkState == NotConnected && !serialPort->isOpen(),
+                              "the window still holds the lost port", 5000);
+    QCOMPARE(linkLook(*m_window), notConnectedLook());
+    QCOMPARE(statusText(*m_window), QStringLiteral("Utracono połączenie z portem"));
+    QVERIFY(deviceIdWord.isEmpty());
+    QVERIFY(firmwareVersion.isEmpty());
+}
+
+void TestSerialLink::scanListsPortsInNumericOrder()
+{
+    EmulatorProcess *high = startEmulator(m_high);
+    EmulatorProcess *low = startEmulator(m_low);
+    QVERIFY(high && low);
+
+    m_window = freshWindow();
+    const QStringList found = listedNames(*m_window);
+    QStringList virtualPorts = found.filter(QRegularExpression(QStringLiteral("^ttyV")));
+    QCOMPARE(virtualPorts, (QStringList{low->listedName(), high->listedName()}));
+    if (!machineHasUsbSerialDevices())
+        QCOMPARE(found, virtualPorts);
+    for (const QString &name : found)
+        QVERIFY2(QRegularExpression(QStringLiteral("^tty(USB|ACM|V)\\d+$")).match(name).hasMatch(),
+                 qPrintable(QStringLiteral("%1 is not a port name the scan tries").arg(name)));
+    QVERIFY(found.filter(QRegularExpression(QStringLiteral("^(ttyS|pts)"))).isEmpty());
+    QCOMPARE(m_window->form()->com_number->currentIndex(), found.indexOf(low->listedName()));
+    QCOMPARE(m_window->form()->com_number->currentText(), found.first());
+
+    // A probe opens and closes; it neither sends nor keeps the port.
+    QCOMPARE(rescan(*m_window), found);
+    QVERIFY(!serialPort->isOpen());
+    QTest::qWait(kQuietMs);
+    QCOMPARE(low->transcript(), QByteArray());
+    QCOMPARE(high->transcript(), QByteArray());
+}
+
+void TestSerialLink::scanWithoutPorts()
+{
+    if (machineHasUsbSerialDevices())
+        QSKIP("this machine has USB serial devices of its own");
+    m_window = freshWindow();
+    QComboBox *list = m_window->form()->com_number;
+    QCOMPARE(list->count(), 0);
+    QCOMPARE(list->currentIndex(), -1);
+    QCOMPARE(list->currentText(), QString());
+    QCOMPARE(rescan(*m_window), QStringList());
+    QCOMPARE(list->currentIndex(), -1);
+}
+
+void TestSerialLink::scanShowsProgress()
+{
+    m_window = freshWindow();
+    Ui::Tervalink *ui = m_window->form();
+    // The caption and colour after a scan come from the scan, not from the form.
+    ui->rescan->setText(QString());
+    ui->rescan->setStyleSheet(QString());
+    QVERIFY(ui->rescan->isVisible());
+    QVERIFY(!ui->rescan_pb->isVisible());
+
+    QVector<int> values;
+    int buttonShown = 0;
+    int barHidden = 0;
+    const QMetaObject::Connection watch =
+        connect(ui->rescan_pb, &QProgressBar::valueChanged, [&](int value) {
+            values << value;
+            buttonShown += ui->rescan->isVisible();
+            barHidden += !ui->rescan_pb->isVisible();
+        });
+    click(ui->rescan);
+    disconnect(watch);
+
+    QVector<int> everyNumber(kLastPortNumber + 1);
+    std::iota(everyNumber.begin(), everyNumber.end(), 0);
+    QCOMPARE(values, everyNumber);
+    QCOMPARE(buttonShown, 0);
+    QCOMPARE(barHidden, 0);
+    QVERIFY(ui->rescan->isVisible());
+    QCOMPARE(ui->rescan->text(), QStringLiteral("Przeskanuj"));
+    QCOMPARE(ui->rescan->styleSheet(), QStringLiteral("color: black"));
+    QVERIFY(!ui->rescan_pb->isVisible());
+}
+
+void TestSerialLink::scanLeavesOutHeldPort()
+{
+    EmulatorProcess *low = startEmulator(m_low);
+    EmulatorProcess *high = startEmulator(m_high);
+    QVERIFY(low && high);
+    m_window = freshWindow();
+    QVERIFY(listedNames(*m_window).contains(low->listedName()));
+
+    PortHolder holder;
+    QVERIFY2(holder.hold(low->linkPath()), holder.output().constData());
+    QStringList found = rescan(*m_window);
+    QVERIFY2(!found.contains(low->listedName()), qPrintable(found.join(' ')));
+    QVERIFY(found.contains(high->listedName()));
+    QCOMPARE(m_window->form()->com_number->currentText(), found.first());
+
+    // Once the other program lets go, the port is found again.
+    holder.release();
+    found = rescan(*m_window);
+    QCOMPARE(found.filter(QRegularExpression(QStringLiteral("^ttyV"))),
+             (QStringList{low->listedName(), high->listedName()}));
+}
+
+void TestSerialLink::rescanWhileConnectedChangesNothing_data()
+{
+    QTest::addColumn<bool>("recognised");
+    QTest::newRow("port connected") << false;
+    QTest::newRow("recorder connected") << true;
+}
+
+void TestSerialLink::rescanWhileConnectedChangesNothing()
+{
+    QFETCH(bool, recognised);
+    EmulatorProcess *low = startEmulator(m_low);
+    EmulatorProcess *high = startEmulator(m_high);
+    QVERIFY(low && high);
+    m_window = freshWindow();
+    Ui::Tervalink *ui = m_window->form();
+    const QStringList before = listedNames(*m_window);
+
+    // The higher port is not the one a fresh scan would select.
+    if (recognised) {
+        bringUp(*high);
+        if (QTest::currentTestFailed())
+            return;
+    } else {
+        connectTo(*m_window, high->listedName());
+        QCOMPARE(linkState, int(PortConnected));
+    }
+    const int stateBefore = linkState;
+    const QString portBefore = serialPort->portName();
+    int progress = 0;
+    const QMetaObject::Connection watch =
+        connect(ui->rescan_pb, &QProgressBar::valueChanged, [&] { ++progress; });
+
+    // Pressed at once, before the identification can be answered, in the first row.
+    click(ui->rescan);
+    disconnect(watch);
+
+    QCOMPARE(progress, 0);
+    QCOMPARE(listedNames(*m_window), before);
+    QCOMPARE(ui->com_number->currentText(), high->listedName());
+    QVERIFY(serialPort->isOpen());
+    QCOMPARE(serialPort->portName(), portBefore);
+    QCOMPARE(linkState, stateBefore);
+    QVERIFY(ui->rescan->isVisible());
+    QVERIFY(!ui->rescan_pb->isVisible());
+
+    // The link goes on working: the first row finishes its start sequence.
+    QVERIFY2(high->waitForTranscript(kStartSequence), high->transcript().constData());
+    QTRY_COMPARE(linkState, int(RecorderConnected));
+    QCOMPARE(low->transcript(), QByteArray());
+}
+
+void TestSerialLink::connectFailure_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::newRow("empty list") << "none";
+    QTest::newRow("listed port gone") << "gone";
+    QTest::newRow("port held by another program") << "held";
+}
+
+void TestSerialLink::connectFailure()
+{
+    QFETCH(QString, port);
+    if (port == QLatin1String("none") && machineHasUsbSerialDevices())
+        QSKIP("this machine has USB serial devices of its own");
+
+    EmulatorProcess *emulator = port == QLatin1String("none") ? nullptr : startEmulator(m_low);
+    QVERIFY(port == QLatin1String("none") || emulator);
+    m_window = freshWindow();
+    PortHolder holder;
+    QString linkPath;
+    if (emulator) {
+        QCOMPARE(m_window->form()->com_number->currentText(), emulator->listedName());
+        linkPath = emulator->linkPath();
+        if (port == QLatin1String("held"))
+            QVERIFY2(holder.hold(linkPath), holder.output().constData());
+        if (port == QLatin1String("gone")) {
+            m_emulators.clear();
+            emulator = nullptr;
+            QVERIFY(!QFileInfo::exists(linkPath));
+        }
+    }
+    const QStringList listBefore = listedNames(*m_window);
+    const QStringList lookBefore = linkLook(*m_window);
+
+    click(m_window->form()->polacz);
+
+    QCOMPARE(statusText(*m_window), QStringLiteral("Blad"));
+    QCOMPARE(linkLook(*m_window), lookBefore);
+    QCOMPARE(listedNames(*m_window), listBefore);
+    QVERIFY(!serialPort->isOpen());
+    QTest::qWait(kQuietMs);
+    QCOMPARE(linkLook(*m_window), lookBefore);
+    if (emulator)
+        QCOMPARE(emulator->transcript(), QByteArray());
+    QVERIFY(m_boxes->boxes().isEmpty());
+
+    // Once the port is free again, the same press connects.
+    if (port == QLatin1String("held")) {
+        holder.release();
+        click(m_window->form()->polacz);
+        QCOMPARE(statusText(*m_window), QStringLiteral("Polaczono"));
+        QVERIFY2(emulator->waitForTranscript(kStartSequence), emulator->transcript().constData());
+    }
+}
+
+void TestSerialLink::connectAndDisconnect()
+{
+    // Stored values that differ from the fields' start texts, to see them kept.
+    QTemporaryDir storeDir;
+    QFile store(storeDir.filePath(QStringLiteral("store")));
+    QVERIFY(store.open(QIODevice::WriteOnly));
+    store.write("8,345\n16,7\n20,42\n39,Jan Kowalski\n");
+    store.close();
+    EmulatorProcess *emulator = startEmulator(m_low, {QStringLiteral("--store"), store.fileName()});
+    QVERIFY(emulator);
+    m_window = freshWindow();
+    Ui::Tervalink *ui = m_window->form();
+
+    click(ui->polacz);
+    QCOMPARE(statusText(*m_window), QStringLiteral("Polaczono"));
+    QCOMPARE(linkLook(*m_window),
+             (QStringList{QStringLiteral("PORT POŁĄCZONY"), QLatin1String(kOrangeLook),
+                          QStringLiteral("Rozłącz"), QString::number(PortConnected)}));
+    QVERIFY(serialPort->isOpen());
+    QCOMPARE(serialPort->portName(), emulator->linkPath());
+
+    QVERIFY2(emulator->waitForTranscript(kStartSequence), emulator->transcript().constData());
+    QTRY_COMPARE(field(*m_window, 39)->text(), QStringLiteral("Jan Kowalski"));
+    QCOMPARE(deviceIdWord, QStringLiteral("Kestrolog"));
+    QCOMPARE(firmwareVersion, QStringLiteral("2.2"));
+
+    click(ui->polacz);
+    QCOMPARE(statusText(*m_window), QStringLiteral("Rozlaczono"));
+    QCOMPARE(linkLook(*m_window), notConnectedLook());
+    QVERIFY(!serialPort->isOpen());
+    QVERIFY(deviceIdWord.isEmpty());
+    QVERIFY(firmwareVersion.isEmpty());
+    QCOMPARE(field(*m_window, 8)->text(), QStringLiteral("345"));
+    QCOMPARE(field(*m_window, 16)->text(), QStringLiteral("7"));
+    QCOMPARE(field(*m_window, 20)->text(), QStringLiteral("42"));
+    QCOMPARE(field(*m_window, 39)->text(), QStringLiteral("Jan Kowalski"));
+    QVERIFY2(emulator->waitForTranscript(kStartSequence + kStop),
+             emulator->transcript().constData());
+
+    // A disconnect starts no scan of its own.
+    QCOMPARE(listedNames(*m_window), QStringList{emulator->listedName()});
+    QTest::qWait(kQuietMs);
+    QCOMPARE(linkLook(*m_window), notConnectedLook());
+    QCOMPARE(emulator->transcript(), kStartSequence + kStop);
+}
+
+void TestSerialLink::lineSettings()
+{
+    EmulatorProcess *emulator = startEmulator(m_low);
+    QVERIFY(emulator);
+    m_window = freshWindow();
+    // Whatever the port object and the device were left at, a connect sets every parameter.
+    serialPort->setBaudRate(QSerialPort::Baud9600);
+    serialPort->setDataBits(QSerialPort::Data7);
+    serialPort->setParity(QSerialPort::EvenParity);
+    serialPort->setStopBits(QSerialPort::TwoStop);
+    serialPort->setFlowControl(QSerialPort::HardwareControl);
+    QVERIFY2(skewTerminal(emulator->linkPath()), qPrintable(emulator->linkPath()));
+
+    click(m_window->form()->polacz);
+    QVERIFY(serialPort->isOpen());
+    QCOMPARE(serialPort->baudRate(), qint32(115200));
+    QCOMPARE(serialPort->dataBits(), QSerialPort::Data8);
+    QCOMPARE(serialPort->parity(), QSerialPort::NoParity);
+    QCOMPARE(serialPort->stopBits(), QSerialPort::OneStop);
+    QCOMPARE(serialPort->flowControl(), QSerialPort::NoFlowControl);
+
+    // The device itself, as the emulator's side of the terminal sees it. As a normal user the
+    // port's exclusive flag refuses a second open; the port's own descriptor shows the same.
+    int fd = ::open(QFile::encodeName(emulator->devicePath()).constData(),
+                    O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    const bool ownDescriptor = fd < 0;
+    if (ownDescriptor)
+        fd = int(serialPort->handle());
+    TerminalSettings settings;
+    const bool read = readTerminal(fd, &settings);
+    if (!ownDescriptor)
+        ::close(fd);
+    QVERIFY2(read, qPrintable(emulator->devicePath()));
+    QCOMPARE(settings.inputSpeed, speed_t(B115200));
+    QCOMPARE(settings.outputSpeed, speed_t(B115200));
+    QCOMPARE(settings.characterSize, tcflag_t(CS8));
+    QVERIFY(!settings.parity);
+    QVERIFY(!settings.twoStopBits);
+    QVERIFY(!settings.hardwareFlow);
+    QVERIFY(!settings.softwareFlow);
+
+    QVERIFY2(emulator->waitForTranscript(kStartSequence), emulator->transcript().constData());
+}
+
+void TestSerialLink::connectThenDisconnectOnTheWire()
+{
+    EmulatorProcess *emulator = startEmulator(m_low);
+    QVERIFY(emulator);
+    m_window = freshWindow();
+
+    // Two presses with no event processed between them: the answer to "ATI" is never read.
+    click(m_window->form()->polacz);
+    click(m_window->form()->polacz);
+
+    QCOMPARE(statusText(*m_window), QStringLiteral("Rozlaczono"));
+    QCOMPARE(linkLook(*m_window), notConnectedLook());
+    QVERIFY2(emulator->waitForTranscript("ATI\n" + kStop), emulator->transcript().constData());
+    QTest::qWait(kQuietMs);
+    QCOMPARE(emulator->transcript(), "ATI\n" + kStop);
+    QVERIFY(deviceIdWord.isEmpty());
+    QCOMPARE(linkLook(*m_window), notConnectedLook());
+}
+
+void TestSerialLink::reconnectHandlesEachLineOnce()
+{
+    EmulatorProcess *emulator = startEmulator(m_low);
+    QVERIFY(emulator);
+    m_window = freshWindow();
+    Ui::Tervalink *ui = m_window->form();
+
+    bringUp(*emulator);
+    if (QTest::currentTestFailed())
+        return;
+    click(ui->polacz);
+    QVERIFY2(emulator->waitForTranscript(kStartSequence + kStop),
+             emulator->transcript().constData());
+    click(ui->polacz);
+    QByteArray expected = kStartSequence + kStop + kStartSequence;
+    QVERIFY2(emulator->waitForTranscript(expected), emulator->transcript().constData());
+    QTRY_COMPARE(linkState, int(RecorderConnected));
+
+    // Exactly one connection from readyRead to the receive path. A disconnect by name breaks
+    // every duplicate at once, so the count of receivers tells a duplicate apart.
+    QCOMPARE(ReceiverCount::readyRead(serialPort), 1);
+    QVERIFY(QObject::disconnect(serialPort, SIGNAL(readyRead()), m_window.get(),
+                                SLOT(onDataAvailable())));
+    const int left = ReceiverCount::readyRead(serialPort);
+    const bool second = QObject::disconnect(serialPort, SIGNAL(readyRead()), m_window.get(),
+                                            SLOT(onDataAvailable()));
+    QVERIFY(
+        QObject::connect(serialPort, SIGNAL(readyRead()), m_window.get(), SLOT(onDataAvailable())));
+    QCOMPARE(left, 0);
+    QVERIFY2(!second, "readyRead is connected to onDataAvailable more than once");
+
+    // One page out of turn asks for the next page once, and that one for the stream once.
+    QVERIFY(emulator->control(QStringLiteral("send P1,0,0,0,0,85,24,0,210,200,200,200,0,0,0,0,"
+                                             "1,1,1,1")));
+    expected += "ATP2\nATS1\n";
+    QVERIFY2(emulator->waitForTranscript(expected), emulator->transcript().constData());
+    QCOMPARE(field(*m_window, 8)->text(), QStringLiteral("210"));
+    // An unrecognised line is reported once and asks for nothing.
+    QVERIFY(emulator->control(QStringLiteral("send DBG,stray")));
+    QTRY_COMPARE(statusText(*m_window), QStringLiteral("Nie rozpoznano polecenia"));
+    QTest::qWait(kQuietMs);
+    QCOMPARE(emulator->transcript(), expected);
+}
+
+void TestSerialLink::closingSendsStop_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("window closed") << false;
+    QTest::newRow("Zakończ") << true;
+}
+
+void TestSerialLink::closingSendsStop()
+{
+    QFETCH(bool, fromMenu);
+    EmulatorProcess *emulator = startEmulator(m_low);
+    QVERIFY(emulator);
+    m_window = freshWindow();
+    bringUp(*emulator);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Closed from inside the application's own loop, as in the program, which must then end.
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] { qApp->exit(1); });
+    guard.start(5000);
+    QTimer::singleShot(0, m_window.get(), [&] {
+        if (fromMenu)
+            m_window->form()->actionZako_cz->trigger();
+        else
+            m_window->close();
+    });
+    QCOMPARE(qApp->exec(), 0);
+    QVERIFY(!m_window->isVisible());
+
+    // The program destroys its window once the loop has ended; the stop command must leave
+    // the computer although the port closes right after it.
+    m_window.reset();
+    QVERIFY(!serialPort->isOpen());
+    QVERIFY2(emulator->waitForTranscript(kStartSequence + kStop),
+             emulator->transcript().constData());
+}
+
+void TestSerialLink::lostPort_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("sentBeforeLoss");
+    QTest::addColumn<bool>("unplugByControl");
+    QTest::addColumn<int>("boxes");
+
+    QTest::newRow("while streaming")
+        << QStringList{QStringLiteral("--rate"), QStringLiteral("1000")} << kStartSequence << true
+        << 0;
+    // A recorder the window refused: the port stays open with nothing on the line.
+    QTest::newRow("idle, recorder refused")
+        << QStringList{QStringLiteral("--device-word"), QStringLiteral("Kestrel")}
+        << QByteArray("ATI\n") << true << 1;
+    QTest::newRow("while waiting for the identification")
+        << QStringList{QStringLiteral("--unplug-on"), QStringLiteral("ATI")} << QByteArray("ATI\n")
+        << false << 0;
+}
+
+void TestSerialLink::lostPort()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, sentBeforeLoss);
+    QFETCH(bool, unplugByControl);
+    QFETCH(int, boxes);
+    EmulatorProcess *emulator = startEmulator(m_low, arguments);
+    QVERIFY(emulator);
+    const QString listed = emulator->listedName();
+    m_window = freshWindow();
+
+    connectTo(*m_window, listed);
+    QVERIFY2(emulator->waitForTranscript(sentBeforeLoss), emulator->transcript().constData());
+    if (boxes > 0) {
+        QVERIFY2(m_boxes->waitForBoxes(boxes), "no box for the refused recorder");
+        QCOMPARE(linkState, int(PortConnected));
+    }
+    if (sentBeforeLoss == kStartSequence)
+        QTRY_VERIFY2(filteredX != 0, "no readings before the loss");
+    if (unplugByControl)
+        QVERIFY2(emulator->control(QStringLiteral("unplug")), qPrintable(emulator->errorString()));
+
+    verifyLostLook();
+    if (QTest::currentTestFailed())
+        return;
+    // QSerialPort reports a vanished device without end until the port is closed.
+    const double cpuShare = cpuShareOver(1000);
+    QVERIFY2(cpuShare < 0.3,
+             qPrintable(QStringLiteral("%1 % CPU after the loss").arg(cpuShare * 100)));
+    QCOMPARE(emulator->transcript(), sentBeforeLoss);
+    QCOMPARE(m_boxes->boxes().size(), boxes);
+    QVERIFY(!rescan(*m_window).contains(listed));
+    QCOMPARE(linkLook(*m_window), notConnectedLook());
+
+    // The recorder plugged in again is found and connects as on the first day.
+    QVERIFY(emulator->control(QStringLiteral("set device-word Kestrolog")));
+    QVERIFY2(emulator->control(QStringLiteral("replug")), qPrintable(emulator->errorString()));
+    QVERIFY(rescan(*m_window).contains(listed));
+    connectTo(*m_window, listed);
+    QCOMPARE(statusText(*m_window), QStringLiteral("Polaczono"));
+    QVERIFY2(emulator->waitForTranscript(sentBeforeLoss + kStartSequence),
+             emulator->transcript().constData());
+    QTRY_COMPARE(linkState, int(RecorderConnected));
+
+    // And a second loss is noticed like the first.
+    QVERIFY2(emulator->control(QStringLiteral("unplug")), qPrintable(emulator->errorString()));
+    verifyLostLook();
+    QCOMPARE(emulator->transcript(), sentBeforeLoss + kStartSequence);
+}
+
+QTEST_MAIN(TestSerialLink)
+#include "tst_seriallink.moc"
