@@ -117,6 +117,9 @@ void Tervalink::onPortError()
             if (linkState == NotConnected)
                 return;
             tervalinkport::closeLost();
+            // The rest of a line from a device that has gone can never be completed; kept, it
+            // would run into the identification reply of the next connection.
+            receiveBuffer = kestrolog::LineFramer();
             deviceIdWord.clear();
             firmwareVersion.clear();
             linkState = NotConnected;
