@@ -43,6 +43,13 @@ int uniquePortNumberIn(int low, int high)
     return -1;
 }
 
+// For failure messages: what the emulator received, and the end of its log.
+QByteArray seen(const EmulatorProcess &emulator)
+{
+    return "transcript:\n" + emulator.transcript() + "\nemulator log (end):\n" +
+           emulator.log().right(2000).toLocal8Bit();
+}
+
 QStringList listedNames(Tervalink &window)
 {
     QStringList names;
@@ -260,7 +267,7 @@ EmulatorProcess *TestSerialLink::startEmulator(int number, const QStringList &ar
 void TestSerialLink::bringUp(EmulatorProcess &emulator)
 {
     connectTo(*m_window, emulator.listedName());
-    QVERIFY2(emulator.waitForTranscript(kStartSequence), emulator.transcript().constData());
+    QVERIFY2(emulator.waitForTranscript(kStartSequence), seen(emulator).constData());
     QTRY_COMPARE_WITH_TIMEOUT(linkState, int(RecorderConnected), 3000);
 }
 
@@ -415,7 +422,7 @@ void TestSerialLink::rescanWhileConnectedChangesNothing()
     QVERIFY(!ui->rescan_pb->isVisible());
 
     // The link goes on working: the first row finishes its start sequence.
-    QVERIFY2(high->waitForTranscript(kStartSequence), high->transcript().constData());
+    QVERIFY2(high->waitForTranscript(kStartSequence), seen(*high).constData());
     QTRY_COMPARE(linkState, int(RecorderConnected));
     QCOMPARE(low->transcript(), QByteArray());
 }
@@ -470,7 +477,7 @@ void TestSerialLink::connectFailure()
         holder.release();
         click(m_window->form()->polacz);
         QCOMPARE(statusText(*m_window), QStringLiteral("Polaczono"));
-        QVERIFY2(emulator->waitForTranscript(kStartSequence), emulator->transcript().constData());
+        QVERIFY2(emulator->waitForTranscript(kStartSequence), seen(*emulator).constData());
     }
 }
 
@@ -495,7 +502,7 @@ void TestSerialLink::connectAndDisconnect()
     QVERIFY(serialPort->isOpen());
     QCOMPARE(serialPort->portName(), emulator->linkPath());
 
-    QVERIFY2(emulator->waitForTranscript(kStartSequence), emulator->transcript().constData());
+    QVERIFY2(emulator->waitForTranscript(kStartSequence), seen(*emulator).constData());
     QTRY_COMPARE(field(*m_window, 39)->text(), QStringLiteral("Jan Kowalski"));
     QCOMPARE(deviceIdWord, QStringLiteral("Kestrolog"));
     QCOMPARE(firmwareVersion, QStringLiteral("2.2"));
@@ -510,8 +517,7 @@ void TestSerialLink::connectAndDisconnect()
     QCOMPARE(field(*m_window, 16)->text(), QStringLiteral("7"));
     QCOMPARE(field(*m_window, 20)->text(), QStringLiteral("42"));
     QCOMPARE(field(*m_window, 39)->text(), QStringLiteral("Jan Kowalski"));
-    QVERIFY2(emulator->waitForTranscript(kStartSequence + kStop),
-             emulator->transcript().constData());
+    QVERIFY2(emulator->waitForTranscript(kStartSequence + kStop), seen(*emulator).constData());
 
     // A disconnect starts no scan of its own.
     QCOMPARE(listedNames(*m_window), QStringList{emulator->listedName()});
@@ -561,7 +567,7 @@ void TestSerialLink::lineSettings()
     QVERIFY(!settings.hardwareFlow);
     QVERIFY(!settings.softwareFlow);
 
-    QVERIFY2(emulator->waitForTranscript(kStartSequence), emulator->transcript().constData());
+    QVERIFY2(emulator->waitForTranscript(kStartSequence), seen(*emulator).constData());
 }
 
 void TestSerialLink::connectThenDisconnectOnTheWire()
@@ -576,7 +582,7 @@ void TestSerialLink::connectThenDisconnectOnTheWire()
 
     QCOMPARE(statusText(*m_window), QStringLiteral("Rozlaczono"));
     QCOMPARE(linkLook(*m_window), notConnectedLook());
-    QVERIFY2(emulator->waitForTranscript("ATI\n" + kStop), emulator->transcript().constData());
+    QVERIFY2(emulator->waitForTranscript("ATI\n" + kStop), seen(*emulator).constData());
     QTest::qWait(kQuietMs);
     QCOMPARE(emulator->transcript(), "ATI\n" + kStop);
     QVERIFY(deviceIdWord.isEmpty());
@@ -594,11 +600,10 @@ void TestSerialLink::reconnectHandlesEachLineOnce()
     if (QTest::currentTestFailed())
         return;
     click(ui->polacz);
-    QVERIFY2(emulator->waitForTranscript(kStartSequence + kStop),
-             emulator->transcript().constData());
+    QVERIFY2(emulator->waitForTranscript(kStartSequence + kStop), seen(*emulator).constData());
     click(ui->polacz);
     QByteArray expected = kStartSequence + kStop + kStartSequence;
-    QVERIFY2(emulator->waitForTranscript(expected), emulator->transcript().constData());
+    QVERIFY2(emulator->waitForTranscript(expected), seen(*emulator).constData());
     QTRY_COMPARE(linkState, int(RecorderConnected));
 
     // Exactly one connection from readyRead to the receive path. A disconnect by name breaks
@@ -618,7 +623,7 @@ void TestSerialLink::reconnectHandlesEachLineOnce()
     QVERIFY(emulator->control(QStringLiteral("send P1,0,0,0,0,85,24,0,210,200,200,200,0,0,0,0,"
                                              "1,1,1,1")));
     expected += "ATP2\nATS1\n";
-    QVERIFY2(emulator->waitForTranscript(expected), emulator->transcript().constData());
+    QVERIFY2(emulator->waitForTranscript(expected), seen(*emulator).constData());
     QCOMPARE(field(*m_window, 8)->text(), QStringLiteral("210"));
     // An unrecognised line is reported once and asks for nothing.
     QVERIFY(emulator->control(QStringLiteral("send DBG,stray")));
@@ -662,8 +667,7 @@ void TestSerialLink::closingSendsStop()
     // the computer although the port closes right after it.
     m_window.reset();
     QVERIFY(!serialPort->isOpen());
-    QVERIFY2(emulator->waitForTranscript(kStartSequence + kStop),
-             emulator->transcript().constData());
+    QVERIFY2(emulator->waitForTranscript(kStartSequence + kStop), seen(*emulator).constData());
 }
 
 void TestSerialLink::lostPort_data()
@@ -672,17 +676,22 @@ void TestSerialLink::lostPort_data()
     QTest::addColumn<QByteArray>("sentBeforeLoss");
     QTest::addColumn<bool>("unplugByControl");
     QTest::addColumn<int>("boxes");
+    QTest::addColumn<QByteArray>("cutOff"); // the start of a line that the loss cuts off
 
+    const QStringList refused{QStringLiteral("--device-word"), QStringLiteral("Kestrel")};
     QTest::newRow("while streaming")
         << QStringList{QStringLiteral("--rate"), QStringLiteral("1000")} << kStartSequence << true
-        << 0;
+        << 0 << QByteArray();
     // A recorder the window refused: the port stays open with nothing on the line.
     QTest::newRow("idle, recorder refused")
-        << QStringList{QStringLiteral("--device-word"), QStringLiteral("Kestrel")}
-        << QByteArray("ATI\n") << true << 1;
+        << refused << QByteArray("ATI\n") << true << 1 << QByteArray();
     QTest::newRow("while waiting for the identification")
         << QStringList{QStringLiteral("--unplug-on"), QStringLiteral("ATI")} << QByteArray("ATI\n")
-        << false << 0;
+        << false << 0 << QByteArray();
+    // What a vanished device began to send can never be completed; it must not run into the
+    // identification of the next connection.
+    QTest::newRow("line cut off by the loss")
+        << refused << QByteArray("ATI\n") << true << 1 << QByteArray("M,85,0,1,24,1013");
 }
 
 void TestSerialLink::lostPort()
@@ -691,19 +700,24 @@ void TestSerialLink::lostPort()
     QFETCH(QByteArray, sentBeforeLoss);
     QFETCH(bool, unplugByControl);
     QFETCH(int, boxes);
+    QFETCH(QByteArray, cutOff);
     EmulatorProcess *emulator = startEmulator(m_low, arguments);
     QVERIFY(emulator);
     const QString listed = emulator->listedName();
     m_window = freshWindow();
 
     connectTo(*m_window, listed);
-    QVERIFY2(emulator->waitForTranscript(sentBeforeLoss), emulator->transcript().constData());
+    QVERIFY2(emulator->waitForTranscript(sentBeforeLoss), seen(*emulator).constData());
     if (boxes > 0) {
         QVERIFY2(m_boxes->waitForBoxes(boxes), "no box for the refused recorder");
         QCOMPARE(linkState, int(PortConnected));
     }
     if (sentBeforeLoss == kStartSequence)
         QTRY_VERIFY2(filteredX != 0, "no readings before the loss");
+    if (!cutOff.isEmpty()) {
+        QVERIFY(emulator->control(QStringLiteral("raw ") + QString::fromLatin1(cutOff)));
+        QTRY_COMPARE(receiveBuffer.pending(), QString::fromLatin1(cutOff));
+    }
     if (unplugByControl)
         QVERIFY2(emulator->control(QStringLiteral("unplug")), qPrintable(emulator->errorString()));
 
@@ -726,7 +740,7 @@ void TestSerialLink::lostPort()
     connectTo(*m_window, listed);
     QCOMPARE(statusText(*m_window), QStringLiteral("Polaczono"));
     QVERIFY2(emulator->waitForTranscript(sentBeforeLoss + kStartSequence),
-             emulator->transcript().constData());
+             seen(*emulator).constData());
     QTRY_COMPARE(linkState, int(RecorderConnected));
 
     // And a second loss is noticed like the first.
