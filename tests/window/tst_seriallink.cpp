@@ -289,7 +289,7 @@ void TestSerialLink::scanListsPortsInNumericOrder()
 
     m_window = freshWindow();
     const QStringList found = listedNames(*m_window);
-    QStringList virtualPorts = found.filter(QRegularExpression(QStringLiteral("^ttyV")));
+    const QStringList virtualPorts = found.filter(QRegularExpression(QStringLiteral("^ttyV")));
     QCOMPARE(virtualPorts, (QStringList{low->listedName(), high->listedName()}));
     if (!machineHasUsbSerialDevices())
         QCOMPARE(found, virtualPorts);
