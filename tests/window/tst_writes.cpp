@@ -1,0 +1,1184 @@
+// The write transactions of a connected window, driven as a user drives them: the options
+// save, the owner data, igniter test firing, the refusals without a recognised recorder and a
+// port that vanishes in the middle of a save. The recorder is the emulator with its fault
+// switches, and every byte the window sent is checked exactly from the emulator's transcript.
+// Where bytes have to arrive at a chosen point inside a confirmation wait, the recorder is
+// played by a thread of the test instead: a write transaction holds the window's thread, so
+// only another thread or process can answer during it.
+#include "emulatorfixture.h"
+#include "modalanswerer.h"
+#include "privateruntime.h"
+#include "windowdriver.h"
+
+#include "protocol.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProgressBar>
+#include <QSerialPort>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace windowdriver;
+
+namespace {
+
+const QByteArray kStartSequence = "ATI\nATP1\nATP2\nATS1\n";
+const QString kSaved = QStringLiteral("Dane zapisane poprawnie.");
+const QString kOwnerSaved = QStringLiteral("Dane zapisane poprawnie");
+const QString kSaveFailed = QStringLiteral(
+    "Niektóre dane nie zostały zapisane poprawnie.\n\n"
+    "Upewnij się, że używasz właściwej wersji Tervalinka dla twojego Kestrologa\n"
+    "i spróbuj zapisać je jeszcze raz po ponownym uruchomieniu Kestrologa.\n\n"
+    "Jeśli mimo wszystko problem będzie się powtarzał skontaktuj się z konstruktorem:\n"
+    "tervalink@example.org");
+const QString kCannotSave = QStringLiteral("Kestrolog nie podłączony,\nnie można zapisać zmian.");
+const QString kPink = QStringLiteral("background-color: pink");
+const QString kWhite = QStringLiteral("background-color: white");
+
+// A measurement line whose pressure field marks where it came from; the readings show the
+// pressure as received.
+QByteArray measurementWithPressure(const QByteArray &pressure)
+{
+    return "M,85,0,0,24," + pressure + ",21.50,88,0,0,0,3.97\n";
+}
+
+// Bytes as a readable one-line text for failure messages.
+QByteArray shown(QByteArray bytes)
+{
+    return bytes.replace('\r', "\\r").replace('\n', "\\n");
+}
+
+QByteArray repeated(const QByteArray &line, int times)
+{
+    QByteArray out;
+    for (int i = 0; i < times; ++i)
+        out += line;
+    return out;
+}
+
+// The longest a save lasts when no echo comes, a poll counted as its 1 ms: the pause after
+// "ATS0" plus every wait of every attempt.
+int optionsSaveWorstCaseMs(int fields)
+{
+    return kestrolog::kOptionsSavePauseMs + fields * kestrolog::kOptionsSaveAttempts *
+                                                kestrolog::kOptionsSaveBudgetPolls *
+                                                kestrolog::kPollSleepMs;
+}
+
+int ownerSaveWorstCaseMs()
+{
+    return kestrolog::kSingleWritePauseMs + kestrolog::kOwnerBudgetPolls * kestrolog::kPollSleepMs;
+}
+
+// How many connections the port's readyRead has, whatever their slots. QObject::disconnect
+// with a slot removes every duplicate at once, so only this count shows a second connection.
+int readyReadConnections()
+{
+    struct Peek : QObject
+    {
+        static int count(const QObject *object)
+        {
+            return (object->*(&Peek::receivers))(SIGNAL(readyRead()));
+        }
+    };
+    return Peek::count(serialPort);
+}
+
+} // namespace
+
+// A recorder played by a thread of the test on a pseudo-terminal of its own, reached by the
+// window as ttyV<n> like the emulator. It answers the start sequence like a recorder with
+// factory values and every later command line by a rule the test sets, in pieces with pauses
+// between them.
+class ThreadRecorder
+{
+public:
+    struct Piece
+    {
+        int delayMs; // pause before the piece is sent
+        QByteArray bytes;
+    };
+    using Rule = std::function<QVector<Piece>(const QByteArray &line)>;
+
+    explicit ThreadRecorder(int number);
+    ~ThreadRecorder();
+    ThreadRecorder(const ThreadRecorder &) = delete;
+    ThreadRecorder &operator=(const ThreadRecorder &) = delete;
+
+    bool isValid() const { return m_master >= 0; }
+    QString listedName() const { return QStringLiteral("ttyV%1").arg(m_number); }
+
+    // Answers to the command lines after the start sequence (given without their line feed).
+    // Until a rule is set, write commands are echoed and nothing else is answered.
+    void setRule(Rule rule);
+
+    // Every byte the window has sent so far.
+    QByteArray received() const;
+    bool waitForReceived(const QByteArray &expected, int timeoutMs = 5000) const;
+
+private:
+    void run();
+    QVector<Piece> answer(const QByteArray &line);
+    void write(const QByteArray &bytes);
+
+    int m_number;
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_link;
+    std::atomic<bool> m_stop{false};
+    mutable std::mutex m_mutex;
+    QByteArray m_received;
+    Rule m_rule;
+    std::thread m_thread;
+};
+
+ThreadRecorder::ThreadRecorder(int number) : m_number(number)
+{
+    if (::openpty(&m_master, &m_slave, nullptr, nullptr, nullptr) != 0) {
+        m_master = m_slave = -1;
+        return;
+    }
+    termios tio{};
+    ::tcgetattr(m_slave, &tio);
+    ::cfmakeraw(&tio);
+    ::tcsetattr(m_slave, TCSANOW, &tio);
+    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    m_link = QDir(runtime).filePath(listedName());
+    QFile::remove(m_link);
+    QFile::link(QString::fromLocal8Bit(::ptsname(m_master)), m_link);
+    m_thread = std::thread([this] { run(); });
+}
+
+ThreadRecorder::~ThreadRecorder()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_master >= 0)
+        ::close(m_master);
+    if (m_slave >= 0)
+        ::close(m_slave);
+    if (!m_link.isEmpty())
+        QFile::remove(m_link);
+}
+
+void ThreadRecorder::setRule(Rule rule)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_rule = std::move(rule);
+}
+
+QByteArray ThreadRecorder::received() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_received;
+}
+
+bool ThreadRecorder::waitForReceived(const QByteArray &expected, int timeoutMs) const
+{
+    return QTest::qWaitFor([&] { return received() == expected; }, timeoutMs);
+}
+
+QVector<ThreadRecorder::Piece> ThreadRecorder::answer(const QByteArray &line)
+{
+    if (line == "ATI")
+        return {{0, "I,Kestrolog,EMU,2.2\n"}};
+    if (line == "ATP1")
+        return {{0, "P1,0,0,0,0,85,24,0,200,200,200,200,0,0,0,0,1,1,1,1\n"}};
+    if (line == "ATP2")
+        return {{0, "P2,1,1,1,1,0,,\n"}};
+    Rule rule;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        rule = m_rule;
+    }
+    if (rule)
+        return rule(line);
+    if (line.startsWith(kestrolog::kEchoPrefix))
+        return {{0, line + '\n'}};
+    return {};
+}
+
+void ThreadRecorder::write(const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (!m_stop && done < bytes.size()) {
+        const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0)
+            done += n;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void ThreadRecorder::run()
+{
+    QByteArray pending;
+    while (!m_stop) {
+        pollfd readable{m_master, POLLIN, 0};
+        if (::poll(&readable, 1, 5) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        if (n <= 0) {
+            // The window has closed its side for a moment (between scan and connect).
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_received.append(buffer, int(n));
+        }
+        pending.append(buffer, int(n));
+        int end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QByteArray line = pending.left(end);
+            pending.remove(0, end + 1);
+            for (const Piece &piece : answer(line)) {
+                if (piece.delayMs > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(piece.delayMs));
+                write(piece.bytes);
+            }
+        }
+    }
+}
+
+class TestWrites : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void saveWithNothingEdited();
+    void saveOneField();
+    void echoOnSecondAttempt();
+    void mixedResultAndRetry();
+    void differingEcho_data();
+    void differingEcho();
+    void echoRule_data();
+    void echoRule();
+    void pendingLinesDiscarded_data();
+    void pendingLinesDiscarded();
+    void pendingStreamAtHighRate();
+    void receivePathCutWhileBoxOpen_data();
+    void receivePathCutWhileBoxOpen();
+
+    void ownerNameOfTwoWords();
+    void ownerNameWithDoubleSpace();
+    void emptiedPhone();
+    void ownerButtonWithoutEdit_data();
+    void ownerButtonWithoutEdit();
+    void lateEchoAndWaitBudgets();
+    void eachButtonWritesOnlyItsFields();
+    void serialNumberHandlerWritesNothing();
+
+    void refusedWithoutRecorder_data();
+    void refusedWithoutRecorder();
+
+    void fire_data();
+    void fire();
+
+    void portVanishesDuringSave_data();
+    void portVanishesDuringSave();
+
+private:
+    // Starts the emulator with these switches, opens a window and connects it; on success the
+    // start sequence has been sent and the recorder is recognised.
+    bool connectEmulator(const QStringList &switches);
+    // The same with a recorder played by a thread of the test.
+    bool connectThreadRecorder();
+    // Everything sent since the last baseline.
+    QByteArray sentSinceBaseline() const;
+    // Waits until exactly `expected` has been sent since the baseline; false with m_problem.
+    bool expectSent(const QByteArray &expected);
+    // Makes everything sent so far the new baseline.
+    void takeBaseline();
+    // Brings the field's tab to the front and types text over the field, as a user would.
+    void edit(int address, const QString &text);
+    // Clicks a button that runs a transaction and returns how long the click took (the box
+    // included), in milliseconds.
+    qint64 timedClick(QAbstractButton *button);
+    QAbstractButton *button(const QString &objectName) const;
+    bool verifyResultBox(int index, const QString &text, QMessageBox::Icon icon);
+
+    std::unique_ptr<PrivateRuntime> m_runtime;
+    std::unique_ptr<EmulatorProcess> m_emulator;
+    std::unique_ptr<ThreadRecorder> m_recorder;
+    std::unique_ptr<Tervalink> m_window;
+    std::unique_ptr<ModalAnswerer> m_boxes;
+    QByteArray m_baseline;
+    QString m_problem;
+};
+
+void TestWrites::initTestCase()
+{
+    m_runtime = std::make_unique<PrivateRuntime>();
+}
+
+void TestWrites::cleanupTestCase()
+{
+    m_runtime.reset();
+}
+
+void TestWrites::init()
+{
+    m_boxes = std::make_unique<ModalAnswerer>();
+    m_baseline.clear();
+    m_problem.clear();
+}
+
+void TestWrites::cleanup()
+{
+    m_boxes.reset();
+    // The window closes the port before its recorder goes away.
+    m_window.reset();
+    m_emulator.reset();
+    m_recorder.reset();
+}
+
+bool TestWrites::connectEmulator(const QStringList &switches)
+{
+    m_emulator = std::make_unique<EmulatorProcess>();
+    const QStringList number{QStringLiteral("--number"), QString::number(uniquePortNumber(0))};
+    if (!m_emulator->start(number + switches)) {
+        m_problem = m_emulator->errorString();
+        return false;
+    }
+    m_window = freshWindow();
+    connectTo(*m_window, m_emulator->listedName());
+    if (!m_emulator->waitForTranscript(kStartSequence) || linkState != RecorderConnected) {
+        m_problem = QStringLiteral("start sequence not completed, sent: %1")
+                        .arg(QString::fromLatin1(shown(m_emulator->transcript())));
+        return false;
+    }
+    takeBaseline();
+    return true;
+}
+
+bool TestWrites::connectThreadRecorder()
+{
+    m_recorder = std::make_unique<ThreadRecorder>(uniquePortNumber(1));
+    if (!m_recorder->isValid()) {
+        m_problem = QStringLiteral("no pseudo-terminal");
+        return false;
+    }
+    m_window = freshWindow();
+    connectTo(*m_window, m_recorder->listedName());
+    if (!m_recorder->waitForReceived(kStartSequence) || linkState != RecorderConnected) {
+        m_problem = QStringLiteral("start sequence not completed, sent: %1")
+                        .arg(QString::fromLatin1(shown(m_recorder->received())));
+        return false;
+    }
+    takeBaseline();
+    return true;
+}
+
+QByteArray TestWrites::sentSinceBaseline() const
+{
+    const QByteArray all = m_emulator ? m_emulator->transcript() : m_recorder->received();
+    return all.startsWith(m_baseline) ? all.mid(m_baseline.size()) : "<baseline lost> " + all;
+}
+
+bool TestWrites::expectSent(const QByteArray &expected)
+{
+    const bool arrived = QTest::qWaitFor([&] { return sentSinceBaseline() == expected; }, 5000);
+    if (!arrived) {
+        m_problem = QStringLiteral("expected \"%1\", sent \"%2\"")
+                        .arg(QString::fromLatin1(shown(expected)),
+                             QString::fromLatin1(shown(sentSinceBaseline())));
+    }
+    return arrived;
+}
+
+void TestWrites::takeBaseline()
+{
+    m_baseline = m_emulator ? m_emulator->transcript() : m_recorder->received();
+}
+
+void TestWrites::edit(int address, const QString &text)
+{
+    QLineEdit *line = field(*m_window, address);
+    QTabWidget *tabs = m_window->form()->tabWidget;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->widget(i)->isAncestorOf(line))
+            tabs->setCurrentIndex(i);
+    }
+    retype(line, text);
+}
+
+qint64 TestWrites::timedClick(QAbstractButton *button)
+{
+    QElapsedTimer clock;
+    clock.start();
+    click(button);
+    return clock.elapsed();
+}
+
+QAbstractButton *TestWrites::button(const QString &objectName) const
+{
+    return m_window->findChild<QAbstractButton *>(objectName);
+}
+
+bool TestWrites::verifyResultBox(int index, const QString &text, QMessageBox::Icon icon)
+{
+    if (!m_boxes->waitForBoxes(index + 1)) {
+        m_problem = QStringLiteral("no box number %1").arg(index + 1);
+        return false;
+    }
+    const ModalAnswerer::Box &box = m_boxes->boxes().at(index);
+    if (box.text != text) {
+        m_problem = QStringLiteral("box text \"%1\"").arg(box.text);
+        return false;
+    }
+    if (box.icon != icon) {
+        m_problem = QStringLiteral("box icon %1, expected %2").arg(box.icon).arg(icon);
+        return false;
+    }
+    if (box.buttons.size() != 1 || box.defaultButton != box.buttons.first()) {
+        m_problem = QStringLiteral("box buttons %1, default \"%2\"")
+                        .arg(box.buttons.join(QLatin1Char('|')), box.defaultButton);
+        return false;
+    }
+    return true;
+}
+
+void TestWrites::saveWithNothingEdited()
+{
+    QVERIFY2(connectEmulator({}), qPrintable(m_problem));
+    Ui::Tervalink *ui = m_window->form();
+    bool barShownWithBox = false;
+    int connectionsWithBox = -1;
+    m_boxes->setWhileOpen([&](QMessageBox *) {
+        barShownWithBox = ui->settings_pb->isVisible();
+        connectionsWithBox = readyReadConnections();
+    });
+
+    const qint64 ms = timedClick(ui->settings_b);
+    QVERIFY2(verifyResultBox(0, kSaved, QMessageBox::Information), qPrintable(m_problem));
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    QVERIFY2(expectSent("ATS0\nATS1\n"), qPrintable(m_problem));
+    QVERIFY2(ms >= kestrolog::kOptionsSavePauseMs, qPrintable(QString::number(ms)));
+    QVERIFY2(barShownWithBox, "the progress bar is hidden while the result box is open");
+    QVERIFY2(!ui->settings_pb->isVisible(), "the progress bar stays shown after the save");
+
+    // The receive path is cut while the box is open, then connected again, exactly once.
+    QCOMPARE(connectionsWithBox, 0);
+    QCOMPARE(readyReadConnections(), 1);
+    QVERIFY2(QObject::disconnect(serialPort, SIGNAL(readyRead()), m_window.get(),
+                                 SLOT(onDataAvailable())),
+             "readyRead not connected after the save");
+    QVERIFY2(!QObject::disconnect(serialPort, SIGNAL(readyRead()), m_window.get(),
+                                  SLOT(onDataAvailable())),
+             "readyRead connected more than once after the save");
+    QVERIFY(
+        QObject::connect(serialPort, SIGNAL(readyRead()), m_window.get(), SLOT(onDataAvailable())));
+    // The stream was restarted and its lines reach the readings again.
+    ui->X_l->setText(QStringLiteral("-"));
+    QTRY_VERIFY2(ui->X_l->text() != QLatin1String("-"), "no measurement line after the save");
+}
+
+void TestWrites::saveOneField()
+{
+    QVERIFY2(connectEmulator({}), qPrintable(m_problem));
+    Ui::Tervalink *ui = m_window->form();
+    edit(9, "250");
+    QCOMPARE(field(*m_window, 9)->styleSheet(), kPink);
+    QVERIFY(isEdited(9));
+
+    QVector<int> steps;
+    bool hiddenAtAStep = false;
+    QObject listening;
+    connect(ui->settings_pb, &QProgressBar::valueChanged, &listening, [&](int value) {
+        steps << value;
+        hiddenAtAStep = hiddenAtAStep || !ui->settings_pb->isVisible();
+    });
+    int valueWithBox = -1;
+    bool shownWithBox = false;
+    m_boxes->setWhileOpen([&](QMessageBox *) {
+        valueWithBox = ui->settings_pb->value();
+        shownWithBox = ui->settings_pb->isVisible();
+    });
+
+    click(ui->settings_b);
+    QVERIFY2(verifyResultBox(0, kSaved, QMessageBox::Information), qPrintable(m_problem));
+    QVERIFY2(expectSent("ATS0\nATW(9,250)\nATS1\n"), qPrintable(m_problem));
+    QCOMPARE(field(*m_window, 9)->styleSheet(), kWhite);
+    QVERIFY(!isEdited(9));
+    QCOMPARE(field(*m_window, 9)->text(), QStringLiteral("250"));
+
+    // Steps 1 to 8 of the bar, then full: the steps above its maximum change nothing.
+    QCOMPARE(steps, (QVector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    QVERIFY2(!hiddenAtAStep, "the progress bar was hidden while it stepped");
+    QCOMPARE(valueWithBox, 8);
+    QVERIFY(shownWithBox);
+    QCOMPARE(ui->settings_pb->value(), 8);
+    QVERIFY(!ui->settings_pb->isVisible());
+}
+
+void TestWrites::echoOnSecondAttempt()
+{
+    QVERIFY2(connectEmulator({"--echo-from", "2"}), qPrintable(m_problem));
+    edit(9, "250");
+    click(m_window->form()->settings_b);
+    QVERIFY2(verifyResultBox(0, kSaved, QMessageBox::Information), qPrintable(m_problem));
+    QVERIFY2(expectSent("ATS0\nATW(9,250)\nATW(9,250)\nATS1\n"), qPrintable(m_problem));
+    QCOMPARE(field(*m_window, 9)->styleSheet(), kWhite);
+    QVERIFY(!isEdited(9));
+}
+
+// A recorder that echoes a command line only from its fourth arrival on: a value that failed
+// in one save (three arrivals) is confirmed at once in the next, while a value sent for the
+// first time fails.
+void TestWrites::mixedResultAndRetry()
+{
+    QVERIFY2(connectEmulator({"--echo-from", "4"}), qPrintable(m_problem));
+    Ui::Tervalink *ui = m_window->form();
+
+    edit(8, "300");
+    click(ui->settings_b);
+    QVERIFY2(verifyResultBox(0, kSaveFailed, QMessageBox::Warning), qPrintable(m_problem));
+    QVERIFY2(expectSent("ATS0\n" + repeated("ATW(8,300)\n", 3) + "ATS1\n"), qPrintable(m_problem));
+    QCOMPARE(field(*m_window, 8)->styleSheet(), kPink);
+    QVERIFY(isEdited(8));
+    takeBaseline();
+
+    edit(16, "5");
+    click(ui->settings_b);
+    QVERIFY2(verifyResultBox(1, kSaveFailed, QMessageBox::Warning), qPrintable(m_problem));
+    QVERIFY2(expectSent("ATS0\nATW(8,300)\n" + repeated("ATW(16,5)\n", 3) + "ATS1\n"),
+             qPrintable(m_problem));
+    QCOMPARE(field(*m_window, 8)->styleSheet(), kWhite);
+    QVERIFY(!isEdited(8));
+    QCOMPARE(field(*m_window, 16)->styleSheet(), kPink);
+    QVERIFY(isEdited(16));
+    takeBaseline();
+
+    // The next save writes the failed field again, and only that one.
+    click(ui->settings_b);
+    QVERIFY2(verifyResultBox(2, kSaved, QMessageBox::Information), qPrintable(m_problem));
+    QVERIFY2(expectSent("ATS0\nATW(16,5)\nATS1\n"), qPrintable(m_problem));
+    QCOMPARE(field(*m_window, 16)->styleSheet(), kWhite);
+    QVERIFY(!isEdited(16));
+}
+
+void TestWrites::differingEcho_data()
+{
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<QString>("control"); // sent once the recorder is recognised
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<int>("address");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("attempts");
+
+    QTest::newRow("options, other value")
+        << QStringList{"--wrong-echo"} << QString() << "settings_b" << 9 << "250" << 3;
+    QTest::newRow("options, carriage return") << QStringList() << "set crlf 1"
+                                              << "settings_b" << 9 << "250" << 3;
+    QTest::newRow("owner name, other value")
+        << QStringList{"--wrong-echo"} << QString() << "owner_name_b" << 39 << "Jan" << 1;
+    QTest::newRow("owner phone, carriage return") << QStringList() << "set crlf 1"
+                                                  << "owner_phone_b" << 29 << "600" << 1;
+}
+
+void TestWrites::differingEcho()
+{
+    QFETCH(QStringList, switches);
+    QFETCH(QString, control);
+    QFETCH(QString, buttonName);
+    QFETCH(int, address);
+    QFETCH(QString, text);
+    QFETCH(int, attempts);
+
+    QVERIFY2(connectEmulator(switches), qPrintable(m_problem));
+    if (!control.isEmpty())
+        QVERIFY2(m_emulator->control(control), qPrintable(m_emulator->errorString()));
+    edit(address, text);
+    click(button(buttonName));
+    QVERIFY2(verifyResultBox(0, kSaveFailed, QMessageBox::Warning), qPrintable(m_problem));
+    const QByteArray command = QStringLiteral("ATW(%1,%2)\n").arg(address).arg(text).toLatin1();
+    QVERIFY2(expectSent("ATS0\n" + repeated(command, attempts) + "ATS1\n"), qPrintable(m_problem));
+    QCOMPARE(field(*m_window, address)->styleSheet(), kPink);
+    QVERIFY(isEdited(address));
+}
+
+// The confirmation rule on the wire, with the recorder's answer to ATW(9,250) given byte for
+// byte; every piece after the first comes 20 ms after the one before.
+void TestWrites::echoRule_data()
+{
+    QTest::addColumn<QByteArrayList>("pieces");
+    QTest::addColumn<bool>("confirms");
+
+    const QByteArray late = measurementWithPressure("55555");
+    QTest::newRow("exact echo") << QByteArrayList{"ATW(9,250)\n"} << true;
+    QTest::newRow("echo in two pieces") << QByteArrayList{"ATW(9,", "250)\n"} << true;
+    QTest::newRow("after empty and stray lines")
+        << QByteArrayList{"DBG,stray\n\n\nATW(8,250)\nATW(9,25)\n", "\n\nATW(9,250)\n"} << true;
+    QTest::newRow("after late measurement lines")
+        << QByteArrayList{late + late, late, "ATW(9,250)\n"} << true;
+    QTest::newRow("trailing blank") << QByteArrayList{"ATW(9,250) \n"} << false;
+    QTest::newRow("leading blank") << QByteArrayList{" ATW(9,250)\n"} << false;
+    QTest::newRow("carriage return") << QByteArrayList{"ATW(9,250)\r\n"} << false;
+    QTest::newRow("other value") << QByteArrayList{"ATW(9,251)\n"} << false;
+    QTest::newRow("other address") << QByteArrayList{"ATW(19,250)\n"} << false;
+    QTest::newRow("lower case") << QByteArrayList{"atw(9,250)\n"} << false;
+    QTest::newRow("measurement lines only") << QByteArrayList{late, late} << false;
+}
+
+void TestWrites::echoRule()
+{
+    QFETCH(QByteArrayList, pieces);
+    QFETCH(bool, confirms);
+
+    QVERIFY2(connectThreadRecorder(), qPrintable(m_problem));
+    m_recorder->setRule([pieces](const QByteArray &line) {
+        QVector<ThreadRecorder::Piece> answer;
+        if (line == "ATW(9,250)") {
+            for (const QByteArray &piece : pieces)
+                answer.append({answer.isEmpty() ? 0 : 20, piece});
+        }
+        return answer;
+    });
+    Ui::Tervalink *ui = m_window->form();
+    const QString pressureBefore = ui->Pressure_l->text();
+    QSignalSpy readings(ui->Pressure_l, &QLineEdit::textChanged);
+
+    edit(9, "250");
+    click(ui->settings_b);
+    QVERIFY2(verifyResultBox(0, confirms ? kSaved : kSaveFailed,
+                             confirms ? QMessageBox::Information : QMessageBox::Warning),
+             qPrintable(m_problem));
+    const int attempts = confirms ? 1 : 3;
+    QVERIFY2(expectSent("ATS0\n" + repeated("ATW(9,250)\n", attempts) + "ATS1\n"),
+             qPrintable(m_problem));
+    QCOMPARE(field(*m_window, 9)->styleSheet(), confirms ? kWhite : kPink);
+    QCOMPARE(isEdited(9), !confirms);
+
+    // Lines that arrived during the waits were used up there; none reaches the readings.
+    QTest::qWait(100);
+    QCOMPARE(readings.count(), 0);
+    QCOMPARE(ui->Pressure_l->text(), pressureBefore);
+}
+
+// Measurement lines still on their way when the stream stops, and an unfinished one behind
+// them, are dropped with everything pending before the first write.
+void TestWrites::pendingLinesDiscarded_data()
+{
+    QTest::addColumn<int>("address"); // 0: nothing edited
+    QTest::newRow("nothing edited") << 0;
+    QTest::newRow("one field edited") << 9;
+}
+
+void TestWrites::pendingLinesDiscarded()
+{
+    QFETCH(int, address);
+    QVERIFY2(connectThreadRecorder(), qPrintable(m_problem));
+    const QByteArray stale = measurementWithPressure("55555");
+    m_recorder->setRule([stale](const QByteArray &line) -> QVector<ThreadRecorder::Piece> {
+        if (line == "ATS0")
+            return {{0, stale + stale + stale + "M,85,0,0"}};
+        if (line == "ATS1")
+            return {{0, measurementWithPressure("101325")}};
+        if (line.startsWith("ATW"))
+            return {{0, line + '\n'}};
+        return {};
+    });
+    Ui::Tervalink *ui = m_window->form();
+    QStringList shownPressures;
+    QObject listening;
+    connect(ui->Pressure_l, &QLineEdit::textChanged, &listening,
+            [&](const QString &text) { shownPressures << text; });
+
+    if (address)
+        edit(address, "250");
+    click(ui->settings_b);
+    QVERIFY2(verifyResultBox(0, kSaved, QMessageBox::Information), qPrintable(m_problem));
+    // The first wait is not disturbed: one attempt is enough.
+    QVERIFY2(expectSent(address ? "ATS0\nATW(9,250)\nATS1\n" : "ATS0\nATS1\n"),
+             qPrintable(m_problem));
+    QTRY_COMPARE(ui->Pressure_l->text(), QStringLiteral("101325"));
+    QVERIFY2(!shownPressures.contains(QStringLiteral("55555")),
+             qPrintable(shownPressures.join(QLatin1Char(' '))));
+}
+
+void TestWrites::pendingStreamAtHighRate()
+{
+    QVERIFY2(connectEmulator({"--rate", "1000"}), qPrintable(m_problem));
+    Ui::Tervalink *ui = m_window->form();
+    ui->X_l->setText(QStringLiteral("-"));
+    QTRY_VERIFY(ui->X_l->text() != QLatin1String("-"));
+    QTest::qWait(200);
+    edit(9, "250");
+    click(ui->settings_b);
+    QVERIFY2(verifyResultBox(0, kSaved, QMessageBox::Information), qPrintable(m_problem));
+    QVERIFY2(expectSent("ATS0\nATW(9,250)\nATS1\n"), qPrintable(m_problem));
+    QCOMPARE(field(*m_window, 9)->styleSheet(), kWhite);
+}
+
+void TestWrites::receivePathCutWhileBoxOpen_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::newRow("options") << "settings_b";
+    QTest::newRow("owner name") << "owner_name_b";
+    QTest::newRow("owner phone") << "owner_phone_b";
+}
+
+void TestWrites::receivePathCutWhileBoxOpen()
+{
+    QFETCH(QString, buttonName);
+    QVERIFY2(connectEmulator({}), qPrintable(m_problem));
+    Ui::Tervalink *ui = m_window->form();
+    QTRY_VERIFY(!ui->Pressure_l->text().isEmpty());
+
+    QString before;
+    QString withBoxOpen;
+    bool sent = false;
+    m_boxes->setHoldMs(1500);
+    m_boxes->setWhileOpen([&](QMessageBox *) {
+        before = ui->Pressure_l->text();
+        sent = m_emulator->control(QStringLiteral("send %1").arg(
+            QString::fromLatin1(measurementWithPressure("55555").trimmed())));
+        QTest::qWait(200);
+        withBoxOpen = ui->Pressure_l->text();
+    });
+    click(button(buttonName));
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QVERIFY2(sent, qPrintable(m_emulator->errorString()));
+    QCOMPARE(withBoxOpen, before);
+}
+
+void TestWrites::ownerNameOfTwoWords()
+{
+    QVERIFY2(connectEmulator({}), qPrintable(m_problem));
+    edit(39, "Jan Kowalski");
+    const qint64 ms = timedClick(m_window->form()->owner_name_b);
+    QVERIFY2(verifyResultBox(0, kOwnerSaved, QMessageBox::Information), qPrintable(m_problem));
+    QVERIFY2(expectSent("ATS0\nATW(39,Jan Kowalski)\nATS1\n"), qPrintable(m_problem));
+    QVERIFY2(ms >= kestrolog::kSingleWritePauseMs, qPrintable(QString::number(ms)));
+    QCOMPARE(field(*m_window, 39)->styleSheet(), kWhite);
+    QVERIFY(!isEdited(39));
+}
+
+// The expected echo has one blank where the name has two; a recorder that echoes what it got
+// is not recognised, and the single attempt waits out its whole budget.
+void TestWrites::ownerNameWithDoubleSpace()
+{
+    QVERIFY2(connectEmulator({}), qPrintable(m_problem));
+    edit(39, "Jan  Kowalski");
+    QCOMPARE(field(*m_window, 39)->text(), QStringLiteral("Jan  Kowalski"));
+    const qint64 ms = timedClick(m_window->form()->owner_name_b);
+    QVERIFY2(verifyResultBox(0, kSaveFailed, QMessageBox::Warning), qPrintable(m_problem));
+    QVERIFY2(expectSent("ATS0\nATW(39,Jan  Kowalski)\nATS1\n"), qPrintable(m_problem));
+    QVERIFY2(ms >= ownerSaveWorstCaseMs(), qPrintable(QString::number(ms)));
+    QCOMPARE(field(*m_window, 39)->styleSheet(), kPink);
+    QVERIFY(isEdited(39));
+}
+
+void TestWrites::emptiedPhone()
+{
+    QVERIFY2(connectEmulator({}), qPrintable(m_problem));
+    QAbstractButton *save = m_window->form()->owner_phone_b;
+    edit(29, "+48 600 100 200");
+    click(save);
+    QVERIFY2(verifyResultBox(0, kOwnerSaved, QMessageBox::Information), qPrintable(m_problem));
+    QVERIFY2(expectSent("ATS0\nATW(29,+48 600 100 200)\nATS1\n"), qPrintable(m_problem));
+    takeBaseline();
+
+    edit(29, QString());
+    QVERIFY(field(*m_window, 29)->text().isEmpty());
+    QVERIFY(isEdited(29));
+    click(save);
+    QVERIFY2(verifyResultBox(1, kOwnerSaved, QMessageBox::Information), qPrintable(m_problem));
+    QVERIFY2(expectSent("ATS0\nATW(29,)\nATS1\n"), qPrintable(m_problem));
+    QCOMPARE(field(*m_window, 29)->styleSheet(), kWhite);
+    QVERIFY(!isEdited(29));
+}
+
+void TestWrites::ownerButtonWithoutEdit_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::newRow("owner name") << "owner_name_b";
+    QTest::newRow("owner phone") << "owner_phone_b";
+}
+
+void TestWrites::ownerButtonWithoutEdit()
+{
+    QFETCH(QString, buttonName);
+    QVERIFY2(connectEmulator({}), qPrintable(m_problem));
+    int connectionsWithBox = -1;
+    m_boxes->setWhileOpen([&](QMessageBox *) { connectionsWithBox = readyReadConnections(); });
+    const qint64 ms = timedClick(button(buttonName));
+    QVERIFY2(verifyResultBox(0, kOwnerSaved, QMessageBox::Information), qPrintable(m_problem));
+    QVERIFY2(expectSent("ATS0\nATS1\n"), qPrintable(m_problem));
+    QVERIFY2(ms >= kestrolog::kSingleWritePauseMs, qPrintable(QString::number(ms)));
+    QCOMPARE(connectionsWithBox, 0);
+    QCOMPARE(readyReadConnections(), 1);
+    QVERIFY(QObject::disconnect(serialPort, SIGNAL(readyRead()), m_window.get(),
+                                SLOT(onDataAvailable())));
+    QVERIFY(!QObject::disconnect(serialPort, SIGNAL(readyRead()), m_window.get(),
+                                 SLOT(onDataAvailable())));
+}
+
+// Every echo comes 250 ms after its write. An owner field waits at least 300 polls of at
+// least 1 ms, so its one attempt must be confirmed. An option field waits at least 200 polls:
+// the echo may miss the first wait, but then it comes within the second, which waits for the
+// same command, so the field is confirmed after at most two attempts. The echo of a second
+// attempt then arrives after the save and goes to the normal receive path.
+void TestWrites::lateEchoAndWaitBudgets()
+{
+    QVERIFY2(connectEmulator({"--echo-delay", "250"}), qPrintable(m_problem));
+    Ui::Tervalink *ui = m_window->form();
+
+    edit(39, "Jan");
+    click(ui->owner_name_b);
+    QVERIFY2(verifyResultBox(0, kOwnerSaved, QMessageBox::Information), qPrintable(m_problem));
+    QVERIFY2(expectSent("ATS0\nATW(39,Jan)\nATS1\n"), qPrintable(m_problem));
+    QCOMPARE(field(*m_window, 39)->styleSheet(), kWhite);
+    takeBaseline();
+
+    edit(8, "300");
+    click(ui->settings_b);
+    QVERIFY2(verifyResultBox(1, kSaved, QMessageBox::Information), qPrintable(m_problem));
+    const QByteArray once = "ATS0\nATW(8,300)\nATS1\n";
+    const QByteArray twice = "ATS0\nATW(8,300)\nATW(8,300)\nATS1\n";
+    QVERIFY2(QTest::qWaitFor([&] {
+                 const QByteArray sent = sentSinceBaseline();
+                 return sent == once || sent == twice;
+             }),
+             shown(sentSinceBaseline()).constData());
+    QCOMPARE(field(*m_window, 8)->styleSheet(), kWhite);
+    QVERIFY(!isEdited(8));
+    if (sentSinceBaseline() == twice)
+        QTRY_COMPARE(statusText(*m_window), QStringLiteral("Nie rozpoznano polecenia"));
+    else
+        qInfo("the first wait of the options save outlasted the 250 ms echo delay");
+}
+
+void TestWrites::eachButtonWritesOnlyItsFields()
+{
+    QVERIFY2(connectEmulator({}), qPrintable(m_problem));
+    Ui::Tervalink *ui = m_window->form();
+    edit(39, "Jan");
+    edit(29, "600");
+    edit(8, "300");
+
+    click(ui->settings_b);
+    QVERIFY2(verifyResultBox(0, kSaved, QMessageBox::Information), qPrintable(m_problem));
+    QVERIFY2(expectSent("ATS0\nATW(8,300)\nATS1\n"), qPrintable(m_problem));
+    for (int owner : {29, 39}) {
+        QCOMPARE(field(*m_window, owner)->styleSheet(), kPink);
+        QVERIFY(isEdited(owner));
+    }
+    takeBaseline();
+
+    click(ui->owner_phone_b);
+    QVERIFY2(verifyResultBox(1, kOwnerSaved, QMessageBox::Information), qPrintable(m_problem));
+    QVERIFY2(expectSent("ATS0\nATW(29,600)\nATS1\n"), qPrintable(m_problem));
+    QCOMPARE(field(*m_window, 29)->styleSheet(), kWhite);
+    QVERIFY(!isEdited(29));
+    QCOMPARE(field(*m_window, 39)->styleSheet(), kPink);
+    QVERIFY(isEdited(39));
+}
+
+// The serial number's button is hidden and its field disabled, so its flag is never set: the
+// slot, whoever calls it, runs the transaction frame without a write.
+void TestWrites::serialNumberHandlerWritesNothing()
+{
+    QVERIFY2(connectEmulator({}), qPrintable(m_problem));
+    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "serial_numberHandler"));
+    QVERIFY2(verifyResultBox(0, kOwnerSaved, QMessageBox::Information), qPrintable(m_problem));
+    QVERIFY2(expectSent("ATS0\nATS1\n"), qPrintable(m_problem));
+}
+
+void TestWrites::refusedWithoutRecorder_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QString>("text");
+
+    const QString cannotFire =
+        QStringLiteral("Kestrolog nie podłączony,\nnie można wyzwolić zapalnika.");
+    const QString cannotFireAll =
+        QStringLiteral("Kestrolog nie podłączony,\nnie można wyzwolić zapalników.");
+    const QVector<QPair<QString, QString>> buttons = {
+        {"settings_b", kCannotSave},    {"owner_name_b", kCannotSave},
+        {"owner_phone_b", kCannotSave}, {"fuse_para1_b", cannotFire},
+        {"fuse_para2_b", cannotFire},   {"fuse_stage2_b", cannotFire},
+        {"fuse_all_b", cannotFireAll},
+    };
+    for (const QString &state : {QStringLiteral("never connected"), QStringLiteral("disconnected"),
+                                 QStringLiteral("recorder not recognised")}) {
+        for (const auto &b : buttons) {
+            QTest::newRow(qPrintable(state + ", " + b.first)) << state << b.first << b.second;
+        }
+    }
+}
+
+void TestWrites::refusedWithoutRecorder()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, buttonName);
+    QFETCH(QString, text);
+
+    int boxesBefore = 0;
+    if (state == QLatin1String("never connected")) {
+        m_emulator = std::make_unique<EmulatorProcess>();
+        QVERIFY2(m_emulator->start({"--number", QString::number(uniquePortNumber(0))}),
+                 qPrintable(m_emulator->errorString()));
+        m_window = freshWindow();
+        QCOMPARE(linkState, int(NotConnected));
+    } else if (state == QLatin1String("disconnected")) {
+        QVERIFY2(connectEmulator({}), qPrintable(m_problem));
+        click(m_window->form()->polacz);
+        QCOMPARE(linkState, int(NotConnected));
+        QVERIFY2(expectSent("ATS0\n"), qPrintable(m_problem));
+        takeBaseline();
+    } else {
+        m_emulator = std::make_unique<EmulatorProcess>();
+        QVERIFY2(m_emulator->start(
+                     {"--number", QString::number(uniquePortNumber(0)), "--device-word", "X"}),
+                 qPrintable(m_emulator->errorString()));
+        m_window = freshWindow();
+        connectTo(*m_window, m_emulator->listedName());
+        QVERIFY2(m_boxes->waitForBoxes(1), "no box for an unknown device word");
+        QCOMPARE(m_boxes->boxes().at(0).text, QStringLiteral("Nie rozpoznano Kestrologa."));
+        QCOMPARE(linkState, int(PortConnected));
+        QVERIFY(m_emulator->waitForTranscript("ATI\n"));
+        boxesBefore = 1;
+    }
+    takeBaseline();
+
+    Ui::Tervalink *ui = m_window->form();
+    edit(8, "300");
+    edit(39, "Jan");
+    bool barShown = false;
+    m_boxes->setWhileOpen([&](QMessageBox *) { barShown = ui->settings_pb->isVisible(); });
+
+    click(button(buttonName));
+    QVERIFY2(m_boxes->waitForBoxes(boxesBefore + 1), "no warning");
+    const ModalAnswerer::Box &box = m_boxes->boxes().at(boxesBefore);
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.buttons.size(), 1);
+    QTest::qWait(200);
+    QCOMPARE(m_boxes->boxes().size(), boxesBefore + 1);
+    QCOMPARE(shown(sentSinceBaseline()), QByteArray());
+    QVERIFY(!barShown);
+    QVERIFY(!ui->settings_pb->isVisible());
+    for (int address : {8, 39}) {
+        QCOMPARE(field(*m_window, address)->styleSheet(), kPink);
+        QVERIFY(isEdited(address));
+    }
+}
+
+namespace {
+enum FireAnswer { EnterKey, EscapeKey, NoButton, YesButton, CloseBox };
+} // namespace
+
+void TestWrites::fire_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("yes");
+    QTest::addColumn<QString>("no");
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<int>("answer");
+
+    struct Igniter
+    {
+        const char *button;
+        QString question;
+        QString yes;
+        QString no;
+        QByteArray command;
+    };
+    const QString one = QStringLiteral("Tak, wyzwól zapalnik");
+    const QString notOne = QStringLiteral("Nie, nie wyzwalaj zapalnika");
+    const Igniter igniters[] = {
+        {"fuse_para1_b",
+         QStringLiteral("Czy na pewno chcesz wyzwolić zapalnik\npodłączony do wyjścia PAR1?"), one,
+         notOne, "ATFP1\n"},
+        {"fuse_para2_b",
+         QStringLiteral("Czy na pewno chcesz wyzwolić zapalnik\npodłączony do wyjścia PAR2?"), one,
+         notOne, "ATFP2\n"},
+        {"fuse_stage2_b",
+         QStringLiteral("Czy na pewno chcesz wyzwolić zapalnik\npodłączony do wyjścia STG2?"), one,
+         notOne, "ATFS2\n"},
+        {"fuse_all_b", QStringLiteral("Czy na pewno chcesz wyzwolić wszystkie zapalniki?"),
+         QStringLiteral("Tak, wyzwól zapalniki"), QStringLiteral("Nie, nie wyzwalaj zapalników"),
+         "ATFALL\n"},
+    };
+    const QPair<const char *, FireAnswer> answers[] = {
+        {"Enter", EnterKey}, {"Escape", EscapeKey}, {"No", NoButton},
+        {"Yes", YesButton},  {"close", CloseBox},
+    };
+    for (const Igniter &igniter : igniters) {
+        for (const auto &answer : answers) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(igniter.button, answer.first)))
+                << QString::fromLatin1(igniter.button) << igniter.question << igniter.yes
+                << igniter.no << igniter.command << int(answer.second);
+        }
+    }
+}
+
+void TestWrites::fire()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(QString, question);
+    QFETCH(QString, yes);
+    QFETCH(QString, no);
+    QFETCH(QByteArray, command);
+    QFETCH(int, answer);
+
+    QVERIFY2(connectEmulator({}), qPrintable(m_problem));
+    ModalAnswerer::Box seen;
+    int opened = 0;
+    m_boxes->setWhileOpen([&](QMessageBox *box) {
+        ++opened;
+        seen.text = box->text();
+        seen.icon = box->icon();
+        for (QAbstractButton *b : box->buttons())
+            seen.buttons << b->text();
+        seen.buttons.sort();
+        if (box->defaultButton())
+            seen.defaultButton = box->defaultButton()->text();
+        if (answer == CloseBox)
+            box->close();
+    });
+    switch (answer) {
+    case EnterKey:
+        m_boxes->enqueueKey(Qt::Key_Enter);
+        break;
+    case EscapeKey:
+        m_boxes->enqueueKey(Qt::Key_Escape);
+        break;
+    case NoButton:
+        m_boxes->enqueueButton(QMessageBox::No);
+        break;
+    case YesButton:
+        m_boxes->enqueueButton(QMessageBox::Yes);
+        break;
+    default:
+        m_boxes->setHoldMs(60000); // closed by the action above, never answered
+        break;
+    }
+
+    click(button(buttonName));
+    QCOMPARE(opened, 1);
+    QCOMPARE(seen.text, question);
+    QCOMPARE(seen.icon, QMessageBox::Warning);
+    QStringList captions{yes, no};
+    captions.sort();
+    QCOMPARE(seen.buttons, captions);
+    QCOMPARE(seen.defaultButton, no);
+
+    // Firing leaves the receive path as it was.
+    QCOMPARE(readyReadConnections(), 1);
+    const QByteArray expected = answer == YesButton ? command : QByteArray();
+    QVERIFY2(expectSent(expected), qPrintable(m_problem));
+    QTest::qWait(200); // and nothing more follows, neither bytes nor a box
+    QCOMPARE(shown(sentSinceBaseline()), shown(expected));
+    QCOMPARE(opened, 1);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+// The emulator unplugs itself when the given command arrives (and does not act on it). The
+// save must not report success, must return within its worst-case budget, and leaves the link
+// shown as lost; reconnecting then shows the values the recorder really holds.
+void TestWrites::portVanishesDuringSave_data()
+{
+    QTest::addColumn<QString>("unplugOn");
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QList<int>>("addresses");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("stored"); // what the fields show after reconnecting
+    QTest::addColumn<int>("worstCaseMs");
+
+    QTest::newRow("options, at the first write")
+        << "ATW"
+        << "settings_b" << QList<int>{9, 16} << QStringList{"250", "5"} << QStringList{"200", "1"}
+        << optionsSaveWorstCaseMs(2);
+    QTest::newRow("options, at the stop command")
+        << "ATS0"
+        << "settings_b" << QList<int>{9} << QStringList{"250"} << QStringList{"200"}
+        << optionsSaveWorstCaseMs(1);
+    QTest::newRow("owner name, at the write")
+        << "ATW"
+        << "owner_name_b" << QList<int>{39} << QStringList{"Jan"} << QStringList{""}
+        << ownerSaveWorstCaseMs();
+    QTest::newRow("owner phone, at the stop command")
+        << "ATS0"
+        << "owner_phone_b" << QList<int>{29} << QStringList{"600"} << QStringList{""}
+        << ownerSaveWorstCaseMs();
+}
+
+void TestWrites::portVanishesDuringSave()
+{
+    QFETCH(QString, unplugOn);
+    QFETCH(QString, buttonName);
+    QFETCH(QList<int>, addresses);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, stored);
+    QFETCH(int, worstCaseMs);
+
+    QVERIFY2(connectEmulator({"--unplug-on", unplugOn}), qPrintable(m_problem));
+    Ui::Tervalink *ui = m_window->form();
+    for (int i = 0; i < addresses.size(); ++i)
+        edit(addresses.at(i), texts.at(i));
+
+    const qint64 ms = timedClick(button(buttonName));
+    qInfo("the save took %lld ms; worst case %d ms", static_cast<long long>(ms), worstCaseMs);
+    QVERIFY2(verifyResultBox(0, kSaveFailed, QMessageBox::Warning), qPrintable(m_problem));
+    // Polls last at least 1 ms each and a loaded machine stretches them; a hang would not end.
+    QVERIFY2(ms < worstCaseMs * 3 / 2 + 500, qPrintable(QString::number(ms)));
+    QTRY_COMPARE(linkState, int(NotConnected));
+    QCOMPARE(ui->connected_l->text(), QStringLiteral("NIE POŁĄCZONY"));
+    QCOMPARE(ui->connected_l->styleSheet(),
+             QStringLiteral("background-color: red; subcontrol-position: center"));
+    QCOMPARE(ui->polacz->text(), QStringLiteral("Połącz"));
+    QCOMPARE(statusText(*m_window), QStringLiteral("Utracono połączenie z portem"));
+    QVERIFY(!serialPort->isOpen());
+    QVERIFY(!ui->settings_pb->isVisible());
+    for (int address : addresses) {
+        QCOMPARE(field(*m_window, address)->styleSheet(), kPink);
+        QVERIFY(isEdited(address));
+    }
+    const QByteArray sent = sentSinceBaseline();
+    QVERIFY2(sent.startsWith("ATS0\n") && !sent.contains("ATS1"), shown(sent).constData());
+
+    // The window still answers: plug the recorder in again, scan, connect.
+    QVERIFY2(m_emulator->control("replug"), qPrintable(m_emulator->errorString()));
+    QVERIFY(rescan(*m_window).contains(m_emulator->listedName()));
+    takeBaseline();
+    connectTo(*m_window, m_emulator->listedName());
+    QVERIFY2(expectSent(kStartSequence), qPrintable(m_problem));
+    QTRY_COMPARE(linkState, int(RecorderConnected));
+    for (int i = 0; i < addresses.size(); ++i) {
+        QCOMPARE(field(*m_window, addresses.at(i))->text(), stored.at(i));
+        QCOMPARE(field(*m_window, addresses.at(i))->styleSheet(), kWhite);
+    }
+    QCOMPARE(m_boxes->boxes().size(), 1);
+}
+
+QTEST_MAIN(TestWrites)
+#include "tst_writes.moc"
