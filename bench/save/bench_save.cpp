@@ -1,0 +1,325 @@
+// Times the options save of the real window with all 16 option fields edited, against the
+// recorder emulator echoing every write at once, from the press of "Zapisz" until the result
+// box appears. Beside it the floor no save can beat, measured in the same run on the same
+// port: the pause after "ATS0" plus 16 echo round trips, each a write command sent and its
+// echo polled for the way the save polls (waitForReadyRead(0), read, 1 ms sleep). Then once
+// the worst case, a recorder that never echoes: every field runs through its three waits.
+// Offscreen platform, private runtime folder; the result box is answered at once.
+//   bench_save [--runs N] [--skip-no-echo]    N runs with echo, default 5
+#include "emulatorfixture.h"
+#include "privateruntime.h"
+#include "windowdriver.h"
+
+#include "parametermap.h"
+#include "protocol.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kDefaultRuns = 5;
+constexpr double kRatioTarget = 1.25;
+constexpr int kEchoTimeoutMs = 1000;
+const QByteArray kStartSequence = "ATI\nATP1\nATP2\nATS1\n";
+
+// The 16 option fields (addresses 8 to 23) with a value each that its validator accepts.
+struct Edit
+{
+    int address;
+    const char *text;
+};
+const Edit kEdits[] = {
+    {8, "310"}, {9, "320"}, {10, "330"}, {11, "340"}, {12, "11"}, {13, "12"},
+    {14, "13"}, {15, "14"}, {16, "2"},   {17, "3"},   {18, "4"},  {19, "5"},
+    {20, "21"}, {21, "22"}, {22, "23"},  {23, "24"},
+};
+constexpr int kFieldCount = int(sizeof kEdits / sizeof kEdits[0]);
+
+// Notes when the save's result box is shown and closes it at once with its OK button.
+class BoxCloser : public QObject
+{
+public:
+    explicit BoxCloser(const QElapsedTimer &clock) : m_clock(clock) {}
+    qint64 shownAtNs = -1;
+    QString text;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QMessageBox *>(watched);
+        if (box && event->type() == QEvent::Show && shownAtNs < 0) {
+            shownAtNs = m_clock.nsecsElapsed();
+            text = box->text();
+            QTimer::singleShot(0, box, [box] {
+                if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+                    ok->click();
+                else
+                    box->reject();
+            });
+        }
+        return false;
+    }
+
+private:
+    const QElapsedTimer &m_clock;
+};
+
+struct SaveResult
+{
+    double ms = 0;
+    QString boxText;
+    QByteArray sent; // what the save sent, from "ATS0" on
+};
+
+void drop(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    // The window's debug trace (every write command, every echo) and the offscreen platform's
+    // notes would bury the figures.
+    if (type != QtDebugMsg && !message.contains(QLatin1String("propagateSizeHints")))
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+QByteArray commandFor(const Edit &edit)
+{
+    return QStringLiteral("ATW(%1,%2)\n")
+        .arg(edit.address)
+        .arg(QLatin1String(edit.text))
+        .toLatin1();
+}
+
+bool startAndConnect(EmulatorProcess &emulator, const QStringList &switches,
+                     std::unique_ptr<Tervalink> &window)
+{
+    const QStringList number{QStringLiteral("--number"), QString::number(uniquePortNumber(0))};
+    if (!emulator.start(number + switches)) {
+        std::fprintf(stderr, "bench_save: %s\n", qPrintable(emulator.errorString()));
+        return false;
+    }
+    window = windowdriver::freshWindow();
+    windowdriver::connectTo(*window, emulator.listedName());
+    if (!emulator.waitForTranscript(kStartSequence) || linkState != RecorderConnected) {
+        std::fprintf(stderr, "bench_save: the window did not connect to the emulator\n");
+        return false;
+    }
+    return true;
+}
+
+void editAllOptions(Tervalink &window)
+{
+    QTabWidget *tabs = window.form()->tabWidget;
+    for (const Edit &edit : kEdits) {
+        QLineEdit *field = windowdriver::field(window, edit.address);
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->widget(i)->isAncestorOf(field))
+                tabs->setCurrentIndex(i);
+        }
+        windowdriver::retype(field, QLatin1String(edit.text));
+    }
+}
+
+// Presses "Zapisz" and returns the time until the result box was shown.
+SaveResult timedSave(Tervalink &window, EmulatorProcess &emulator)
+{
+    const int before = emulator.transcript().size();
+    QElapsedTimer clock;
+    BoxCloser closer(clock);
+    qApp->installEventFilter(&closer);
+    clock.start();
+    window.form()->settings_b->click();
+    qApp->removeEventFilter(&closer);
+
+    SaveResult result;
+    result.ms = closer.shownAtNs / 1e6;
+    result.boxText = closer.text;
+    if (!QTest::qWaitFor([&] { return emulator.transcript().endsWith("ATS1\n"); }, 3000))
+        std::fprintf(stderr, "bench_save: the save did not restart the stream\n");
+    result.sent = emulator.transcript().mid(before);
+    return result;
+}
+
+// One write command and the wait for its echo, polled as the save polls; -1 without echo.
+double echoRoundTripMs(QSerialPort &port, const QByteArray &command)
+{
+    const QByteArray echo = command.left(command.size() - 1);
+    QByteArray received;
+    QElapsedTimer clock;
+    clock.start();
+    port.write(command);
+    port.flush();
+    while (clock.elapsed() < kEchoTimeoutMs) {
+        port.waitForReadyRead(0);
+        const qint64 available = port.bytesAvailable();
+        if (available > 0) {
+            received += port.read(available);
+            for (const QByteArray &line : received.split('\n')) {
+                if (line == echo)
+                    return clock.nsecsElapsed() / 1e6;
+            }
+        }
+        QThread::msleep(kestrolog::kPollSleepMs);
+    }
+    return -1;
+}
+
+struct Floor
+{
+    double pauseMs = 0;
+    double roundTripsMs = 0;
+    double total() const { return pauseMs + roundTripsMs; }
+};
+
+// The floor on the emulator's port, once the window has let it go.
+bool measureFloor(const EmulatorProcess &emulator, Floor *floor)
+{
+    QSerialPort port(emulator.linkPath());
+    port.setBaudRate(kestrolog::kBaudRate);
+    if (!port.open(QIODevice::ReadWrite)) {
+        std::fprintf(stderr, "bench_save: cannot open %s for the floor: %s\n",
+                     qPrintable(emulator.linkPath()), qPrintable(port.errorString()));
+        return false;
+    }
+    port.clear(QSerialPort::Input);
+
+    QElapsedTimer pause;
+    pause.start();
+    QThread::msleep(kestrolog::kOptionsSavePauseMs);
+    floor->pauseMs = pause.nsecsElapsed() / 1e6;
+
+    floor->roundTripsMs = 0;
+    for (const Edit &edit : kEdits) {
+        const double ms = echoRoundTripMs(port, commandFor(edit));
+        if (ms < 0) {
+            std::fprintf(stderr, "bench_save: no echo for the floor\n");
+            return false;
+        }
+        floor->roundTripsMs += ms;
+    }
+    port.close();
+    return true;
+}
+
+// True when the save sent each edited field once, in the save's own order.
+bool everyFieldOnce(const QByteArray &sent)
+{
+    QByteArray expected = "ATS0\n";
+    for (const kestrolog::Parameter *p : kestrolog::optionsSaveOrder()) {
+        for (const Edit &edit : kEdits) {
+            if (edit.address == p->address)
+                expected += commandFor(edit);
+        }
+    }
+    return sent == expected + "ATS1\n";
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+bool runWithEcho(int run, std::vector<double> *saves, std::vector<double> *floors)
+{
+    EmulatorProcess emulator;
+    std::unique_ptr<Tervalink> window;
+    if (!startAndConnect(emulator, {QStringLiteral("--quiet")}, window))
+        return false;
+    editAllOptions(*window);
+    SaveResult save = timedSave(*window, emulator);
+    if (!everyFieldOnce(save.sent) || !save.boxText.endsWith(QLatin1Char('.'))) {
+        std::fprintf(stderr,
+                     "bench_save: run %d did not save every field at the first attempt; box "
+                     "\"%s\", sent \"%s\"\n",
+                     run, qPrintable(save.boxText), save.sent.replace('\n', "\\n").constData());
+        return false;
+    }
+    window->form()->polacz->click(); // let the port go for the floor
+    Floor floor;
+    if (!measureFloor(emulator, &floor))
+        return false;
+    window.reset();
+
+    const double ratio = save.ms / floor.total();
+    std::printf("run %d: save %.1f ms, floor %.1f ms (pause %.1f ms + %d round trips %.1f ms, "
+                "%.2f ms each), ratio %.3f\n",
+                run, save.ms, floor.total(), floor.pauseMs, kFieldCount, floor.roundTripsMs,
+                floor.roundTripsMs / kFieldCount, ratio);
+    std::fflush(stdout);
+    saves->push_back(save.ms);
+    floors->push_back(floor.total());
+    return true;
+}
+
+bool runWithoutEcho()
+{
+    EmulatorProcess emulator;
+    std::unique_ptr<Tervalink> window;
+    if (!startAndConnect(emulator, {QStringLiteral("--quiet"), QStringLiteral("--no-echo")},
+                         window))
+        return false;
+    editAllOptions(*window);
+    const SaveResult save = timedSave(*window, emulator);
+    const int design = kestrolog::kOptionsSavePauseMs + kFieldCount *
+                                                            kestrolog::kOptionsSaveAttempts *
+                                                            kestrolog::kOptionsSaveBudgetPolls;
+    std::printf("no echo: save %.0f ms, %d write commands sent (design: at least %d ms = "
+                "%d ms + %d fields x %d attempts x %d polls of at least 1 ms), %.1f%% over\n",
+                save.ms, int(save.sent.count("ATW(")), design, kestrolog::kOptionsSavePauseMs,
+                kFieldCount, kestrolog::kOptionsSaveAttempts, kestrolog::kOptionsSaveBudgetPolls,
+                100.0 * (save.ms - design) / design);
+    window.reset();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrivateRuntime runtime;
+    QApplication application(argc, argv);
+    qInstallMessageHandler(drop);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Times the options save."));
+    parser.addHelpOption();
+    const QCommandLineOption runsOption(QStringLiteral("runs"),
+                                        QStringLiteral("Runs with echo (default 5)."),
+                                        QStringLiteral("N"), QString::number(kDefaultRuns));
+    const QCommandLineOption skipOption(QStringLiteral("skip-no-echo"),
+                                        QStringLiteral("Leave out the run without echo."));
+    parser.addOption(runsOption);
+    parser.addOption(skipOption);
+    parser.process(application);
+    const int runs = std::max(1, parser.value(runsOption).toInt());
+
+    std::printf("options save, %d fields edited, emulator echoing at once\n", kFieldCount);
+    std::fflush(stdout);
+    std::vector<double> saves;
+    std::vector<double> floors;
+    for (int run = 1; run <= runs; ++run) {
+        if (!runWithEcho(run, &saves, &floors))
+            return 1;
+    }
+    const double ratio = median(saves) / median(floors);
+    std::printf("median: save %.1f ms, floor %.1f ms, ratio %.3f (target <= %.2f)\n", median(saves),
+                median(floors), ratio, kRatioTarget);
+    std::fflush(stdout);
+
+    if (!parser.isSet(skipOption) && !runWithoutEcho())
+        return 1;
+    return 0;
+}
