@@ -28,14 +28,29 @@ void showCritical(const QString &text)
     box.exec();
 }
 
+// Readings arrive a few hundred times a second: a widget is only touched when what it shows
+// changes, because setStyleSheet restyles and setText re-lays out even for the same value.
+void setStyleSheetIfChanged(QWidget *widget, const QString &styleSheet)
+{
+    if (widget->styleSheet() != styleSheet)
+        widget->setStyleSheet(styleSheet);
+}
+
+void setTextIfChanged(QLineEdit *field, const QString &text)
+{
+    // A line edit keeps at most maxLength characters of what it is given.
+    if (field->text() != text.left(field->maxLength()))
+        field->setText(text);
+}
+
 void showIgniter(const QString &state, QWidget *strip, QWidget *label)
 {
     if (state == QLatin1String("1")) {
-        strip->setStyleSheet(QStringLiteral("background-color: rgb(255, 0, 0);"));
-        label->setStyleSheet(QStringLiteral("color: black;"));
+        setStyleSheetIfChanged(strip, QStringLiteral("background-color: rgb(255, 0, 0);"));
+        setStyleSheetIfChanged(label, QStringLiteral("color: black;"));
     } else if (state == QLatin1String("0")) {
-        strip->setStyleSheet(QStringLiteral("background-color: black;"));
-        label->setStyleSheet(QStringLiteral("color: white;"));
+        setStyleSheetIfChanged(strip, QStringLiteral("background-color: black;"));
+        setStyleSheetIfChanged(label, QStringLiteral("color: white;"));
     }
 }
 } // namespace
@@ -163,17 +178,17 @@ void Tervalink::handleMeasurement(const QStringList &fields)
     const float hz =
         smoothInto(filteredHz, readingNumber(fields.at(m::kRawHighX)), Ha_0_g, countsPerGHigh);
 
-    ui->X_l->setText(formatReading(x));
-    ui->Y_l->setText(formatReading(y));
-    ui->Z_l->setText(formatReading(z));
-    ui->Hz_l->setText(formatReading(hz));
-    ui->T1_l->setText(formatReading(readingNumber(fields.at(m::kTemperature))));
-    ui->Pressure_l->setText(fields.at(m::kPressure));
-    ui->Kat_l->setText(fields.at(m::kAngle));
+    setTextIfChanged(ui->X_l, formatReading(x));
+    setTextIfChanged(ui->Y_l, formatReading(y));
+    setTextIfChanged(ui->Z_l, formatReading(z));
+    setTextIfChanged(ui->Hz_l, formatReading(hz));
+    setTextIfChanged(ui->T1_l, formatReading(readingNumber(fields.at(m::kTemperature))));
+    setTextIfChanged(ui->Pressure_l, fields.at(m::kPressure));
+    setTextIfChanged(ui->Kat_l, fields.at(m::kAngle));
 
     showIgniter(fields.at(m::kPar1), ui->fuse_para1_g, ui->fuse_para1_l);
     showIgniter(fields.at(m::kPar2), ui->fuse_para2_g, ui->fuse_para2_l);
     showIgniter(fields.at(m::kStage2), ui->fuse_stage2_g, ui->fuse_stage2_l);
 
-    ui->Battery_l->setText(fields.at(m::kBattery));
+    setTextIfChanged(ui->Battery_l, fields.at(m::kBattery));
 }
