@@ -76,6 +76,9 @@ void Tervalink::polaczHandler()
             ui->statusBar->showMessage(tr("Polaczono"));
             showLinkState(QT_TR_NOOP("PORT POŁĄCZONY"), kOrangeLook, QT_TR_NOOP("Rozłącz"));
             linkState = PortConnected;
+            // A line cut off when the previous connection closed would run into the
+            // identification reply and make the recorder unrecognisable.
+            receiveBuffer = kestrolog::LineFramer();
             tervalinkport::send(kestrolog::kCmdIdentify);
         } else {
             serialPort->clearError();
@@ -117,9 +120,6 @@ void Tervalink::onPortError()
             if (linkState == NotConnected)
                 return;
             tervalinkport::closeLost();
-            // The rest of a line from a device that has gone can never be completed; kept, it
-            // would run into the identification reply of the next connection.
-            receiveBuffer = kestrolog::LineFramer();
             deviceIdWord.clear();
             firmwareVersion.clear();
             linkState = NotConnected;

@@ -53,6 +53,7 @@ private slots:
     void igniterIndicators();
     void zeroDivisorRecovers();
     void reconnectionContinuesReadings();
+    void lineCutByDisconnectDoesNotSpoilNextConnection();
 
     void editMarksField();
     void refusedKeystrokeMarksNothing();
@@ -416,6 +417,21 @@ void TestReplies::reconnectionContinuesReadings()
     bringUp();
     send(measurement("86"));
     QTRY_COMPARE(m_window->form()->X_l->text(), QStringLiteral("0.19"));
+}
+
+void TestReplies::lineCutByDisconnectDoesNotSpoilNextConnection()
+{
+    bringUp();
+    send("M,86,0,1,24,10132");
+    QTRY_COMPARE(receiveBuffer.pending(), QStringLiteral("M,86,0,1,24,10132"));
+    click(m_window->form()->polacz); // disconnect in the middle of a measurement line
+    QCOMPARE(m_port->receiveUntil("ATS0\n"), QByteArray("ATS0\n"));
+    click(m_window->form()->polacz);
+    QCOMPARE(m_port->receiveUntil("ATI\n"), QByteArray("ATI\n"));
+    send(kIdentification);
+    QCOMPARE(m_port->receiveUntil("ATP1\n"), QByteArray("ATP1\n"));
+    QCOMPARE(linkState, int(RecorderConnected));
+    QVERIFY(m_boxes->boxes().isEmpty());
 }
 
 void TestReplies::editMarksField()
