@@ -314,9 +314,15 @@ int main(int argc, char *argv[])
         if (!runWithEcho(run, &saves, &floors))
             return 1;
     }
+    // A round trip takes about one poll (1.1 ms) or, when the emulator happens to be awake
+    // already, a few tens of microseconds; the highest ratio is that of the fastest floor.
+    double highest = 0;
+    for (size_t i = 0; i < saves.size(); ++i)
+        highest = std::max(highest, saves[i] / floors[i]);
     const double ratio = median(saves) / median(floors);
-    std::printf("median: save %.1f ms, floor %.1f ms, ratio %.3f (target <= %.2f)\n", median(saves),
-                median(floors), ratio, kRatioTarget);
+    std::printf("median: save %.1f ms, floor %.1f ms, ratio %.3f, highest ratio of a run %.3f "
+                "(target <= %.2f)\n",
+                median(saves), median(floors), ratio, highest, kRatioTarget);
     std::fflush(stdout);
 
     if (!parser.isSet(skipOption) && !runWithoutEcho())
