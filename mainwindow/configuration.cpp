@@ -138,7 +138,7 @@ bool waitForConfirmation(const QString &expected, int pollBudget)
             while (confirmationBuffer.takeLine(&line)) {
                 qDebug() << line;
                 if (kestrolog::confirmsWrite(line, expectedLine)) {
-                    serialPort->flush();
+                    tervalinkport::flush();
                     return false;
                 }
             }
@@ -146,7 +146,7 @@ bool waitForConfirmation(const QString &expected, int pollBudget)
         QThread::msleep(kestrolog::kPollSleepMs);
         --pollBudget;
     }
-    serialPort->flush();
+    tervalinkport::flush();
     return true;
 }
 
@@ -198,9 +198,11 @@ void Tervalink::settingsHandler()
     }
     ui->settings_pb->setValue(kestrolog::kSaveStepDone);
 
+    if (tervalinkport::deviceLost())
+        showFailure(box, failureText); // the recorder went away: nothing here is confirmed
     showResult(box);
     reconnectReceivePath(this);
-    serialPort->flush();
+    tervalinkport::flush();
     ui->settings_pb->hide();
     tervalinkport::send(kestrolog::kCmdStreamOn);
 }
@@ -218,7 +220,8 @@ void Tervalink::saveSingleParameter(int address, int pollBudget)
     beginTransaction(this, kestrolog::kSingleWritePauseMs);
     box.setText(tr("Dane zapisane poprawnie"));
     box.setIcon(QMessageBox::Information);
-    if (isEdited(address) && writeParameter(address, 1, pollBudget))
+    if ((isEdited(address) && writeParameter(address, 1, pollBudget)) ||
+        tervalinkport::deviceLost())
         showFailure(box, failureText);
 
     showResult(box);

@@ -25,6 +25,12 @@ void send(const char *command)
     serialPort->flush();
 }
 
+void flush()
+{
+    if (serialPort->isOpen())
+        serialPort->flush();
+}
+
 void closeFlushed()
 {
     if (!serialPort->isOpen())
@@ -55,6 +61,11 @@ bool pollWithoutEventLoop()
     if (serialPort->error() == QSerialPort::TimeoutError)
         serialPort->clearError();
     return !hasFatalError();
+}
+
+bool deviceLost()
+{
+    return !pollWithoutEventLoop();
 }
 
 void discardInput()

@@ -19,6 +19,9 @@ QSerialPort *createPort();
 // close may come before that.
 void send(const char *command);
 
+// Hands what is still buffered to the device; nothing to do on a closed port.
+void flush();
+
 // Sends what is still buffered, then closes; closing a closed port does nothing.
 void closeFlushed();
 
@@ -35,6 +38,9 @@ void discardInput();
 
 // True when the port has failed in a way that only closing it mends.
 bool hasFatalError();
+
+// True when the device has gone (asks the operating system once, without an event loop).
+bool deviceLost();
 
 // Names to try for scan number n (0..255), as shown in the port list, in the order tried.
 QStringList candidateNames(int n);

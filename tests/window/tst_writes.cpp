@@ -1122,6 +1122,15 @@ void TestWrites::portVanishesDuringSave_data()
         << "ATS0"
         << "settings_b" << QList<int>{9} << QStringList{"250"} << QStringList{"200"}
         << optionsSaveWorstCaseMs(1);
+    // Nothing to write, but the recorder went away: "saved" would be untrue.
+    QTest::newRow("options, nothing edited, at the stop command")
+        << "ATS0"
+        << "settings_b" << QList<int>{} << QStringList{} << QStringList{}
+        << optionsSaveWorstCaseMs(0);
+    QTest::newRow("owner name, nothing edited, at the stop command")
+        << "ATS0"
+        << "owner_name_b" << QList<int>{} << QStringList{} << QStringList{}
+        << ownerSaveWorstCaseMs();
     QTest::newRow("owner name, at the write")
         << "ATW"
         << "owner_name_b" << QList<int>{39} << QStringList{"Jan"} << QStringList{""}
