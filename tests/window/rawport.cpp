@@ -13,21 +13,39 @@
 #include <termios.h>
 #include <unistd.h>
 
-RawPort::RawPort(int number) : m_number(number)
+bool LinkedPty::open(int number)
 {
-    if (::openpty(&m_master, &m_slave, nullptr, nullptr, nullptr) != 0) {
-        m_master = m_slave = -1;
-        return;
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+        master = slave = -1;
+        return false;
     }
     termios tio{};
-    ::tcgetattr(m_slave, &tio);
+    ::tcgetattr(slave, &tio);
     ::cfmakeraw(&tio);
-    ::tcsetattr(m_slave, TCSANOW, &tio);
-    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    ::tcsetattr(slave, TCSANOW, &tio);
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    m_link = QDir(runtime).filePath(listedName());
-    QFile::remove(m_link);
-    QFile::link(QString::fromLocal8Bit(::ptsname(m_master)), m_link);
+    link = QDir(runtime).filePath(QStringLiteral("ttyV%1").arg(number));
+    QFile::remove(link);
+    QFile::link(QString::fromLocal8Bit(::ptsname(master)), link);
+    return true;
+}
+
+void LinkedPty::close()
+{
+    if (master >= 0)
+        ::close(master);
+    if (slave >= 0)
+        ::close(slave);
+    master = slave = -1;
+    if (!link.isEmpty())
+        QFile::remove(link);
+    link.clear();
+}
+
+RawPort::RawPort(int number) : m_number(number)
+{
+    m_pty.open(number);
 }
 
 RawPort::~RawPort()
@@ -43,8 +61,9 @@ QString RawPort::listedName() const
 void RawPort::send(const QByteArray &bytes)
 {
     qint64 done = 0;
-    while (m_master >= 0 && done < bytes.size()) {
-        const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
+    while (m_pty.master >= 0 && done < bytes.size()) {
+        const ssize_t n =
+            ::write(m_pty.master, bytes.constData() + done, size_t(bytes.size() - done));
         if (n > 0) {
             done += n;
         } else {
@@ -63,7 +82,7 @@ QByteArray RawPort::received(int timeoutMs)
     clock.start();
     for (;;) {
         char buffer[4096];
-        const ssize_t n = m_master >= 0 ? ::read(m_master, buffer, sizeof buffer) : -1;
+        const ssize_t n = m_pty.master >= 0 ? ::read(m_pty.master, buffer, sizeof buffer) : -1;
         if (n > 0) {
             out.append(buffer, int(n));
             continue;
@@ -87,11 +106,5 @@ QByteArray RawPort::receiveUntil(const QByteArray &expected, int timeoutMs)
 
 void RawPort::unplug()
 {
-    if (m_master >= 0)
-        ::close(m_master);
-    if (m_slave >= 0)
-        ::close(m_slave);
-    m_master = m_slave = -1;
-    if (!m_link.isEmpty())
-        QFile::remove(m_link);
+    m_pty.close();
 }

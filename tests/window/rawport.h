@@ -7,6 +7,19 @@
 #include <QByteArray>
 #include <QString>
 
+// A raw pseudo-terminal whose slave is reachable as ttyV<n> in the runtime directory; the
+// slave descriptor stays open here so that the master never sees a hang-up while the window
+// has the port closed. The master is non-blocking.
+struct LinkedPty
+{
+    int master = -1;
+    int slave = -1;
+    QString link;
+
+    bool open(int number);
+    void close(); // the port disappears: the slave hangs up and the link goes
+};
+
 class RawPort
 {
 public:
@@ -15,7 +28,7 @@ public:
     RawPort(const RawPort &) = delete;
     RawPort &operator=(const RawPort &) = delete;
 
-    bool isValid() const { return m_master >= 0; }
+    bool isValid() const { return m_pty.master >= 0; }
     QString listedName() const; // "ttyV<n>"
 
     void send(const QByteArray &bytes);
@@ -28,9 +41,7 @@ public:
     void unplug();
 
 private:
-    int m_master = -1;
-    int m_slave = -1;
+    LinkedPty m_pty;
     int m_number;
-    QString m_link;
     QByteArray m_unread;
 };

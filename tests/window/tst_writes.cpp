@@ -7,6 +7,7 @@
 // only another thread or process can answer during it.
 #include "emulatorfixture.h"
 #include "modalanswerer.h"
+#include "rawport.h"
 #include "privateruntime.h"
 #include "windowdriver.h"
 
@@ -121,7 +122,7 @@ public:
     ThreadRecorder(const ThreadRecorder &) = delete;
     ThreadRecorder &operator=(const ThreadRecorder &) = delete;
 
-    bool isValid() const { return m_master >= 0; }
+    bool isValid() const { return m_pty.master >= 0; }
     QString listedName() const { return QStringLiteral("ttyV%1").arg(m_number); }
 
     // Answers to the command lines after the start sequence (given without their line feed).
@@ -138,9 +139,7 @@ private:
     void write(const QByteArray &bytes);
 
     int m_number;
-    int m_master = -1;
-    int m_slave = -1;
-    QString m_link;
+    LinkedPty m_pty;
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
     QByteArray m_received;
@@ -150,20 +149,8 @@ private:
 
 ThreadRecorder::ThreadRecorder(int number) : m_number(number)
 {
-    if (::openpty(&m_master, &m_slave, nullptr, nullptr, nullptr) != 0) {
-        m_master = m_slave = -1;
-        return;
-    }
-    termios tio{};
-    ::tcgetattr(m_slave, &tio);
-    ::cfmakeraw(&tio);
-    ::tcsetattr(m_slave, TCSANOW, &tio);
-    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    m_link = QDir(runtime).filePath(listedName());
-    QFile::remove(m_link);
-    QFile::link(QString::fromLocal8Bit(::ptsname(m_master)), m_link);
-    m_thread = std::thread([this] { run(); });
+    if (m_pty.open(number))
+        m_thread = std::thread([this] { run(); });
 }
 
 ThreadRecorder::~ThreadRecorder()
@@ -171,12 +158,7 @@ ThreadRecorder::~ThreadRecorder()
     m_stop = true;
     if (m_thread.joinable())
         m_thread.join();
-    if (m_master >= 0)
-        ::close(m_master);
-    if (m_slave >= 0)
-        ::close(m_slave);
-    if (!m_link.isEmpty())
-        QFile::remove(m_link);
+    m_pty.close();
 }
 
 void ThreadRecorder::setRule(Rule rule)
@@ -220,7 +202,7 @@ void ThreadRecorder::write(const QByteArray &bytes)
 {
     qint64 done = 0;
     while (!m_stop && done < bytes.size()) {
-        const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
+        const ssize_t n = ::write(m_pty.master, bytes.constData() + done, size_t(bytes.size() - done));
         if (n > 0)
             done += n;
         else
@@ -232,11 +214,11 @@ void ThreadRecorder::run()
 {
     QByteArray pending;
     while (!m_stop) {
-        pollfd readable{m_master, POLLIN, 0};
+        pollfd readable{m_pty.master, POLLIN, 0};
         if (::poll(&readable, 1, 5) <= 0)
             continue;
         char buffer[4096];
-        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        const ssize_t n = ::read(m_pty.master, buffer, sizeof buffer);
         if (n <= 0) {
             // The window has closed its side for a moment (between scan and connect).
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
