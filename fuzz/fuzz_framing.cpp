@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int consumed = 0; // how much of it has come out as lines
     QString line;
 
-    for (const uint8_t *start = data + 1; start <= end;) {
+    for (const uint8_t *start = data + 1;;) {
         const uint8_t *stop = std::find(start, end, separator);
         framer.append(reinterpret_cast<const char *>(start), qint64(stop - start));
         text += decodedRead(start, size_t(stop - start));
@@ -132,6 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             fail("the pending text grew beyond the framing bound", framer.pending());
         if (framer.pending() != text.mid(consumed))
             fail("the pending text is not the unconsumed rest", framer.pending());
+        if (stop == end)
+            break;
         start = stop + 1;
     }
     return 0;

@@ -180,9 +180,12 @@ void cutIntoPieces(const uint8_t *data, size_t size)
     const char *end = reinterpret_cast<const char *>(data) + size;
     for (const char *start = reinterpret_cast<const char *>(data) + 1; start < end;) {
         const char *stop = std::find(start, end, separator);
-        for (const char *p = start; p < stop; p += kLineDisciplineRoom)
-            harness.pieces.append(
-                QByteArray(p, int(std::min<ptrdiff_t>(stop - p, kLineDisciplineRoom))));
+        for (ptrdiff_t done = 0; done < stop - start; done += kLineDisciplineRoom) {
+            const ptrdiff_t length = std::min<ptrdiff_t>(stop - start - done, kLineDisciplineRoom);
+            harness.pieces.append(QByteArray(start + done, int(length)));
+        }
+        if (stop == end)
+            break;
         start = stop + 1;
     }
 }
