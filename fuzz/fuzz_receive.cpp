@@ -71,13 +71,17 @@ void quietDebug(QtMsgType type, const QMessageLogContext &, const QString &messa
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
+char runtimeDirectory[] = "/tmp/fuzz_receive.XXXXXX";
+
+// The port scan looks for virtual ports in the runtime directory; a private, empty one keeps
+// the ports of other programs out. Nothing is put into it, so it is removed with rmdir.
 void usePrivateRuntimeDirectory()
 {
-    char pattern[] = "/tmp/fuzz_receive.XXXXXX";
-    if (!::mkdtemp(pattern))
+    if (!::mkdtemp(runtimeDirectory))
         fail("cannot create a private runtime directory");
-    ::chmod(pattern, 0700);
-    ::setenv("XDG_RUNTIME_DIR", pattern, 1);
+    ::chmod(runtimeDirectory, 0700);
+    ::setenv("XDG_RUNTIME_DIR", runtimeDirectory, 1);
+    std::atexit([] { ::rmdir(runtimeDirectory); });
 }
 
 int queuedForReader()
