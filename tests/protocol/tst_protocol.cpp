@@ -248,6 +248,9 @@ void TestProtocol::writeCommandNeverCut()
     QCOMPARE(buffer[0], '\0');
     QCOMPARE(formatWriteCommand(buffer, sizeof buffer, 39, QByteArray(1000, 'N')), -1);
     QCOMPARE(buffer[0], '\0');
+    // A zero byte would end the command text early: refused, not cut.
+    QCOMPARE(formatWriteCommand(buffer, sizeof buffer, 39, QByteArray("Jan\0Kowalski", 12)), -1);
+    QCOMPARE(buffer[0], '\0');
 }
 
 void TestProtocol::parameterTable()
