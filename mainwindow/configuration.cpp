@@ -157,7 +157,7 @@ bool Tervalink::writeParameter(int address, int attempts, int pollBudget)
 {
     const QByteArray value = fieldOf(address)->text().toLatin1();
     if (kestrolog::formatWriteCommand(commandBuffer, sizeof commandBuffer, address, value) < 0) {
-        qDebug() << "write command for address" << address << "too long, not sent";
+        qDebug() << "write command for address" << address << "cannot be sent whole, not sent";
         return true;
     }
     qDebug() << commandBuffer;
