@@ -8,6 +8,7 @@
 // and shows the failure box.
 #include "tervalink.h"
 
+#include "looks.h"
 #include "parametermap.h"
 #include "replies.h"
 #include "serialport.h"
@@ -23,11 +24,8 @@
 
 const char kContactAddress[] = "tervalink@example.org";
 
-namespace {
-const char kPink[] = "background-color: pink";
-const char kWhite[] = "background-color: white";
-} // namespace
-
+// One slot per editable field, each naming the recorder address it edits.
+// clang-format off
 void Tervalink::A_0_g_l_changed() { markEdited(1); }
 void Tervalink::Y_0_g_l_changed() { markEdited(2); }
 void Tervalink::Z_0_g_l_changed() { markEdited(3); }
@@ -52,17 +50,18 @@ void Tervalink::para_fail_detect4_l_changed() { markEdited(23); }
 void Tervalink::serial_number_l_changed() { markEdited(28); }
 void Tervalink::owner_phone_l_changed() { markEdited(29); }
 void Tervalink::owner_name_l_changed() { markEdited(39); }
+// clang-format on
 
 void Tervalink::markEdited(int address)
 {
-    fieldOf(address)->setStyleSheet(QLatin1String(kPink));
+    fieldOf(address)->setStyleSheet(QLatin1String(looks::kEditedField));
     fieldEdited[kestrolog::parameterIndex(*kestrolog::parameterAt(address))] = true;
 }
 
 void Tervalink::markSaved(int address)
 {
     fieldEdited[kestrolog::parameterIndex(*kestrolog::parameterAt(address))] = false;
-    fieldOf(address)->setStyleSheet(QLatin1String(kWhite));
+    fieldOf(address)->setStyleSheet(QLatin1String(looks::kSavedField));
 }
 
 namespace {

@@ -19,41 +19,41 @@ void showInformation(const QString &text)
 void Tervalink::o_programieHandler()
 {
     // The version always with a point and one decimal, whatever the user's locale.
-    const QString text = tr("Tervalink, wersja ") +
-                         QStringLiteral("%1").arg(programVersion, 0, 'f', 1) + QStringLiteral("\n\n") +
-                         tr("skompilowano ") +
-                         QStringLiteral("%1 %2").arg(QLatin1String(__DATE__), QLatin1String(__TIME__)) +
-                         QStringLiteral("\n\n") +
-                         tr("Tervalink - program konfiguracyjny rejestratora Kestrolog\n"
-                            "Autorzy: zespół projektu Tervalink\n"
-                            "Zgłoszenia błędów i pytania: tervalink@example.org\n"
-                            "Program udostępniany bez żadnej gwarancji\n"
-                            "\n"
-                            "Program Tervalink służy do konfigurowania parametrów w rejestratorze "
-                            "danych \"Kestrolog\".\n");
+    const QString text =
+        tr("Tervalink, wersja ") + QStringLiteral("%1").arg(programVersion, 0, 'f', 1) +
+        QStringLiteral("\n\n") + tr("skompilowano ") +
+        QStringLiteral("%1 %2").arg(QLatin1String(__DATE__), QLatin1String(__TIME__)) +
+        QStringLiteral("\n\n") +
+        tr("Tervalink - program konfiguracyjny rejestratora Kestrolog\n"
+           "Autorzy: zespół projektu Tervalink\n"
+           "Zgłoszenia błędów i pytania: tervalink@example.org\n"
+           "Program udostępniany bez żadnej gwarancji\n"
+           "\n"
+           "Program Tervalink służy do konfigurowania parametrów w rejestratorze "
+           "danych \"Kestrolog\".\n");
     showInformation(text);
 }
 
 void Tervalink::pomocHandler()
 {
-    showInformation(tr(
-        "Pomoc programu Tervalink\n"
-        "\n"
-        "Program Tervalink służy do konfigurowania parametrów w rejestratorze danych "
-        "\"Kestrolog\".\n"
-        "Aby połączyć się z Kestrologem należy wykonać następujące czynności w podanej "
-        "kolejności:\n"
-        "1. Podłączyć Kestrolog poprzez kabel USB do komputera,\n"
-        "2. Włączyć program Tervalink,\n"
-        "3. Wybrać port, do którego dołączony jest Kestrolog. Zwykle właściwy port powinien być "
-        "wybrany od razu po włączeniu programu, jeśli jednak tak nie jest lub program włączono "
-        "przed podłączeniem Kestrologa należy kliknąć przycisk \"Przeskanuj\" i spróbować "
-        "połączyć się z właściwym portem. Zwykle powinien być jeden wykryty port,\n"
-        "Jeśli na liście jest więcej niż jeden port, można kliknąć prawym przyciskiem myszki na "
-        "\"Mój Komputer\" i z rozwijanej listy wybrać \"Właściwości\", dalej \"Zaawansowane "
-        "ustawienia systemu\" i w zakładkce \"Sprzęt\" kliknąć przycisk \"Menedżer urządzeń\". "
-        "Z listy rozwinąć pozycję \"Porty (COM i LPT)\" - port, do którego jest podłączony "
-        "Kestrolog będzie miał nazwę rozpoczynającą się od \"USB Serial Port\",\n"
-        "4. Kliknąć przycisk \"Połącz\",\n"
-        "5. Kestrolog automatycznie zostanie wykryty i połączy się z programem Tervalink"));
+    showInformation(
+        tr("Pomoc programu Tervalink\n"
+           "\n"
+           "Program Tervalink służy do konfigurowania parametrów w rejestratorze danych "
+           "\"Kestrolog\".\n"
+           "Aby połączyć się z Kestrologem należy wykonać następujące czynności w podanej "
+           "kolejności:\n"
+           "1. Podłączyć Kestrolog poprzez kabel USB do komputera,\n"
+           "2. Włączyć program Tervalink,\n"
+           "3. Wybrać port, do którego dołączony jest Kestrolog. Zwykle właściwy port powinien być "
+           "wybrany od razu po włączeniu programu, jeśli jednak tak nie jest lub program włączono "
+           "przed podłączeniem Kestrologa należy kliknąć przycisk \"Przeskanuj\" i spróbować "
+           "połączyć się z właściwym portem. Zwykle powinien być jeden wykryty port,\n"
+           "Jeśli na liście jest więcej niż jeden port, można kliknąć prawym przyciskiem myszki na "
+           "\"Mój Komputer\" i z rozwijanej listy wybrać \"Właściwości\", dalej \"Zaawansowane "
+           "ustawienia systemu\" i w zakładkce \"Sprzęt\" kliknąć przycisk \"Menedżer urządzeń\". "
+           "Z listy rozwinąć pozycję \"Porty (COM i LPT)\" - port, do którego jest podłączony "
+           "Kestrolog będzie miał nazwę rozpoczynającą się od \"USB Serial Port\",\n"
+           "4. Kliknąć przycisk \"Połącz\",\n"
+           "5. Kestrolog automatycznie zostanie wykryty i połączy się z programem Tervalink"));
 }

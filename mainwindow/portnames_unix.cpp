@@ -57,9 +57,10 @@ bool candidateExists(const QString &listedName)
 QStringList inaccessibleAdapters()
 {
     QStringList found;
-    const QStringList devices = QDir(QStringLiteral("/dev"))
-                                    .entryList({QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")},
-                                               QDir::System | QDir::Files | QDir::NoDotAndDotDot);
+    const QStringList devices =
+        QDir(QStringLiteral("/dev"))
+            .entryList({QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")},
+                       QDir::System | QDir::Files | QDir::NoDotAndDotDot);
     for (const QString &name : devices) {
         const QByteArray path = QFile::encodeName(QStringLiteral("/dev/") + name);
         if (::access(path.constData(), R_OK | W_OK) != 0)

@@ -3,6 +3,7 @@
 // first page, second page, measurement stream) by sending the next command after each reply.
 #include "tervalink.h"
 
+#include "looks.h"
 #include "parametermap.h"
 #include "readings.h"
 #include "replies.h"
@@ -16,8 +17,6 @@
 #include <QThread>
 
 namespace {
-const char kWhite[] = "background-color: white";
-const char kGreenLook[] = "background-color: green; subcontrol-position: center";
 
 void showCritical(const QString &text)
 {
@@ -121,7 +120,7 @@ void Tervalink::handleIdentification(const QStringList &fields)
         return;
     }
     ui->connected_l->setText(tr("KESTROLOG POŁĄCZONY"));
-    ui->connected_l->setStyleSheet(QLatin1String(kGreenLook));
+    ui->connected_l->setStyleSheet(QLatin1String(looks::kRecorderConnected));
     linkState = RecorderConnected;
     QThread::msleep(kestrolog::kPauseBeforeFirstPageMs);
     tervalinkport::send(kestrolog::kCmdFirstPage);
@@ -161,7 +160,7 @@ void Tervalink::showPageField(int address, const QString &text)
     if (!field)
         return;
     field->setText(text);
-    field->setStyleSheet(QLatin1String(kWhite));
+    field->setStyleSheet(QLatin1String(looks::kSavedField));
     fieldEdited[kestrolog::parameterIndex(*kestrolog::parameterAt(address))] = false;
 }
 

@@ -2,6 +2,7 @@
 // that the operating system has lost.
 #include "tervalink.h"
 
+#include "looks.h"
 #include "serialport.h"
 #include "state.h"
 #include "ui_tervalink.h"
@@ -10,8 +11,6 @@
 #include <QSerialPort>
 
 namespace {
-const char kRedLook[] = "background-color: red; subcontrol-position: center";
-const char kOrangeLook[] = "background-color: orange; subcontrol-position: center";
 constexpr int kLastPortNumber = 255;
 
 bool lostLinkPending = false; // a close of a lost port is already queued
@@ -74,7 +73,8 @@ void Tervalink::polaczHandler()
 
         if (!name.isEmpty() && serialPort->open(QIODevice::ReadWrite)) {
             ui->statusBar->showMessage(tr("Polaczono"));
-            showLinkState(QT_TR_NOOP("PORT POŁĄCZONY"), kOrangeLook, QT_TR_NOOP("Rozłącz"));
+            showLinkState(QT_TR_NOOP("PORT POŁĄCZONY"), looks::kPortConnected,
+                          QT_TR_NOOP("Rozłącz"));
             linkState = PortConnected;
             // A line cut off when the previous connection closed would run into the
             // identification reply and make the recorder unrecognisable.
@@ -92,7 +92,7 @@ void Tervalink::polaczHandler()
     firmwareVersion.clear();
     tervalinkport::closeFlushed();
     ui->statusBar->showMessage(tr("Rozlaczono"));
-    showLinkState(QT_TR_NOOP("NIE POŁĄCZONY"), kRedLook, QT_TR_NOOP("Połącz"));
+    showLinkState(QT_TR_NOOP("NIE POŁĄCZONY"), looks::kNotConnected, QT_TR_NOOP("Połącz"));
     linkState = NotConnected;
 }
 
@@ -123,7 +123,7 @@ void Tervalink::onPortError()
             deviceIdWord.clear();
             firmwareVersion.clear();
             linkState = NotConnected;
-            showLinkState(QT_TR_NOOP("NIE POŁĄCZONY"), kRedLook, QT_TR_NOOP("Połącz"));
+            showLinkState(QT_TR_NOOP("NIE POŁĄCZONY"), looks::kNotConnected, QT_TR_NOOP("Połącz"));
             ui->statusBar->showMessage(tr("Utracono połączenie z portem"));
         },
         Qt::QueuedConnection);

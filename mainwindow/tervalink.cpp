@@ -1,5 +1,6 @@
 #include "tervalink.h"
 
+#include "looks.h"
 #include "parametermap.h"
 #include "serialport.h"
 #include "state.h"
@@ -34,11 +35,6 @@ char commandBuffer[kestrolog::kCommandBufferSize];
 
 static_assert(kParameterCount == 26, "one flag per row of the parameter table");
 
-namespace {
-const char kWhite[] = "background-color: white";
-const char kNotConnectedLook[] = "background-color: red; subcontrol-position: center";
-} // namespace
-
 Tervalink::Tervalink(QWidget *parent) : QMainWindow(parent), ui(new Ui::Tervalink)
 {
     Q_ASSERT(kestrolog::parameters().size() == kParameterCount);
@@ -56,7 +52,7 @@ Tervalink::Tervalink(QWidget *parent) : QMainWindow(parent), ui(new Ui::Tervalin
 
     QTimer::singleShot(0, this, &Tervalink::rescanHandler);
 
-    ui->connected_l->setStyleSheet(kNotConnectedLook);
+    ui->connected_l->setStyleSheet(looks::kNotConnected);
     ui->tabWidget->setStyleSheet(QStringLiteral("QTabBar::tab { width: 56px; }"));
     ui->rescan_pb->hide();
     ui->settings_pb->setFixedSize(171, 8);
@@ -78,7 +74,7 @@ Tervalink::Tervalink(QWidget *parent) : QMainWindow(parent), ui(new Ui::Tervalin
         // The descent-speed fields keep the default look until first edited or filled.
         const bool descentSpeed = p.address >= 20 && p.address <= 23;
         if (!descentSpeed)
-            field->setStyleSheet(kWhite);
+            field->setStyleSheet(looks::kSavedField);
     }
 
     ui->second_engine_delay_trigger1_qlabel->setWordWrap(true);

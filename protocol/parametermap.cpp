@@ -90,8 +90,8 @@ const QVector<const Parameter *> &optionsSaveOrder()
 QString validatorPattern(const Parameter &parameter)
 {
     if (parameter.maxLength > 0)
-        return QString::fromLatin1(parameter.pattern) + QStringLiteral("%1").arg(parameter.maxLength) +
-               QStringLiteral("}$");
+        return QString::fromLatin1(parameter.pattern) +
+               QStringLiteral("%1").arg(parameter.maxLength) + QStringLiteral("}$");
     return QString::fromLatin1(parameter.pattern);
 }
 

@@ -20,19 +20,19 @@ enum class Writer {
 // One parameter the program knows: where it travels on the wire and where it is shown.
 struct Parameter
 {
-    int address;            // the %d of the write command
-    const char *name;       // the recorder's name for it
-    Page page;              // the page that carries it
-    int position;           // its field in that page (0 is the tag)
-    const char *field;      // object name of the line edit, nullptr when it has none
-    const char *pattern;    // validator pattern; for the owner fields the prefix before the
-                            // maximum length, completed by validatorPattern()
-    int maxLength;          // > 0 for the owner fields: the length written into the pattern
-    const char *startText;  // text of the field until the first page, nullptr for none
+    int address;           // the %d of the write command
+    const char *name;      // the recorder's name for it
+    Page page;             // the page that carries it
+    int position;          // its field in that page (0 is the tag)
+    const char *field;     // object name of the line edit, nullptr when it has none
+    const char *pattern;   // validator pattern; for the owner fields the prefix before the
+                           // maximum length, completed by validatorPattern()
+    int maxLength;         // > 0 for the owner fields: the length written into the pattern
+    const char *startText; // text of the field until the first page, nullptr for none
     Writer writer;
-    bool disabledField;     // the field only shows what the recorder reports
-    int saveOrder;          // 1..21: position in the options save, 0 when not saved there
-    int saveStep;           // value of the save progress bar before the field, -1 for none
+    bool disabledField; // the field only shows what the recorder reports
+    int saveOrder;      // 1..21: position in the options save, 0 when not saved there
+    int saveStep;       // value of the save progress bar before the field, -1 for none
 };
 
 // The parameter table, in address order: 26 rows, 24 of them with a field.

@@ -15,7 +15,8 @@ int formatWriteCommand(char *buffer, int size, int address, const QByteArray &va
         buffer[0] = '\0';
         return -1;
     }
-    const int length = std::snprintf(buffer, size_t(size), kWriteFormat, address, value.constData());
+    const int length =
+        std::snprintf(buffer, size_t(size), kWriteFormat, address, value.constData());
     if (length < 0 || length >= size) {
         buffer[0] = '\0';
         return -1;
