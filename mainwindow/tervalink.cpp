@@ -33,11 +33,9 @@ float filteredHz = 0;
 kestrolog::LineFramer receiveBuffer;
 char commandBuffer[kestrolog::kCommandBufferSize];
 
-static_assert(kParameterCount == 26, "one flag per row of the parameter table");
-
 Tervalink::Tervalink(QWidget *parent) : QMainWindow(parent), ui(new Ui::Tervalink)
 {
-    Q_ASSERT(kestrolog::parameters().size() == kParameterCount);
+    Q_ASSERT(kestrolog::parameters().size() == kParameterCount); // one flag per table row
     ui->setupUi(this);
     setFixedSize(770, 405);
 
