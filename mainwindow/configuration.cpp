@@ -55,21 +55,16 @@ void Tervalink::owner_name_l_changed() { markEdited(39); }
 void Tervalink::markEdited(int address)
 {
     fieldOf(address)->setStyleSheet(QLatin1String(looks::kEditedField));
-    fieldEdited[kestrolog::parameterIndex(*kestrolog::parameterAt(address))] = true;
+    fieldEditedAt(address) = true;
 }
 
 void Tervalink::markSaved(int address)
 {
-    fieldEdited[kestrolog::parameterIndex(*kestrolog::parameterAt(address))] = false;
+    fieldEditedAt(address) = false;
     fieldOf(address)->setStyleSheet(QLatin1String(looks::kSavedField));
 }
 
 namespace {
-
-bool isEdited(int address)
-{
-    return fieldEdited[kestrolog::parameterIndex(*kestrolog::parameterAt(address))];
-}
 
 QString saveFailureText()
 {
@@ -189,7 +184,7 @@ void Tervalink::settingsHandler()
     for (const kestrolog::Parameter *p : kestrolog::optionsSaveOrder()) {
         if (p->saveStep >= 0)
             ui->settings_pb->setValue(p->saveStep);
-        if (!isEdited(p->address))
+        if (!fieldEditedAt(p->address))
             continue;
         if (writeParameter(p->address, kestrolog::kOptionsSaveAttempts,
                            kestrolog::kOptionsSaveBudgetPolls))
@@ -219,7 +214,7 @@ void Tervalink::saveSingleParameter(int address, int pollBudget)
     beginTransaction(this, kestrolog::kSingleWritePauseMs);
     box.setText(tr("Dane zapisane poprawnie"));
     box.setIcon(QMessageBox::Information);
-    if ((isEdited(address) && writeParameter(address, 1, pollBudget)) ||
+    if ((fieldEditedAt(address) && writeParameter(address, 1, pollBudget)) ||
         tervalinkport::deviceLost())
         showFailure(box, failureText);
 

@@ -160,8 +160,7 @@ void Tervalink::showPageField(int address, const QString &text)
     if (!field)
         return;
     field->setText(text);
-    field->setStyleSheet(QLatin1String(looks::kSavedField));
-    fieldEdited[kestrolog::parameterIndex(*kestrolog::parameterAt(address))] = false;
+    markSaved(address);
 }
 
 void Tervalink::handleMeasurement(const QStringList &fields)

@@ -27,6 +27,8 @@ extern const double programVersion;
 // without a field, and the disabled fields, never get theirs set.
 constexpr int kParameterCount = 26;
 extern std::array<bool, kParameterCount> fieldEdited;
+// The flag of the field that shows a recorder address (one of the 24 with a field).
+bool &fieldEditedAt(int address);
 
 // Calibration kept from the first parameter page for the live readings.
 extern int A_0_g;

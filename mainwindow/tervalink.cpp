@@ -18,6 +18,11 @@ const double programVersion = 2.2;
 
 std::array<bool, kParameterCount> fieldEdited{};
 
+bool &fieldEditedAt(int address)
+{
+    return fieldEdited[kestrolog::parameterIndex(*kestrolog::parameterAt(address))];
+}
+
 int A_0_g = 0;
 int Y_0_g = 0;
 int Z_0_g = 0;

@@ -83,7 +83,7 @@ QLineEdit *field(Tervalink &window, int address)
 
 bool isEdited(int address)
 {
-    return fieldEdited[kestrolog::parameterIndex(*kestrolog::parameterAt(address))];
+    return fieldEditedAt(address);
 }
 
 } // namespace windowdriver
