@@ -6,10 +6,13 @@
 
 int main(int argc, char *argv[])
 {
+    prepareDisplay();
     QApplication application(argc, argv);
+    setUpApplication();
     QTranslator translator;
     installTranslation(translator);
     Tervalink window;
+    fixFormFonts(window);
     window.show();
     return application.exec();
 }

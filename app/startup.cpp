@@ -1,7 +1,90 @@
 #include "startup.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QIcon>
+#include <QLineEdit>
 #include <QTranslator>
+#include <QWidget>
+
+// The resource of a static library is registered by name, outside any namespace.
+static void initIconResource()
+{
+    Q_INIT_RESOURCE(tervalink);
+}
+
+namespace {
+
+// Carlito has the widths of Calibri, which takes its place where Carlito is not installed
+// (Windows). It is narrow enough for every caption of the form, Polish and English, at the
+// program's size, and for the link indicator at the form's own 14 pt.
+const char kFamily[] = "Carlito";
+const char kWindowsFamily[] = "Calibri";
+
+// The program's text size. One pixel more and "Imię i Nazwisko właściciela", "Przeskanuj
+// ponownie" and the tab titles no longer fit their rectangles.
+constexpr int kTextPixels = 11;
+
+// Six digits of air pressure need 35 px in Pressure_l, which has exactly 35 px of text room:
+// at kTextPixels they fit only while the desktop hints fonts lightly (the usual default), and a
+// desktop set to full hinting widens each digit to 6 px. One pixel smaller they fit either way.
+constexpr int kPressurePixels = kTextPixels - 1;
+
+int pixelsAt96Dpi(qreal points)
+{
+    return qRound(points * 96.0 / 72.0);
+}
+
+} // namespace
+
+void prepareDisplay()
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    // Fusion widens its tab and button paddings with the logical DPI; the fonts below do not
+    // grow with it, so neither must the paddings, or the tab titles are cut at 120 dpi.
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
+}
+
+void setUpApplication()
+{
+    QFont font{QLatin1String(kFamily)};
+    font.setFamilies({QLatin1String(kFamily), QLatin1String(kWindowsFamily)});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(kTextPixels);
+    QApplication::setFont(font);
+
+    // The message boxes take their title from the application's name; a display name would
+    // also be appended to every window title, the main window's among them.
+    QCoreApplication::setApplicationName(QStringLiteral("Tervalink"));
+
+    // The icon rendered from packaging/tervalink.svg at the usual sizes (scripts/render-icons.sh):
+    // no image plugin is needed to show it.
+    initIconResource();
+    QIcon icon;
+    const QDir icons(QStringLiteral(":/icons"));
+    for (const QString &file : icons.entryList(QDir::Files))
+        icon.addFile(icons.filePath(file));
+    QApplication::setWindowIcon(icon);
+}
+
+void fixFormFonts(QWidget &window)
+{
+    const QList<QWidget *> widgets = window.findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        QFont font = widget->font();
+        if (font.pointSizeF() <= 0)
+            continue; // already in pixels: the program's font
+        font.setPixelSize(pixelsAt96Dpi(font.pointSizeF()));
+        widget->setFont(font);
+    }
+    if (auto *pressure = window.findChild<QLineEdit *>(QStringLiteral("Pressure_l"))) {
+        QFont font = pressure->font();
+        font.setPixelSize(kPressurePixels);
+        pressure->setFont(font);
+    }
+}
 
 void installTranslation(QTranslator &translator)
 {

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, testing and running Tervalink need.
 # Safe to run again: packages already present are not touched.
-#   scripts/install-deps.sh            build and run (Qt, CMake, compiler, fonts for the
-#                                      window's texts, also when it is drawn offscreen)
+#   scripts/install-deps.sh            build and run (Qt, CMake, compiler; Carlito, the
+#                                      family of the window's texts, and DejaVu, Qt's own
+#                                      fallback)
 #   scripts/install-deps.sh --test     also the tools of the test suite (clang, sanitizer
-#                                      and fuzzer runtimes, Xvfb for screenshots, the
-#                                      validator of the menu entries)
+#                                      and fuzzer runtimes, Xvfb for screenshots and for the
+#                                      fit of the captions on X11, with xprop to read window
+#                                      titles, the GTK platform theme and Cantarell of a
+#                                      GNOME desktop, the validator of the menu entries)
 set -euo pipefail
 
 packages=(qtbase5-dev libqt5serialport5-dev qttools5-dev qttools5-dev-tools
-          cmake g++ make fonts-dejavu-core fonts-liberation2)
+          cmake g++ make fonts-dejavu-core fonts-crosextra-carlito)
 if [[ "${1:-}" == "--test" ]]; then
-    packages+=(clang libclang-rt-14-dev xvfb xauth procps desktop-file-utils)
+    packages+=(clang libclang-rt-14-dev xvfb xauth x11-utils qt5-gtk-platformtheme
+               fonts-cantarell procps desktop-file-utils)
 fi
 
 missing=()
