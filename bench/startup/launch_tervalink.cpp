@@ -8,11 +8,14 @@
 
 int main(int argc, char *argv[])
 {
+    prepareDisplay();
     QApplication application(argc, argv);
     FirstPaintReporter reporter;
+    setUpApplication();
     QTranslator translator;
     installTranslation(translator);
     Tervalink window;
+    fixFormFonts(window);
     window.show();
     return application.exec();
 }
