@@ -1,8 +1,14 @@
-// Takes the pictures of the window that the README shows: it drives the real Tervalink window
-// offscreen beside an emulated recorder, as a user would, and saves what the window and its
-// boxes look like at each step as PNG files.
-//   tervalink-screenshots --out DIR [--translation Tervalink_en.qm]
-// Without --translation the pictures are Polish and named *-pl.png, with it English, *-en.png.
+// Takes the pictures of the window that the README shows: it starts the real Tervalink window
+// the way the program does (app/startup.h: its fonts, scaling, icon and catalogue), drives it
+// beside an emulated recorder as a user would, and saves what the window and its boxes look
+// like at each step as PNG files. It chooses no platform and no font: run it under the display
+// and desktop settings the pictures are to show (scripts/screenshots.sh uses Xvfb).
+//   tervalink-screenshots --out DIR [--language pl|en] [--only connected] [--suffix TEXT]
+// The catalogue "Tervalink_en" is looked up in the working directory, as the program does;
+// --language says which language that must give, and names the pictures *-pl.png or *-en.png.
+// --only connected takes only the picture of the connected window; --suffix goes into the
+// names before the language (connected-TEXT-pl.png).
+#include "startup.h"
 #include "tervalink.h"
 
 #include <QAbstractButton>
@@ -11,7 +17,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -31,7 +36,6 @@ constexpr int kStepTimeoutMs = 10000;
 // Time for the readings to settle after the indicator turns green: at the emulator's 20
 // measurement lines per second this is about 20 lines.
 constexpr int kReadingsSettleMs = 1000;
-constexpr int kFontPointSize = 8;
 
 // The emulator while it runs, so that a failure does not leave it behind.
 QProcess *runningEmulator = nullptr;
@@ -75,12 +79,15 @@ template <class Widget> Widget *child(QWidget &window, const char *name)
 class Camera
 {
 public:
-    Camera(const QString &folder, const QString &language) : folder_(folder), language_(language) {}
+    Camera(const QString &folder, const QString &suffix, const QString &language)
+        : folder_(folder), suffix_(suffix.isEmpty() ? QString() : QLatin1Char('-') + suffix),
+          language_(language)
+    {}
 
     void save(QWidget *widget, const QString &name)
     {
         const QString path =
-            QDir(folder_).filePath(QStringLiteral("%1-%2.png").arg(name, language_));
+            QDir(folder_).filePath(QStringLiteral("%1%2-%3.png").arg(name, suffix_, language_));
         if (!widget->grab().save(path))
             fail(QStringLiteral("could not write %1").arg(path));
         std::printf("%s\n", qPrintable(QDir::cleanPath(QFileInfo(path).absoluteFilePath())));
@@ -88,6 +95,7 @@ public:
 
 private:
     QString folder_;
+    QString suffix_;
     QString language_;
 };
 
@@ -154,13 +162,15 @@ void saveModalBox(Camera &camera, const QString &name, const std::function<void(
     waitUntil([&] { return seen; }, QStringLiteral("the box for %1 opens").arg(name));
 }
 
-void takePictures(Tervalink &window, Camera &camera, const QString &emulatorProgram)
+void takePictures(Tervalink &window, Camera &camera, const QString &emulatorProgram,
+                  bool connectedOnly)
 {
     auto *indicator = child<QWidget>(window, "connected_l");
     waitUntil([&] { return child<QWidget>(window, "rescan")->isVisible(); },
               QStringLiteral("the first port scan ends"));
     QTest::qWait(200);
-    camera.save(&window, QStringLiteral("not-connected"));
+    if (!connectedOnly)
+        camera.save(&window, QStringLiteral("not-connected"));
 
     Recorder recorder(emulatorProgram);
     child<QAbstractButton>(window, "rescan")->click();
@@ -177,6 +187,10 @@ void takePictures(Tervalink &window, Camera &camera, const QString &emulatorProg
               QStringLiteral("the first readings are shown"));
     QTest::qWait(kReadingsSettleMs);
     camera.save(&window, QStringLiteral("connected"));
+    if (connectedOnly) {
+        child<QAbstractButton>(window, "polacz")->click();
+        return;
+    }
 
     child<QTabWidget>(window, "tabWidget")->setCurrentWidget(child<QWidget>(window, "tab_2"));
     auto *field = child<QLineEdit>(window, "main_para_h2_l");
@@ -200,28 +214,30 @@ void takePictures(Tervalink &window, Camera &camera, const QString &emulatorProg
 
 int main(int argc, char *argv[])
 {
-    // Pictures look the same with or without a display, and a private runtime folder keeps
-    // the emulator's port apart from any other.
+    // A private runtime folder keeps the emulator's port apart from any other.
     defaultHandler = qInstallMessageHandler(quietHandler);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_FONT_DPI", "96");
     QTemporaryDir runtime;
     if (!runtime.isValid())
         fail(QStringLiteral("could not make a private runtime folder"));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
 
+    prepareDisplay();
     QApplication application(argc, argv);
-    // The form places its widgets at fixed positions, sized for the small default font of a
-    // Windows desktop; the offscreen platform's 12 pt would cut the captions short. Liberation
-    // Sans has the widths of the usual Windows font; without it fontconfig picks another.
-    application.setFont(QFont(QStringLiteral("Liberation Sans"), kFontPointSize));
+    setUpApplication();
     QCommandLineParser options;
     options.addHelpOption();
     options.addOption(
         {QStringLiteral("out"), QStringLiteral("Folder for the pictures."), QStringLiteral("DIR")});
-    options.addOption({QStringLiteral("translation"),
-                       QStringLiteral("English catalogue; without it the pictures are Polish."),
-                       QStringLiteral("FILE")});
+    options.addOption({QStringLiteral("language"),
+                       QStringLiteral("pl, or en when the working directory holds the English "
+                                      "catalogue."),
+                       QStringLiteral("LANGUAGE"), QStringLiteral("pl")});
+    options.addOption({QStringLiteral("only"),
+                       QStringLiteral("connected: only the picture of the connected window."),
+                       QStringLiteral("PICTURE")});
+    options.addOption({QStringLiteral("suffix"),
+                       QStringLiteral("Text put into the names before the language."),
+                       QStringLiteral("TEXT")});
     options.addOption({QStringLiteral("emulator"), QStringLiteral("The recorder emulator."),
                        QStringLiteral("PROGRAM"), QStringLiteral(TERVALINK_EMULATOR)});
     options.process(application);
@@ -230,20 +246,25 @@ int main(int argc, char *argv[])
     const QString folder = options.value(QStringLiteral("out"));
     if (!QDir().mkpath(folder))
         fail(QStringLiteral("could not make %1").arg(folder));
+    const QString language = options.value(QStringLiteral("language"));
+    if (language != QLatin1String("pl") && language != QLatin1String("en"))
+        fail(QStringLiteral("--language is pl or en"));
+    const QString only = options.value(QStringLiteral("only"));
+    if (!only.isEmpty() && only != QLatin1String("connected"))
+        fail(QStringLiteral("--only takes connected"));
 
     QTranslator translator;
-    QString language = QStringLiteral("pl");
-    if (options.isSet(QStringLiteral("translation"))) {
-        const QString catalogue = options.value(QStringLiteral("translation"));
-        if (!translator.load(catalogue))
-            fail(QStringLiteral("could not load the catalogue %1").arg(catalogue));
-        language = QStringLiteral("en");
-    }
-    QCoreApplication::installTranslator(&translator);
+    installTranslation(translator);
+    if (translator.isEmpty() != (language == QLatin1String("pl")))
+        fail(QStringLiteral("the working directory %1 gives no %2 texts")
+                 .arg(QDir::currentPath(), language == QLatin1String("pl")
+                                               ? QStringLiteral("Polish")
+                                               : QStringLiteral("English")));
 
-    Camera camera(folder, language);
+    Camera camera(folder, options.value(QStringLiteral("suffix")), language);
     Tervalink window;
+    fixFormFonts(window);
     window.show();
-    takePictures(window, camera, options.value(QStringLiteral("emulator")));
+    takePictures(window, camera, options.value(QStringLiteral("emulator")), !only.isEmpty());
     return 0;
 }
