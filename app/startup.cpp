@@ -22,13 +22,13 @@ namespace {
 const char kFamily[] = "Carlito";
 const char kWindowsFamily[] = "Calibri";
 
-// The program's text size. One pixel more and "Imię i Nazwisko właściciela", "Przeskanuj
-// ponownie" and the tab titles no longer fit their rectangles.
+// The program's text size. One pixel more and "Numer telefonu właściciela" and "Przeskanuj
+// ponownie" no longer fit their labels.
 constexpr int kTextPixels = 11;
 
-// Six digits of air pressure need 35 px in Pressure_l, which has exactly 35 px of text room:
-// at kTextPixels they fit only while the desktop hints fonts lightly (the usual default), and a
-// desktop set to full hinting widens each digit to 6 px. One pixel smaller they fit either way.
+// Pressure_l has 35 px of room for its six digits. At kTextPixels they take 34 px while the
+// desktop hints fonts lightly (the usual default), but 37 px under full hinting, which rounds
+// every digit up to 6 px; one pixel smaller they take 31 px either way.
 constexpr int kPressurePixels = kTextPixels - 1;
 
 int pixelsAt96Dpi(qreal points)
