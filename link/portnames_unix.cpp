@@ -1,0 +1,72 @@
+// Port names on Linux and other Unix systems. A recorder appears as a USB serial adapter
+// (/dev/ttyUSB<n>), as a USB modem-class device (/dev/ttyACM<n>), or as a virtual port
+// ttyV<n> in the user's private runtime directory, where the recorder emulator or a socat
+// link puts it. Serial ports of the machine itself and terminals are never offered.
+#include "portnames.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace tervalinkport {
+
+namespace {
+const char *const kDevFamilies[] = {"ttyUSB", "ttyACM"};
+const char kVirtualFamily[] = "ttyV";
+
+// Looked up again only when XDG_RUNTIME_DIR changes: a scan asks for it 256 times, and Qt
+// warns on every lookup when the variable is not set.
+QString runtimeDirectory()
+{
+    static bool known = false;
+    static QByteArray variable;
+    static QString directory;
+    const QByteArray current = qgetenv("XDG_RUNTIME_DIR");
+    if (!known || current != variable) {
+        known = true;
+        variable = current;
+        directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    }
+    return directory;
+}
+} // namespace
+
+QStringList candidateNames(int n)
+{
+    QStringList names;
+    for (const char *family : kDevFamilies)
+        names << QLatin1String(family) + QString::number(n);
+    names << QLatin1String(kVirtualFamily) + QString::number(n);
+    return names;
+}
+
+QString devicePath(const QString &listedName)
+{
+    if (listedName.startsWith(QLatin1String(kVirtualFamily)))
+        return QDir(runtimeDirectory()).filePath(listedName);
+    return QStringLiteral("/dev/") + listedName;
+}
+
+bool candidateExists(const QString &listedName)
+{
+    return QFileInfo::exists(devicePath(listedName));
+}
+
+QStringList inaccessibleAdapters()
+{
+    QStringList found;
+    const QStringList devices =
+        QDir(QStringLiteral("/dev"))
+            .entryList({QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")},
+                       QDir::System | QDir::Files | QDir::NoDotAndDotDot);
+    for (const QString &name : devices) {
+        const QByteArray path = QFile::encodeName(QStringLiteral("/dev/") + name);
+        if (::access(path.constData(), R_OK | W_OK) != 0)
+            found << name;
+    }
+    return found;
+}
+
+} // namespace tervalinkport
