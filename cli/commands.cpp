@@ -640,7 +640,7 @@ int Commands::watch()
                                   tr("Bateria") + QStringLiteral(" [V]")};
     QVector<int> widths;
     for (const QString &heading : headings)
-        widths << std::max(heading.size(), 9);
+        widths << std::max(heading.size(), 12); // "-0.000194812" and "-1.23457e+06" are 12 long
     auto printRow = [&](const QStringList &cells) {
         if (m_options.csv) {
             m_out << cells.join(QLatin1Char(',')) << '\n';
