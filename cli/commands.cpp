@@ -236,8 +236,8 @@ QString Commands::helpText()
               "Opcje:\n"
               "  -p, --port PORT       port (ttyUSB0, ttyACM0, ttyV0 albo ścieżka urządzenia);\n"
               "                        domyślnie pierwszy znaleziony\n"
-              "  -v, --verbose         wszystko, co przechodzi przez port, na standardowe\n"
-              "                        wyjście błędów\n"
+              "  -v, --verbose         ślad połączenia (wysłane polecenia, odebrane wiersze)\n"
+              "                        na standardowe wyjście błędów\n"
               "  -h, --help            ta pomoc\n"
               "      --version         wersja programu\n"
               "\n"
@@ -701,7 +701,7 @@ int Commands::fire()
     RecorderLink link;
     if (const int status = connect(link, false))
         return status;
-    tervalinkport::send(link.port(), igniter.command);
+    link.send(igniter.command);
     link.close();
     m_out << tr("Wysłano %1: %2.").arg(shownCommand(igniter.command), what) << '\n';
     m_out.flush();

@@ -69,7 +69,7 @@ bool RecorderLink::open(const QString &name, QString *reason)
 
 RecorderLink::Status RecorderLink::identify(int timeoutMs)
 {
-    send(*m_port, kestrolog::kCmdIdentify);
+    send(kestrolog::kCmdIdentify);
     QStringList fields;
     const Status status = waitFor(kestrolog::ReplyKind::Identification, &fields, timeoutMs);
     if (status != Status::Ok)
@@ -84,12 +84,12 @@ RecorderLink::Status RecorderLink::identify(int timeoutMs)
 
 RecorderLink::Status RecorderLink::readPages(int timeoutMs)
 {
-    send(*m_port, kestrolog::kCmdFirstPage);
+    send(kestrolog::kCmdFirstPage);
     Status status = waitFor(kestrolog::ReplyKind::FirstPage, &m_firstPage, timeoutMs);
     if (status != Status::Ok)
         return status;
     qDebug() << "measureData" << m_firstPage << "\n";
-    send(*m_port, kestrolog::kCmdSecondPage);
+    send(kestrolog::kCmdSecondPage);
     status = waitFor(kestrolog::ReplyKind::SecondPage, &m_secondPage, timeoutMs);
     if (status == Status::Ok)
         qDebug() << "measureData" << m_secondPage << "\n";
@@ -104,12 +104,18 @@ QString RecorderLink::value(const kestrolog::Parameter &parameter) const
 
 void RecorderLink::startStream()
 {
-    send(*m_port, kestrolog::kCmdStreamOn);
+    send(kestrolog::kCmdStreamOn);
 }
 
 void RecorderLink::stopStream()
 {
-    send(*m_port, kestrolog::kCmdStreamOff);
+    send(kestrolog::kCmdStreamOff);
+}
+
+void RecorderLink::send(const char *command)
+{
+    qDebug() << "sent" << command;
+    tervalinkport::send(*m_port, command);
 }
 
 RecorderLink::Status RecorderLink::waitFor(kestrolog::ReplyKind kind, QStringList *fields,

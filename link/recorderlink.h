@@ -62,6 +62,9 @@ public:
     void startStream();
     void stopStream();
 
+    // Sends one command, with a line of the debug trace.
+    void send(const char *command);
+
     // Waits for the next line of this kind; lines of other kinds are dropped.
     Status waitFor(kestrolog::ReplyKind kind, QStringList *fields, int timeoutMs);
 

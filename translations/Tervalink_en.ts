@@ -770,8 +770,8 @@ Polecenia:
 Opcje:
   -p, --port PORT       port (ttyUSB0, ttyACM0, ttyV0 albo ścieżka urządzenia);
                         domyślnie pierwszy znaleziony
-  -v, --verbose         wszystko, co przechodzi przez port, na standardowe
-                        wyjście błędów
+  -v, --verbose         ślad połączenia (wysłane polecenia, odebrane wiersze)
+                        na standardowe wyjście błędów
   -h, --help            ta pomoc
       --version         wersja programu
 
@@ -821,7 +821,8 @@ Commands:
 Options:
   -p, --port PORT       the port (ttyUSB0, ttyACM0, ttyV0 or a device path);
                         by default the first one found
-  -v, --verbose         everything that passes the port, on standard error
+  -v, --verbose         the link&apos;s trace (commands sent, lines received) on
+                        standard error
   -h, --help            this help
       --version         the program&apos;s version
 
