@@ -5,7 +5,9 @@
 // is pending, cuts the readyRead connection so that the echoes are read here and nowhere
 // else, and for every edited field sends the write command and polls for its echo. Only an
 // echo equal to the command turns a field white; anything else leaves it pink and flagged
-// and shows the failure box.
+// and shows the failure box. The transaction itself (link/writetransaction.h) is the one
+// tervalink-cli uses too. Before anything is sent, every edited field must hold a value its
+// validator takes as finished.
 #include "tervalink.h"
 
 #include "looks.h"
