@@ -5,22 +5,22 @@
 // is pending, cuts the readyRead connection so that the echoes are read here and nowhere
 // else, and for every edited field sends the write command and polls for its echo. Only an
 // echo equal to the command turns a field white; anything else leaves it pink and flagged
-// and shows the failure box.
+// and shows the failure box. The transaction itself (link/writetransaction.h) is the one
+// tervalink-cli uses too. Before anything is sent, every edited field must hold a value its
+// validator takes as finished.
 #include "tervalink.h"
 
 #include "looks.h"
 #include "parametermap.h"
-#include "replies.h"
 #include "serialport.h"
 #include "state.h"
 #include "ui_tervalink.h"
-#include "writecommand.h"
+#include "writetransaction.h"
 
 #include <QDebug>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSerialPort>
-#include <QThread>
 
 const char kContactAddress[] = "tervalink@example.org";
 
@@ -78,7 +78,7 @@ QString saveFailureText()
            QLatin1String(kContactAddress);
 }
 
-void showNotConnected(QMessageBox &box, const QString &text)
+void showWarning(QMessageBox &box, const QString &text)
 {
     box.setText(text);
     box.setStandardButtons(QMessageBox::Ok);
@@ -99,13 +99,31 @@ void showFailure(QMessageBox &box, const QString &failureText)
     box.setIcon(QMessageBox::Warning);
 }
 
+// The write transaction in progress, whose echoes waitForConfirmation reads; none outside a
+// save.
+tervalinkport::WriteTransaction *currentTransaction = nullptr;
+
+// A transaction for the length of one save slot: its confirmation buffer starts empty after its
+// own discard and goes with it, so no echo left from an earlier save confirms a write of this
+// one.
+class TransactionScope
+{
+public:
+    TransactionScope() : m_transaction(*serialPort) { currentTransaction = &m_transaction; }
+    ~TransactionScope() { currentTransaction = nullptr; }
+    TransactionScope(const TransactionScope &) = delete;
+    TransactionScope &operator=(const TransactionScope &) = delete;
+    tervalinkport::WriteTransaction &transaction() { return m_transaction; }
+
+private:
+    tervalinkport::WriteTransaction m_transaction;
+};
+
 // Stops the stream, lets the last measurement lines arrive, drops them and cuts the normal
 // receive path, so that only this transaction reads the port.
-void beginTransaction(QObject *window, int pauseMs)
+void beginTransaction(QObject *window, tervalinkport::WriteTransaction &transaction, int pauseMs)
 {
-    tervalinkport::send(kestrolog::kCmdStreamOff);
-    QThread::msleep(pauseMs);
-    tervalinkport::discardInput();
+    transaction.begin(pauseMs);
     QObject::disconnect(serialPort, SIGNAL(readyRead()), window, nullptr);
 }
 
@@ -119,29 +137,8 @@ void reconnectReceivePath(QObject *window)
 
 bool waitForConfirmation(const QString &expected, int pollBudget)
 {
-    static kestrolog::LineFramer confirmationBuffer;
-    const QString expectedLine = kestrolog::expectedEcho(expected);
-
-    while (pollBudget > 0) {
-        if (!tervalinkport::pollWithoutEventLoop())
-            return true; // the port is gone: no echo can come
-        const qint64 available = serialPort->bytesAvailable();
-        if (available > 0) {
-            confirmationBuffer.append(serialPort->read(available));
-            QString line;
-            while (confirmationBuffer.takeLine(&line)) {
-                qDebug() << line;
-                if (kestrolog::confirmsWrite(line, expectedLine)) {
-                    tervalinkport::flush();
-                    return false;
-                }
-            }
-        }
-        QThread::msleep(kestrolog::kPollSleepMs);
-        --pollBudget;
-    }
-    tervalinkport::flush();
-    return true;
+    // Outside a transaction nothing may confirm a write.
+    return !currentTransaction || !currentTransaction->awaitEcho(expected, pollBudget);
 }
 
 // Sends the field's value up to `attempts` times and waits for its echo after each; returns
@@ -150,21 +147,33 @@ bool waitForConfirmation(const QString &expected, int pollBudget)
 bool Tervalink::writeParameter(int address, int attempts, int pollBudget)
 {
     const QByteArray value = fieldOf(address)->text().toLatin1();
-    if (kestrolog::formatWriteCommand(commandBuffer, sizeof commandBuffer, address, value) < 0) {
-        qDebug() << "write command for address" << address << "cannot be sent whole, not sent";
+    const tervalinkport::WriteTransaction::Result result = currentTransaction->write(
+        commandBuffer, sizeof commandBuffer, address, value, attempts, pollBudget);
+    if (result.outcome != tervalinkport::WriteTransaction::Outcome::Confirmed)
         return true;
+    markSaved(address);
+    return false;
+}
+
+// A save sends nothing while a marked field holds what its validator only lets the user type
+// on with (an empty main-parachute height, "5" where 10 to 999 are allowed): written, such a
+// value would be confirmed and flown. Returns the warning that names each such field and what
+// it accepts, or nothing when every marked field is finished.
+QString Tervalink::unfinishedFields(const QVector<int> &addresses) const
+{
+    QStringList problems;
+    for (int address : addresses) {
+        const kestrolog::Parameter &p = *kestrolog::parameterAt(address);
+        const QString text = fieldOf(address)->text();
+        if (!kestrolog::acceptsValue(p, text))
+            problems << tr("%1: „%2”, dozwolone: %3")
+                            .arg(kestrolog::fieldCaption(p), text, kestrolog::acceptedValues(p));
     }
-    qDebug() << commandBuffer;
-    const QString command = QString::fromLatin1(commandBuffer);
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        tervalinkport::send(commandBuffer);
-        if (!waitForConfirmation(command, pollBudget)) {
-            qDebug() << attempt;
-            markSaved(address);
-            return false;
-        }
-    }
-    return true;
+    if (problems.isEmpty())
+        return QString();
+    return tr("Nic nie zostało zapisane: te pola mają niedokończone wartości.\n\n%1\n\n"
+              "Uzupełnij je i zapisz jeszcze raz.")
+        .arg(problems.join(QLatin1Char('\n')));
 }
 
 void Tervalink::settingsHandler()
@@ -172,12 +181,24 @@ void Tervalink::settingsHandler()
     QMessageBox box;
     const QString failureText = saveFailureText();
     if (linkState != RecorderConnected) {
-        showNotConnected(box, tr("Kestrolog nie podłączony,\nnie można zapisać zmian."));
+        showWarning(box, tr("Kestrolog nie podłączony,\nnie można zapisać zmian."));
         return;
     }
 
+    QVector<int> marked;
+    for (const kestrolog::Parameter *p : kestrolog::optionsSaveOrder()) {
+        if (fieldEditedAt(p->address))
+            marked << p->address;
+    }
+    const QString unfinished = unfinishedFields(marked);
+    if (!unfinished.isEmpty()) {
+        showWarning(box, unfinished);
+        return;
+    }
+
+    TransactionScope scope;
     ui->settings_pb->show();
-    beginTransaction(this, kestrolog::kOptionsSavePauseMs);
+    beginTransaction(this, scope.transaction(), kestrolog::kOptionsSavePauseMs);
     box.setText(tr("Dane zapisane poprawnie."));
     box.setIcon(QMessageBox::Information);
 
@@ -207,11 +228,18 @@ void Tervalink::saveSingleParameter(int address, int pollBudget)
     QMessageBox box;
     const QString failureText = saveFailureText();
     if (linkState != RecorderConnected) {
-        showNotConnected(box, tr("Kestrolog nie podłączony,\nnie można zapisać zmian."));
+        showWarning(box, tr("Kestrolog nie podłączony,\nnie można zapisać zmian."));
         return;
     }
 
-    beginTransaction(this, kestrolog::kSingleWritePauseMs);
+    const QString unfinished = fieldEditedAt(address) ? unfinishedFields({address}) : QString();
+    if (!unfinished.isEmpty()) {
+        showWarning(box, unfinished);
+        return;
+    }
+
+    TransactionScope scope;
+    beginTransaction(this, scope.transaction(), kestrolog::kSingleWritePauseMs);
     box.setText(tr("Dane zapisane poprawnie"));
     box.setIcon(QMessageBox::Information);
     if ((fieldEditedAt(address) && writeParameter(address, 1, pollBudget)) ||
@@ -243,7 +271,7 @@ void Tervalink::fireIgniter(const char *question, const char *yesText, const cha
 {
     QMessageBox box;
     if (linkState != RecorderConnected) {
-        showNotConnected(box, tr(notConnectedText));
+        showWarning(box, tr(notConnectedText));
         return;
     }
     box.setText(tr(question));

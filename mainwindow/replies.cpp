@@ -6,6 +6,7 @@
 #include "looks.h"
 #include "parametermap.h"
 #include "readings.h"
+#include "recorderlink.h"
 #include "replies.h"
 #include "serialport.h"
 #include "state.h"
@@ -108,15 +109,9 @@ void Tervalink::handleIdentification(const QStringList &fields)
 {
     deviceIdWord = fields.at(1);
     firmwareVersion = fields.at(3);
-    if (deviceIdWord != QLatin1String(kestrolog::kDeviceWord)) {
-        showCritical(tr("Nie rozpoznano Kestrologa."));
-        return;
-    }
-    if (firmwareVersion != QLatin1String(kestrolog::kFirmwareVersion)) {
-        showCritical(tr("Nie rozpoznano prawidłowej wersji Kestrologa.\n"
-                        "Wersja Kestrologa, którą używasz, to ") +
-                     firmwareVersion + QLatin1Char('\n') +
-                     tr("Upewnij się, czy używasz najnowszej wersji Tervalinka."));
+    const QString refusal = tervalinkport::identificationRefusal(deviceIdWord, firmwareVersion);
+    if (!refusal.isEmpty()) {
+        showCritical(refusal);
         return;
     }
     ui->connected_l->setText(tr("KESTROLOG POŁĄCZONY"));

@@ -1,14 +1,11 @@
 #include "serialport.h"
 
+#include "portio.h"
 #include "state.h"
 
 #include <QSerialPort>
 
 namespace tervalinkport {
-
-namespace {
-constexpr int kDrainTimeoutMs = 200; // per wait; a few bytes of a stop command at 115200 baud
-} // namespace
 
 QSerialPort *createPort()
 {
@@ -19,48 +16,32 @@ QSerialPort *createPort()
 
 void send(const char *command)
 {
-    if (!serialPort->isOpen())
-        return;
-    serialPort->write(command);
-    serialPort->flush();
+    send(*serialPort, command);
 }
 
 void flush()
 {
-    if (serialPort->isOpen())
-        serialPort->flush();
+    flush(*serialPort);
 }
 
 void closeFlushed()
 {
-    if (!serialPort->isOpen())
-        return;
-    serialPort->flush();
-    while (serialPort->bytesToWrite() > 0 && serialPort->waitForBytesWritten(kDrainTimeoutMs)) {
-    }
-    serialPort->close();
+    closeFlushed(*serialPort);
 }
 
 void closeLost()
 {
-    serialPort->close();
-    serialPort->clearError();
+    closeLost(*serialPort);
 }
 
 bool hasFatalError()
 {
-    const QSerialPort::SerialPortError error = serialPort->error();
-    return error != QSerialPort::NoError && error != QSerialPort::TimeoutError;
+    return hasFatalError(*serialPort);
 }
 
 bool pollWithoutEventLoop()
 {
-    if (!serialPort->isOpen())
-        return false;
-    serialPort->waitForReadyRead(0);
-    if (serialPort->error() == QSerialPort::TimeoutError)
-        serialPort->clearError();
-    return !hasFatalError();
+    return pollWithoutEventLoop(*serialPort);
 }
 
 bool deviceLost()
@@ -70,10 +51,7 @@ bool deviceLost()
 
 void discardInput()
 {
-    if (!serialPort->isOpen())
-        return;
-    serialPort->clear(QSerialPort::Input);
-    serialPort->readAll();
+    discardInput(*serialPort);
 }
 
 } // namespace tervalinkport

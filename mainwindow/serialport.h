@@ -1,8 +1,10 @@
-// How the program drives its one QSerialPort so that the port keeps the promises the window
-// relies on: commands leave the computer even right before a close, a write transaction sees
-// received bytes without an event loop, input can be discarded down to the operating
-// system's queue, and port names map to devices in one place.
+// The window's one QSerialPort, driven through the link layer (portio.h) so that the port
+// keeps the promises the window relies on: commands leave the computer even right before a
+// close, a write transaction sees received bytes without an event loop, and input can be
+// discarded down to the operating system's queue. Port names: portnames.h.
 #pragma once
+
+#include "portnames.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,19 +43,5 @@ bool hasFatalError();
 
 // True when the device has gone (asks the operating system once, without an event loop).
 bool deviceLost();
-
-// Names to try for scan number n (0..255), as shown in the port list, in the order tried.
-QStringList candidateNames(int n);
-
-// The device path of a listed name; the one place that knows the name families.
-QString devicePath(const QString &listedName);
-
-// True when the listed name's device is present (checked before opening: an open attempt on
-// a missing device costs a lock file).
-bool candidateExists(const QString &listedName);
-
-// Devices of a USB serial adapter that exist but that this user may not open, for the hint
-// shown when a scan finds nothing.
-QStringList inaccessibleAdapters();
 
 } // namespace tervalinkport

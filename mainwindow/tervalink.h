@@ -13,9 +13,13 @@
 //                 (state.h). One source file per subsystem: seriallink.cpp (port scan,
 //                 connect, disconnect, lost link), replies.cpp (receive path and live
 //                 readings), configuration.cpp (change marking, confirmed writes, igniter
-//                 firing), help.cpp (about and help boxes). serialport.h is the one place
-//                 that knows how QSerialPort is driven; portnames_*.cpp the one place that
-//                 knows the platform's port names.
+//                 firing), help.cpp (about and help boxes). serialport.h holds the
+//                 window's one port object.
+//  - link/        the link to the recorder without widgets, shared with tervalink-cli: how
+//                 a QSerialPort is driven (portio.h), the platform's port names
+//                 (portnames.h), the confirmed write transaction (writetransaction.h) and a
+//                 blocking client of the recorder for programs without an event loop.
+//  - cli/         tervalink-cli, the command-line companion on the same link layer.
 //  - ui/          the Designer form Ui::Tervalink; all its Polish texts go through the
 //                 translator under the context "Tervalink".
 //  - emulator/    kestrolog-emulator, a recorder on a pseudo-terminal: the demo mode for
@@ -28,6 +32,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QVector>
 
 namespace Ui {
 class Tervalink;
@@ -101,6 +106,7 @@ private:
     void markEdited(int address);
     void markSaved(int address);
     bool writeParameter(int address, int attempts, int pollBudget);
+    QString unfinishedFields(const QVector<int> &addresses) const;
     void saveSingleParameter(int address, int pollBudget);
     void fireIgniter(const char *question, const char *yesText, const char *noText,
                      const char *notConnectedText, const char *command);

@@ -1,6 +1,11 @@
 #include "parametermap.h"
 
+#include <QCoreApplication>
+#include <QHash>
+#include <QRegExp>
+
 #include <algorithm>
+#include <iterator>
 
 namespace kestrolog {
 namespace {
@@ -14,39 +19,69 @@ constexpr char kSerialNumber[] = "^[0-9]{1,5}$";
 constexpr char kOwnerPhonePrefix[] = "^([0-9]| |_|\\-|\\+){0,";
 constexpr char kOwnerNamePrefix[] = "^([A-Z]|[a-z]| |_|\\.|-){0,";
 
+// What each kind of field admits, as the save warning and the command-line tool's files name it.
+const ValueKind kCorrectionKind = {kCorrection, 0, nullptr, nullptr,
+                                   QT_TRANSLATE_NOOP("Tervalink", "od -999 do 999")};
+const ValueKind kMainHeightKind = {kMainHeight, 0,
+                                   QT_TRANSLATE_NOOP("Tervalink", "Spadochron główny [m]"), "m",
+                                   QT_TRANSLATE_NOOP("Tervalink", "od 10 do 999")};
+const ValueKind kDelayKind = {
+    kDelay, 0, QT_TRANSLATE_NOOP("Tervalink", "Opóźnienie zapalnika drugiego stopnia [s]"), "s",
+    QT_TRANSLATE_NOOP("Tervalink", "od 0 do 99 (jedna lub dwie cyfry)")};
+const ValueKind kPadHeightKind = {kPadHeight, 0,
+                                  QT_TRANSLATE_NOOP("Tervalink", "Wysokość wyrzutni [m]"), "m",
+                                  QT_TRANSLATE_NOOP("Tervalink", "od 1 do 9 (jedna cyfra)")};
+const ValueKind kDescentKind = {
+    kDescentSpeed, 0, QT_TRANSLATE_NOOP("Tervalink", "Maksymalna prędkość opadania rakiety [m/s]"),
+    "m/s", QT_TRANSLATE_NOOP("Tervalink", "od 0 do 999 (0 wyłącza tę ochronę)")};
+const ValueKind kSerialKind = {kSerialNumber, 0, QT_TRANSLATE_NOOP("Tervalink", "Numer seryjny"),
+                               nullptr, QT_TRANSLATE_NOOP("Tervalink", "od 0 do 99999")};
+const ValueKind kPhoneKind = {
+    kOwnerPhonePrefix, 20, QT_TRANSLATE_NOOP("Tervalink", "Numer telefonu właściciela"), nullptr,
+    QT_TRANSLATE_NOOP("Tervalink", "od 0 do 20 znaków: cyfry, spacje oraz _ - +")};
+const ValueKind kNameKind = {
+    kOwnerNamePrefix, 30, QT_TRANSLATE_NOOP("Tervalink", "Imię i Nazwisko właściciela"), nullptr,
+    QT_TRANSLATE_NOOP("Tervalink",
+                      "od 0 do 30 znaków: litery A-Z i a-z bez polskich liter, spacje oraz _ . -")};
+
+// The tab texts of the four flight configurations.
+const char *const kTabTexts[] = {
+    QT_TRANSLATE_NOOP("Tervalink", "Konf 1"), QT_TRANSLATE_NOOP("Tervalink", "Konf 2"),
+    QT_TRANSLATE_NOOP("Tervalink", "Konf 3"), QT_TRANSLATE_NOOP("Tervalink", "Konf 4")};
+
 const Page P1 = Page::First;
 const Page P2 = Page::Second;
 const Writer Save = Writer::OptionsSave;
 
 // clang-format off
 const QVector<Parameter> kParameters = {
-//  addr  name                            page  pos  field                             pattern            max  start    writer                disabled  order  step
-    {1,    "A_0_g",                        P1,   1,   "A_0_g_l",                        kCorrection,       0,   "0",     Save,                 true,     1,     1},
-    {2,    "Y_0_g",                        P1,   2,   "Y_0_g_l",                        kCorrection,       0,   "0",     Save,                 true,     2,     1},
-    {3,    "Z_0_g",                        P1,   3,   "Z_0_g_l",                        kCorrection,       0,   "0",     Save,                 true,     3,     2},
-    {4,    "Ha_0_g",                       P1,   4,   "Ha_0_g_l",                       kCorrection,       0,   "0",     Save,                 true,     4,     3},
-    {5,    "countsPerG",                   P1,   5,   nullptr,                          nullptr,           0,   nullptr, Writer::ReadOnly,     false,    0,     -1},
-    {6,    "countsPerGHigh",               P1,   6,   nullptr,                          nullptr,           0,   nullptr, Writer::ReadOnly,     false,    0,     -1},
-    {7,    "T1_offset",                    P1,   7,   "T1_offset_l",                    kCorrection,       0,   "0",     Save,                 true,     5,     4},
-    {8,    "main_para_h1",                 P1,   8,   "main_para_h1_l",                 kMainHeight,       0,   "200",   Save,                 false,    10,    9},
-    {9,    "main_para_h2",                 P1,   9,   "main_para_h2_l",                 kMainHeight,       0,   "200",   Save,                 false,    11,    10},
-    {10,   "main_para_h3",                 P1,   10,  "main_para_h3_l",                 kMainHeight,       0,   "200",   Save,                 false,    12,    11},
-    {11,   "main_para_h4",                 P1,   11,  "main_para_h4_l",                 kMainHeight,       0,   "200",   Save,                 false,    13,    12},
-    {12,   "second_engine_delay_trigger1", P1,   12,  "second_engine_delay_trigger1_l", kDelay,            0,   "0",     Save,                 false,    6,     5},
-    {13,   "second_engine_delay_trigger2", P1,   13,  "second_engine_delay_trigger2_l", kDelay,            0,   "0",     Save,                 false,    7,     6},
-    {14,   "second_engine_delay_trigger3", P1,   14,  "second_engine_delay_trigger3_l", kDelay,            0,   "0",     Save,                 false,    8,     7},
-    {15,   "second_engine_delay_trigger4", P1,   15,  "second_engine_delay_trigger4_l", kDelay,            0,   "0",     Save,                 false,    9,     8},
-    {16,   "launchpad_height1",            P1,   16,  "launchpad_height1_l",            kPadHeight,        0,   "1",     Save,                 false,    14,    13},
-    {17,   "launchpad_height2",            P1,   17,  "launchpad_height2_l",            kPadHeight,        0,   "1",     Save,                 false,    15,    14},
-    {18,   "launchpad_height3",            P1,   18,  "launchpad_height3_l",            kPadHeight,        0,   "1",     Save,                 false,    16,    15},
-    {19,   "launchpad_height4",            P1,   19,  "launchpad_height4_l",            kPadHeight,        0,   "1",     Save,                 false,    17,    16},
-    {20,   "para_fail_detect1",            P2,   1,   "Para_fail_detect1_l",            kDescentSpeed,     0,   "1",     Save,                 false,    18,    -1},
-    {21,   "para_fail_detect2",            P2,   2,   "Para_fail_detect2_l",            kDescentSpeed,     0,   "1",     Save,                 false,    19,    -1},
-    {22,   "para_fail_detect3",            P2,   3,   "Para_fail_detect3_l",            kDescentSpeed,     0,   "1",     Save,                 false,    20,    -1},
-    {23,   "para_fail_detect4",            P2,   4,   "Para_fail_detect4_l",            kDescentSpeed,     0,   "1",     Save,                 false,    21,    -1},
-    {28,   "serial_number",                P2,   5,   "serial_number_l",                kSerialNumber,     0,   "0",     Writer::SerialNumber, true,     0,     -1},
-    {29,   "owner_phone",                  P2,   6,   "owner_phone_l",                  kOwnerPhonePrefix, 20,  nullptr, Writer::OwnerPhone,   false,    0,     -1},
-    {39,   "owner_name",                   P2,   7,   "owner_name_l",                   kOwnerNamePrefix,  30,  nullptr, Writer::OwnerName,    false,    0,     -1},
+//  addr  name                            page  pos  field                             kind              start    writer                disabled  order  step  slot
+    {1,    "A_0_g",                        P1,   1,   "A_0_g_l",                        &kCorrectionKind, "0",     Save,                 true,     1,     1,    0},
+    {2,    "Y_0_g",                        P1,   2,   "Y_0_g_l",                        &kCorrectionKind, "0",     Save,                 true,     2,     1,    0},
+    {3,    "Z_0_g",                        P1,   3,   "Z_0_g_l",                        &kCorrectionKind, "0",     Save,                 true,     3,     2,    0},
+    {4,    "Ha_0_g",                       P1,   4,   "Ha_0_g_l",                       &kCorrectionKind, "0",     Save,                 true,     4,     3,    0},
+    {5,    "countsPerG",                   P1,   5,   nullptr,                          nullptr,          nullptr, Writer::ReadOnly,     false,    0,     -1,   0},
+    {6,    "countsPerGHigh",               P1,   6,   nullptr,                          nullptr,          nullptr, Writer::ReadOnly,     false,    0,     -1,   0},
+    {7,    "T1_offset",                    P1,   7,   "T1_offset_l",                    &kCorrectionKind, "0",     Save,                 true,     5,     4,    0},
+    {8,    "main_para_h1",                 P1,   8,   "main_para_h1_l",                 &kMainHeightKind, "200",   Save,                 false,    10,    9,    1},
+    {9,    "main_para_h2",                 P1,   9,   "main_para_h2_l",                 &kMainHeightKind, "200",   Save,                 false,    11,    10,   2},
+    {10,   "main_para_h3",                 P1,   10,  "main_para_h3_l",                 &kMainHeightKind, "200",   Save,                 false,    12,    11,   3},
+    {11,   "main_para_h4",                 P1,   11,  "main_para_h4_l",                 &kMainHeightKind, "200",   Save,                 false,    13,    12,   4},
+    {12,   "second_engine_delay_trigger1", P1,   12,  "second_engine_delay_trigger1_l", &kDelayKind,      "0",     Save,                 false,    6,     5,    1},
+    {13,   "second_engine_delay_trigger2", P1,   13,  "second_engine_delay_trigger2_l", &kDelayKind,      "0",     Save,                 false,    7,     6,    2},
+    {14,   "second_engine_delay_trigger3", P1,   14,  "second_engine_delay_trigger3_l", &kDelayKind,      "0",     Save,                 false,    8,     7,    3},
+    {15,   "second_engine_delay_trigger4", P1,   15,  "second_engine_delay_trigger4_l", &kDelayKind,      "0",     Save,                 false,    9,     8,    4},
+    {16,   "launchpad_height1",            P1,   16,  "launchpad_height1_l",            &kPadHeightKind,  "1",     Save,                 false,    14,    13,   1},
+    {17,   "launchpad_height2",            P1,   17,  "launchpad_height2_l",            &kPadHeightKind,  "1",     Save,                 false,    15,    14,   2},
+    {18,   "launchpad_height3",            P1,   18,  "launchpad_height3_l",            &kPadHeightKind,  "1",     Save,                 false,    16,    15,   3},
+    {19,   "launchpad_height4",            P1,   19,  "launchpad_height4_l",            &kPadHeightKind,  "1",     Save,                 false,    17,    16,   4},
+    {20,   "para_fail_detect1",            P2,   1,   "Para_fail_detect1_l",            &kDescentKind,    "1",     Save,                 false,    18,    -1,   1},
+    {21,   "para_fail_detect2",            P2,   2,   "Para_fail_detect2_l",            &kDescentKind,    "1",     Save,                 false,    19,    -1,   2},
+    {22,   "para_fail_detect3",            P2,   3,   "Para_fail_detect3_l",            &kDescentKind,    "1",     Save,                 false,    20,    -1,   3},
+    {23,   "para_fail_detect4",            P2,   4,   "Para_fail_detect4_l",            &kDescentKind,    "1",     Save,                 false,    21,    -1,   4},
+    {28,   "serial_number",                P2,   5,   "serial_number_l",                &kSerialKind,     "0",     Writer::SerialNumber, true,     0,     -1,   0},
+    {29,   "owner_phone",                  P2,   6,   "owner_phone_l",                  &kPhoneKind,      nullptr, Writer::OwnerPhone,   false,    0,     -1,   0},
+    {39,   "owner_name",                   P2,   7,   "owner_name_l",                   &kNameKind,       nullptr, Writer::OwnerName,    false,    0,     -1,   0},
 };
 // clang-format on
 
@@ -89,10 +124,69 @@ const QVector<const Parameter *> &optionsSaveOrder()
 
 QString validatorPattern(const Parameter &parameter)
 {
-    if (parameter.maxLength > 0)
-        return QString::fromLatin1(parameter.pattern) +
-               QStringLiteral("%1").arg(parameter.maxLength) + QStringLiteral("}$");
-    return QString::fromLatin1(parameter.pattern);
+    const ValueKind *kind = parameter.kind;
+    if (!kind)
+        return QString();
+    if (kind->maxLength > 0)
+        return QString::fromLatin1(kind->pattern) + QStringLiteral("%1").arg(kind->maxLength) +
+               QStringLiteral("}$");
+    return QString::fromLatin1(kind->pattern);
+}
+
+bool acceptsValue(const Parameter &parameter, const QString &text)
+{
+    if (!parameter.kind)
+        return false;
+    // One compiled pattern per kind; only the GUI thread or the command line's one thread
+    // asks.
+    static QHash<const ValueKind *, QRegExp> compiled;
+    auto it = compiled.find(parameter.kind);
+    if (it == compiled.end())
+        it = compiled.insert(parameter.kind, QRegExp(validatorPattern(parameter)));
+    return it->exactMatch(text);
+}
+
+QString acceptedValues(const Parameter &parameter)
+{
+    return parameter.kind ? QCoreApplication::translate("Tervalink", parameter.kind->accepts)
+                          : QString();
+}
+
+QString unitOf(const Parameter &parameter)
+{
+    return parameter.kind && parameter.kind->unit ? QString::fromLatin1(parameter.kind->unit)
+                                                  : QString();
+}
+
+QString fieldCaption(const Parameter &parameter, bool withConfiguration)
+{
+    const QString caption = parameter.kind && parameter.kind->caption
+                                ? QCoreApplication::translate("Tervalink", parameter.kind->caption)
+                                : QString::fromLatin1(parameter.name);
+    if (parameter.slot == 0 || !withConfiguration)
+        return caption;
+    return configurationName(parameter.slot) + QStringLiteral(", ") + caption;
+}
+
+QString configurationName(int slot)
+{
+    if (slot < 1 || slot > int(std::size(kTabTexts)))
+        return QString();
+    return QCoreApplication::translate("Tervalink", kTabTexts[slot - 1]);
+}
+
+const Parameter *parameterNamed(const QString &name)
+{
+    for (const Parameter &p : kParameters) {
+        if (name == QLatin1String(p.name))
+            return &p;
+    }
+    return nullptr;
+}
+
+bool isWritable(const Parameter &parameter)
+{
+    return parameter.writer != Writer::ReadOnly && !parameter.disabledField;
 }
 
 } // namespace kestrolog

@@ -17,6 +17,18 @@ enum class Writer {
     OwnerName,    // its own save button
 };
 
+// What one kind of value admits and how it is named to the user. The texts are Polish source
+// texts of the translator's context "Tervalink"; the captions are those of the form.
+struct ValueKind
+{
+    const char *pattern; // validator pattern; for the owner fields the prefix before the
+                         // maximum length, completed by validatorPattern()
+    int maxLength;       // > 0 for the owner fields: the length written into the pattern
+    const char *caption; // caption of the field in the form, nullptr: the parameter's name
+    const char *unit;    // unit of the value, nullptr for text
+    const char *accepts; // what the pattern accepts as a finished value, in words
+};
+
 // One parameter the program knows: where it travels on the wire and where it is shown.
 struct Parameter
 {
@@ -25,14 +37,13 @@ struct Parameter
     Page page;             // the page that carries it
     int position;          // its field in that page (0 is the tag)
     const char *field;     // object name of the line edit, nullptr when it has none
-    const char *pattern;   // validator pattern; for the owner fields the prefix before the
-                           // maximum length, completed by validatorPattern()
-    int maxLength;         // > 0 for the owner fields: the length written into the pattern
+    const ValueKind *kind; // what its field admits, nullptr when it has no field
     const char *startText; // text of the field until the first page, nullptr for none
     Writer writer;
     bool disabledField; // the field only shows what the recorder reports
     int saveOrder;      // 1..21: position in the options save, 0 when not saved there
     int saveStep;       // value of the save progress bar before the field, -1 for none
+    int slot;           // 1..4: the flight configuration ("Konf N") it belongs to, 0 for none
 };
 
 // The parameter table, in address order: 26 rows, 24 of them with a field.
@@ -53,5 +64,33 @@ constexpr int kSaveStepDone = 17;
 // The complete validator pattern of a field: the stored pattern, or for the owner fields the
 // prefix, the maximum length in decimal and "}$".
 QString validatorPattern(const Parameter &parameter);
+
+// True when the field's validator takes the text as a finished value (QRegExpValidator's
+// Acceptable: the whole text matches the pattern). Input the validator only lets the user type
+// on with, such as an empty main-parachute height or a single digit where 10 to 999 are
+// allowed, is not acceptable; an empty owner name or telephone number is. A parameter without
+// a field accepts nothing.
+bool acceptsValue(const Parameter &parameter, const QString &text);
+
+// What the field accepts, in the user's language (for example "od 10 do 999").
+QString acceptedValues(const Parameter &parameter);
+
+// The unit of the value in the user's language, empty for text values.
+QString unitOf(const Parameter &parameter);
+
+// How the user knows the field: the configuration tab and the field's caption
+// ("Konf 1, Spadochron główny [m]"), or the caption alone, in the user's language; the
+// parameter's name for a field without a caption of its own.
+QString fieldCaption(const Parameter &parameter, bool withConfiguration = true);
+
+// The tab text of a flight configuration (1..4), "Konf 1" to "Konf 4" in the user's language.
+QString configurationName(int slot);
+
+// The row of a parameter by its name (for example "main_para_h1"), or nullptr.
+const Parameter *parameterNamed(const QString &name);
+
+// True for the parameters the program writes: the options of the four configurations and the
+// owner data. The others are only shown, or kept for the readings.
+bool isWritable(const Parameter &parameter);
 
 } // namespace kestrolog

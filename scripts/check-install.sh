@@ -2,7 +2,8 @@
 # Checks what `cmake --install` puts on a user's machine: installs into a fresh temporary
 # prefix and checks that exactly the expected files are there, that the menu entries are
 # valid, that the installed program starts, and that it speaks English when started in its
-# catalogue's folder (as the "Tervalink (English)" menu entry and tervalink-en do).
+# catalogue's folder (as the "Tervalink (English)" menu entry and tervalink-en do); that the
+# installed tervalink-cli runs, speaks English for an English locale and has its manual page.
 #   scripts/check-install.sh                   configures and builds build/, then checks it
 #   scripts/check-install.sh --build-dir DIR   checks an existing build tree; builds nothing
 #                            [--probe FILE]    the language probe library of that tree
@@ -42,10 +43,12 @@ cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 echo "== installed files"
 expected="bin/kestrolog-emulator
 bin/tervalink
+bin/tervalink-cli
 bin/tervalink-en
 share/applications/tervalink-en.desktop
 share/applications/tervalink.desktop
 share/icons/hicolor/scalable/apps/tervalink.svg
+share/man/man1/tervalink-cli.1
 share/tervalink/translations/Tervalink_en.qm"
 actual=$(cd "$prefix" && find . \( -type f -o -type l \) -printf '%P\n' | LC_ALL=C sort)
 if [[ "$actual" != "$(LC_ALL=C sort <<<"$expected")" ]]; then
@@ -53,7 +56,7 @@ if [[ "$actual" != "$(LC_ALL=C sort <<<"$expected")" ]]; then
     fail "installed files differ from the expected list (< expected, > installed)"
 fi
 echo "$actual"
-for program in tervalink tervalink-en kestrolog-emulator; do
+for program in tervalink tervalink-cli tervalink-en kestrolog-emulator; do
     [[ -x "$prefix/bin/$program" ]] || fail "bin/$program is not executable"
 done
 
@@ -101,5 +104,22 @@ echo "started in the catalogue's folder: connect button '$english'"
 wrapped=$(cd "$tmp" && connect_caption "$prefix/bin/tervalink-en")
 [[ "$wrapped" == "$english" ]] || fail "tervalink-en shows '$wrapped', not '$english'"
 echo "tervalink-en: connect button '$wrapped'"
+
+echo "== installed tervalink-cli"
+version=$("$prefix/bin/tervalink-cli" --version) || fail "tervalink-cli --version failed"
+[[ "$version" == "tervalink-cli "* ]] || fail "tervalink-cli --version says '$version'"
+echo "$version"
+# Polish by default, English for an English locale from the installed catalogue, wherever it
+# is started.
+polish_usage=$(cd "$tmp" && LC_ALL= LC_MESSAGES= LANG=pl_PL.UTF-8 "$prefix/bin/tervalink-cli" --help | head -n 1)
+english_usage=$(cd "$tmp" && LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8 "$prefix/bin/tervalink-cli" --help | head -n 1)
+[[ "$polish_usage" == "Użycie: tervalink-cli"* ]] || fail "tervalink-cli --help in Polish starts '$polish_usage'"
+[[ "$english_usage" == "Usage: tervalink-cli"* ]] || fail "tervalink-cli --help in English starts '$english_usage'"
+echo "help: '$polish_usage' / '$english_usage'"
+if command -v man >/dev/null; then
+    man -l "$prefix/share/man/man1/tervalink-cli.1" 2>/dev/null | grep -q "EXIT STATUS" \
+        || fail "the manual page of tervalink-cli does not render"
+    echo "manual page renders"
+fi
 
 echo "== install check passed"

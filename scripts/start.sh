@@ -37,10 +37,20 @@ if ! compgen -G "/dev/ttyUSB*" >/dev/null && ! compgen -G "/dev/ttyACM*" >/dev/n
     rm -f "$log"
     if [[ "${ready:-}" == READY ]]; then
         echo "No recorder plugged in: an emulated Kestrolog is waiting on $(basename "$link")."
-        echo "Select it in the port list and press \"Połącz\" (Connect)."
     else
         echo "The recorder emulator did not start; Tervalink starts without it." >&2
     fi
+fi
+
+# The window preselects the first port that opens, which tervalink-cli lists first.
+first_port=$(build/cli/tervalink-cli ports 2>/dev/null | head -n 1 || true)
+if [[ -n "$first_port" ]]; then
+    echo "Tervalink will preselect $first_port in its port list; press \"Połącz\" (Connect)."
+    if [[ -n "${link:-}" && "$first_port" != "$(basename "$link")" ]]; then
+        echo "(The emulator started here is $(basename "$link"); choose it in the list to use it.)"
+    fi
+else
+    echo "No port opens now: Tervalink's port list will be empty (see README, Troubleshooting)."
 fi
 
 cd "$workdir"

@@ -589,5 +589,396 @@ The Kestrolog version you are using is </translation>
         <source>Utracono połączenie z portem</source>
         <translation>Connection to the port lost</translation>
     </message>
+    <message>
+        <source>%1: „%2”, dozwolone: %3</source>
+        <translation>%1: “%2”, allowed: %3</translation>
+    </message>
+    <message>
+        <source>Nic nie zostało zapisane: te pola mają niedokończone wartości.
+
+%1
+
+Uzupełnij je i zapisz jeszcze raz.</source>
+        <translation>Nothing was saved: these fields hold unfinished values.
+
+%1
+
+Complete them and save again.</translation>
+    </message>
+    <message>
+        <source>od -999 do 999</source>
+        <translation>-999 to 999</translation>
+    </message>
+    <message>
+        <source>od 10 do 999</source>
+        <translation>10 to 999</translation>
+    </message>
+    <message>
+        <source>od 0 do 99 (jedna lub dwie cyfry)</source>
+        <translation>0 to 99 (one or two digits)</translation>
+    </message>
+    <message>
+        <source>od 1 do 9 (jedna cyfra)</source>
+        <translation>1 to 9 (one digit)</translation>
+    </message>
+    <message>
+        <source>od 0 do 999 (0 wyłącza tę ochronę)</source>
+        <translation>0 to 999 (0 switches this protection off)</translation>
+    </message>
+    <message>
+        <source>od 0 do 99999</source>
+        <translation>0 to 99999</translation>
+    </message>
+    <message>
+        <source>od 0 do 20 znaków: cyfry, spacje oraz _ - +</source>
+        <translation>0 to 20 characters: digits, spaces and _ - +</translation>
+    </message>
+    <message>
+        <source>od 0 do 30 znaków: litery A-Z i a-z bez polskich liter, spacje oraz _ . -</source>
+        <translation>0 to 30 characters: letters A-Z and a-z without Polish letters, spaces and _ . -</translation>
+    </message>
+    <message>
+        <source>nie ma takiego urządzenia</source>
+        <translation>no such device</translation>
+    </message>
+    <message>
+        <source>brak uprawnień (grupa dialout) albo port jest zajęty przez inny program</source>
+        <translation>no permission (dialout group), or another program holds the port</translation>
+    </message>
+    <message>
+        <source>nieznany znak po \ w cudzysłowie (dozwolone \&quot; \\ \xHH)</source>
+        <translation>unknown character after \ in quotes (allowed: \&quot; \\ \xHH)</translation>
+    </message>
+    <message>
+        <source>brak cudzysłowu zamykającego</source>
+        <translation>closing quote missing</translation>
+    </message>
+    <message>
+        <source>Tylko do odczytu; &quot;restore&quot; ich nie zapisuje:</source>
+        <translation>Read only; &quot;restore&quot; does not write them:</translation>
+    </message>
+    <message>
+        <source>nagłówek grupy ma postać [nazwa]</source>
+        <translation>a group heading has the form [name]</translation>
+    </message>
+    <message>
+        <source>oczekiwano wiersza &quot;nazwa = wartość&quot;</source>
+        <translation>expected a line &quot;name = value&quot;</translation>
+    </message>
+    <message>
+        <source>po cudzysłowie zamykającym może stać tylko komentarz</source>
+        <translation>only a comment may follow the closing quote</translation>
+    </message>
+    <message>
+        <source>nieznany parametr &quot;%1&quot;</source>
+        <translation>unknown parameter &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>parametr &quot;%1&quot; jest tylko do odczytu</source>
+        <translation>parameter &quot;%1&quot; is read only</translation>
+    </message>
+    <message>
+        <source>parametr &quot;%1&quot; drugi raz (pierwszy raz w wierszu %2)</source>
+        <translation>parameter &quot;%1&quot; a second time (first in line %2)</translation>
+    </message>
+    <message>
+        <source>%1 = %2: dozwolone %3 (%4)</source>
+        <translation>%1 = %2: allowed %3 (%4)</translation>
+    </message>
+    <message>
+        <source>zapalnik podłączony do wyjścia PAR1 (spadochron-pilot)</source>
+        <translation>the igniter connected to output PAR1 (pilot parachute)</translation>
+    </message>
+    <message>
+        <source>zapalnik podłączony do wyjścia PAR2 (spadochron główny)</source>
+        <translation>the igniter connected to output PAR2 (main parachute)</translation>
+    </message>
+    <message>
+        <source>zapalnik podłączony do wyjścia STG2 (drugi stopień)</source>
+        <translation>the igniter connected to output STG2 (second stage)</translation>
+    </message>
+    <message>
+        <source>wszystkie zapalniki po kolei: PAR1, PAR2 i STG2</source>
+        <translation>all igniters in turn: PAR1, PAR2 and STG2</translation>
+    </message>
+    <message>
+        <source>brak wartości po %1</source>
+        <translation>no value after %1</translation>
+    </message>
+    <message>
+        <source>nieznana opcja %1</source>
+        <translation>unknown option %1</translation>
+    </message>
+    <message>
+        <source>nie podano polecenia</source>
+        <translation>no command given</translation>
+    </message>
+    <message>
+        <source>nieznane polecenie &quot;%1&quot;</source>
+        <translation>unknown command &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>%1 potrzebuje jednego argumentu</source>
+        <translation>%1 needs one argument</translation>
+    </message>
+    <message>
+        <source>%1 nie przyjmuje argumentów</source>
+        <translation>%1 takes no arguments</translation>
+    </message>
+    <message>
+        <source>opcja %1 dotyczy tylko polecenia %2</source>
+        <translation>option %1 belongs to the command %2 only</translation>
+    </message>
+    <message>
+        <source>polecenie ports nie przyjmuje --port</source>
+        <translation>the command ports takes no --port</translation>
+    </message>
+    <message>
+        <source>--count wymaga liczby większej od 0</source>
+        <translation>--count needs a number above 0</translation>
+    </message>
+    <message>
+        <source>fire: wyjście para1, para2, stage2 albo all, nie &quot;%1&quot;</source>
+        <translation>fire: output para1, para2, stage2 or all, not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Użycie: tervalink-cli [--port PORT] POLECENIE [OPCJE]
+
+Kopia zapasowa, przywracanie, sprawdzanie i podgląd Kestrologa z terminala
+albo ze skryptu. Każdy zapis kończy się potwierdzeniem przez Kestrologa albo
+widocznym błędem.
+
+Polecenia:
+  ports                 porty, które da się teraz otworzyć, po jednym w wierszu,
+                        w kolejności listy w oknie Tervalinka (pierwszy jest
+                        domyślny)
+  info                  numer seryjny, właściciel, cztery konfiguracje i jeden
+                        odczyt (bateria, kąt, wyjścia zapalników)
+  dump [-o PLIK]        parametry Kestrologa jako plik tekstowy do przeczytania
+                        i edycji (bez -o: na standardowe wyjście)
+  restore PLIK [--dry-run]
+                        sprawdza każdą wartość pliku, zapisuje parametry, które
+                        się różnią (każdy potwierdzony przez Kestrologa), czyta
+                        je z powrotem i porównuje; --dry-run tylko pokazuje, co
+                        zostałoby zapisane
+  watch [--csv] [--count N]
+                        odczyty na żywo, jak w oknie, jeden wiersz na pomiar;
+                        kończy Ctrl+C albo N pomiarów
+  fire para1|para2|stage2|all --yes
+                        wyzwala zapalnik; bez --yes niczego nie wysyła
+
+Opcje:
+  -p, --port PORT       port (ttyUSB0, ttyACM0, ttyV0 albo ścieżka urządzenia);
+                        domyślnie pierwszy znaleziony
+  -v, --verbose         ślad połączenia (wysłane polecenia, odebrane wiersze)
+                        na standardowe wyjście błędów
+  -h, --help            ta pomoc
+      --version         wersja programu
+
+Plik konfiguracji: jeden parametr w wierszu, &quot;nazwa = wartość&quot;; po &quot;#&quot;
+komentarz; nagłówki [Konf 1] ... grupują wiersze dla czytelnika; tekst w
+cudzysłowie jest brany dokładnie (\&quot; \\ \xHH). Wolno pominąć parametry.
+
+Kod wyjścia:
+  0    wykonane; przy restore: każdy zapis potwierdzony, odczyt zgodny z plikiem
+  1    nie znaleziono portu albo port nie daje się otworzyć
+  2    błędne wywołanie; fire bez --yes
+  3    pliku nie da się odczytać lub zapisać albo zawiera błędny wiersz
+       (nic nie zostało wysłane)
+  4    to nie jest Kestrolog albo ma inną wersję oprogramowania
+  5    Kestrolog nie odpowiedział w czasie
+  6    połączenie z portem zostało utracone w trakcie polecenia
+  7    restore: zapis niepotwierdzony albo Kestrolog ma inne wartości niż plik
+  130  przerwane przez Ctrl+C (watch kończy się wtedy kodem 0)
+
+Teksty są po polsku; przy języku innym niż polski (LC_ALL, LC_MESSAGES, LANG)
+po angielsku.
+</source>
+        <translation>Usage: tervalink-cli [--port PORT] COMMAND [OPTIONS]
+
+Backs up, restores, checks and watches a Kestrolog from a terminal or a
+script. Every write ends confirmed by the Kestrolog or with a visible error.
+
+Commands:
+  ports                 the ports that open now, one per line, in the order of
+                        the port list in the Tervalink window (the first is the
+                        default)
+  info                  serial number, owner, the four configurations and one
+                        reading (battery, angle, igniter outputs)
+  dump [-o FILE]        the Kestrolog&apos;s parameters as a text file to read and
+                        edit (without -o: on standard output)
+  restore FILE [--dry-run]
+                        checks every value of the file, writes the parameters
+                        that differ (each confirmed by the Kestrolog), reads
+                        them back and compares; --dry-run only shows what would
+                        be written
+  watch [--csv] [--count N]
+                        live readings as the window shows them, one line per
+                        measurement; Ctrl+C or N measurements end it
+  fire para1|para2|stage2|all --yes
+                        fires an igniter; without --yes nothing is sent
+
+Options:
+  -p, --port PORT       the port (ttyUSB0, ttyACM0, ttyV0 or a device path);
+                        by default the first one found
+  -v, --verbose         the link&apos;s trace (commands sent, lines received) on
+                        standard error
+  -h, --help            this help
+      --version         the program&apos;s version
+
+Configuration file: one parameter per line, &quot;name = value&quot;; after &quot;#&quot; a
+comment; headings [Konf 1] ... group the lines for the reader; text in quotes
+is taken exactly (\&quot; \\ \xHH). Parameters may be left out.
+
+Exit status:
+  0    done; for restore: every write confirmed, read back equal to the file
+  1    no port found, or the port does not open
+  2    wrong command line; fire without --yes
+  3    a file cannot be read or written, or holds a bad line (nothing was sent)
+  4    not a Kestrolog, or another firmware version
+  5    the Kestrolog did not answer in time
+  6    the connection to the port was lost during the command
+  7    restore: a write not confirmed, or the Kestrolog holds other values than
+       the file
+  130  interrupted by Ctrl+C (watch then ends with 0)
+
+Texts are in Polish; with a language other than Polish (LC_ALL, LC_MESSAGES,
+LANG) in English.
+</translation>
+    </message>
+    <message>
+        <source>przekroczony czas: Kestrolog nie odpowiedział w ciągu %1 s (czekano na %2)</source>
+        <translation>timed out: the Kestrolog did not answer within %1 s (waiting for %2)</translation>
+    </message>
+    <message>
+        <source>przerwano</source>
+        <translation>interrupted</translation>
+    </message>
+    <message>
+        <source>nie znaleziono portu, który da się otworzyć</source>
+        <translation>no port found that opens</translation>
+    </message>
+    <message>
+        <source>nie można otworzyć portu: %1</source>
+        <translation>cannot open the port: %1</translation>
+    </message>
+    <message>
+        <source>identyfikację (ATI)</source>
+        <translation>the identification (ATI)</translation>
+    </message>
+    <message>
+        <source>parametry (ATP1, ATP2)</source>
+        <translation>the parameters (ATP1, ATP2)</translation>
+    </message>
+    <message>
+        <source>(brak)</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>Port: %1</source>
+        <translation>Port: %1</translation>
+    </message>
+    <message>
+        <source>Kestrolog, oprogramowanie %1</source>
+        <translation>Kestrolog, firmware %1</translation>
+    </message>
+    <message>
+        <source>Numer seryjny: %1</source>
+        <translation>Serial number: %1</translation>
+    </message>
+    <message>
+        <source>pomiar (ATS1)</source>
+        <translation>a measurement (ATS1)</translation>
+    </message>
+    <message>
+        <source>Konfiguracja Kestrologa zapisana przez tervalink-cli %1.
+Numer seryjny %2, oprogramowanie %3.
+
+Jeden parametr w wierszu: nazwa = wartość; po # komentarz: pole w oknie Tervalinka
+i dozwolone wartości. Tekst w cudzysłowie jest zapisywany dokładnie tak, jak stoi.
+&quot;tervalink-cli restore PLIK&quot; zapisuje do Kestrologa parametry, które się różnią.</source>
+        <translation>Kestrolog configuration saved by tervalink-cli %1.
+Serial number %2, firmware %3.
+
+One parameter per line: name = value; after # a comment: the field in the Tervalink
+window and the values allowed. Text in quotes is written exactly as it stands.
+&quot;tervalink-cli restore FILE&quot; writes the parameters that differ to the Kestrolog.</translation>
+    </message>
+    <message>
+        <source>nie można zapisać pliku %1: %2</source>
+        <translation>cannot write the file %1: %2</translation>
+    </message>
+    <message>
+        <source>nie można odczytać pliku %1: %2</source>
+        <translation>cannot read the file %1: %2</translation>
+    </message>
+    <message>
+        <source>plik zawiera błędy; nic nie zostało wysłane</source>
+        <translation>the file has errors; nothing was sent</translation>
+    </message>
+    <message>
+        <source>plik %1 nie zawiera żadnego parametru; nic nie zostało wysłane</source>
+        <translation>the file %1 holds no parameter; nothing was sent</translation>
+    </message>
+    <message>
+        <source>bez zmian</source>
+        <translation>unchanged</translation>
+    </message>
+    <message>
+        <source>zostałby zapisany (teraz %1)</source>
+        <translation>would be written (now %1)</translation>
+    </message>
+    <message>
+        <source>zapisany i potwierdzony (było %1)</source>
+        <translation>written and confirmed (was %1)</translation>
+    </message>
+    <message>
+        <source>NIEPOTWIERDZONY (było %1)</source>
+        <translation>NOT CONFIRMED (was %1)</translation>
+    </message>
+    <message>
+        <source>NIEPOTWIERDZONY: połączenie utracone w trakcie zapisu, nie wiadomo, czy Kestrolog go przyjął (było %1)</source>
+        <translation>NOT CONFIRMED: the connection was lost during the write, the Kestrolog may or may not have taken it (was %1)</translation>
+    </message>
+    <message>
+        <source>NIEWYSŁANY (jest %1)</source>
+        <translation>NOT SENT (is %1)</translation>
+    </message>
+    <message>
+        <source>ODCZYTANO INNĄ WARTOŚĆ: %1</source>
+        <translation>READ BACK A DIFFERENT VALUE: %1</translation>
+    </message>
+    <message>
+        <source>potwierdzone %1, niepotwierdzone %2, niewysłane %3</source>
+        <translation>confirmed %1, not confirmed %2, not sent %3</translation>
+    </message>
+    <message>
+        <source>przerwano: potwierdzone %1, niewysłane %2</source>
+        <translation>interrupted: confirmed %1, not sent %2</translation>
+    </message>
+    <message>
+        <source>odczyt kontrolny (ATP1, ATP2)</source>
+        <translation>the read-back (ATP1, ATP2)</translation>
+    </message>
+    <message>
+        <source>nie wszystko zostało zapisane: niepotwierdzone %1, różne po odczycie %2</source>
+        <translation>not everything was written: not confirmed %1, different when read back %2</translation>
+    </message>
+    <message>
+        <source>pomiar</source>
+        <translation>a measurement</translation>
+    </message>
+    <message>
+        <source>Nic nie zostało wysłane. Z opcją --yes tervalink-cli wyśle %1 i wyzwoli: %2.</source>
+        <translation>Nothing was sent. With --yes tervalink-cli sends %1 and fires %2.</translation>
+    </message>
+    <message>
+        <source>Wysłano %1: %2.</source>
+        <translation>Sent %1: %2.</translation>
+    </message>
+    <message>
+        <source>Pomoc: tervalink-cli --help</source>
+        <translation>Help: tervalink-cli --help</translation>
+    </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 // The input validators of the editable fields, driven as a user types: what each pattern
 // admits and what it refuses, key by key, and which pattern each field carries.
 #include "formtestsupport.h"
+#include "parametermap.h"
 
 #include <QLineEdit>
 #include <QRegExpValidator>
@@ -59,6 +60,8 @@ private slots:
     void typing();
     void typingContinuesAStartText_data();
     void typingContinuesAStartText();
+    void finishedValueIsTheValidatorsAcceptable_data();
+    void finishedValueIsTheValidatorsAcceptable();
 
 private:
     QLineEdit *field(const QString &name) const;
@@ -259,6 +262,43 @@ void TestValidators::typingContinuesAStartText()
     QVERIFY(edit);
     QTest::keyClicks(edit, typed);
     QCOMPARE(edit->text(), shown);
+}
+
+// A save and a restore of tervalink-cli take a value as finished by the parameter table's rule;
+// it must say exactly what the field's own validator calls Acceptable (and not Intermediate).
+void TestValidators::finishedValueIsTheValidatorsAcceptable_data()
+{
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("text");
+    QStringList texts = {
+        "",   "0",    "5",     "05",     "10",  "99", "100",   "999",  "1000",           "-1",
+        "+5", "-999", "12345", "123456", "Jan", " ",  "Jan K", "R2D2", "+48 600-700_800"};
+    texts << QString(30, 'a') << QString(31, 'a') << QString(20, '7') << QString(21, '7');
+    for (const kestrolog::Parameter &p : kestrolog::parameters()) {
+        if (!p.field)
+            continue;
+        for (const QString &text : texts)
+            QTest::addRow("%s \"%s\"", p.field, qPrintable(text))
+                << QString::fromLatin1(p.field) << text;
+    }
+}
+
+void TestValidators::finishedValueIsTheValidatorsAcceptable()
+{
+    QFETCH(QString, fieldName);
+    QFETCH(QString, text);
+    QLineEdit *edit = field(fieldName);
+    QVERIFY(edit && edit->validator());
+    const kestrolog::Parameter *p = nullptr;
+    for (const kestrolog::Parameter &row : kestrolog::parameters()) {
+        if (row.field && fieldName == QLatin1String(row.field))
+            p = &row;
+    }
+    QVERIFY(p);
+    QString copy = text;
+    int position = copy.size();
+    const bool acceptable = edit->validator()->validate(copy, position) == QValidator::Acceptable;
+    QCOMPARE(kestrolog::acceptsValue(*p, text), acceptable);
 }
 
 FORM_TEST_MAIN(TestValidators)

@@ -53,6 +53,7 @@ private slots:
     void saveOrder();
     void validatorPatterns_data();
     void validatorPatterns();
+    void writableParametersAndTheirNames();
 
     void smoothingSequence();
     void smoothingRecoversAfterZeroDivisor();
@@ -335,6 +336,38 @@ void TestProtocol::validatorPatterns()
     QFETCH(QString, pattern);
     QCOMPARE(validatorPattern(*parameterAt(address)), pattern);
     QVERIFY(QRegExp(pattern).isValid());
+}
+
+// The parameters a save or a restore may write, how each is found by name and how the user
+// knows it: the options of the four configurations and the owner data, nothing else.
+void TestProtocol::writableParametersAndTheirNames()
+{
+    QList<int> writable;
+    for (const Parameter &p : parameters()) {
+        QCOMPARE(parameterNamed(QLatin1String(p.name)), &p);
+        if (!isWritable(p))
+            continue;
+        writable << p.address;
+        QVERIFY2(!acceptedValues(p).isEmpty(), p.name);
+        // The slot is the digit the name ends with; the owner data belong to no configuration.
+        const QString name = QLatin1String(p.name);
+        QCOMPARE(p.slot, name.startsWith(QLatin1String("owner")) ? 0 : name.right(1).toInt());
+    }
+    QCOMPARE(writable, (QList<int>{8,  9,  10, 11, 12, 13, 14, 15, 16,
+                                   17, 18, 19, 20, 21, 22, 23, 29, 39}));
+    QVERIFY(!parameterNamed(QStringLiteral("main_para_h5")));
+    QVERIFY(!parameterNamed(QStringLiteral("")));
+    QCOMPARE(fieldCaption(*parameterAt(10)), QStringLiteral("Konf 3, Spadochron główny [m]"));
+    QCOMPARE(fieldCaption(*parameterAt(10), false), QStringLiteral("Spadochron główny [m]"));
+    QCOMPARE(fieldCaption(*parameterAt(39)), QStringLiteral("Imię i Nazwisko właściciela"));
+    QCOMPARE(fieldCaption(*parameterAt(1)), QStringLiteral("A_0_g"));
+    QCOMPARE(unitOf(*parameterAt(23)), QStringLiteral("m/s"));
+    QCOMPARE(unitOf(*parameterAt(29)), QString());
+    // A value the field never admits, and one it admits only on the way, are not finished.
+    QVERIFY(!acceptsValue(*parameterAt(8), QStringLiteral("5")));
+    QVERIFY(acceptsValue(*parameterAt(8), QStringLiteral("10")));
+    QVERIFY(acceptsValue(*parameterAt(39), QString()));
+    QVERIFY(!acceptsValue(*parameterAt(5), QStringLiteral("85"))); // no field, nothing to write
 }
 
 void TestProtocol::smoothingSequence()

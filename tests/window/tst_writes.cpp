@@ -11,6 +11,7 @@
 #include "privateruntime.h"
 #include "windowdriver.h"
 
+#include "parametermap.h"
 #include "protocol.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <mutex>
 #include <thread>
 
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -283,6 +285,14 @@ private slots:
 
     void portVanishesDuringSave_data();
     void portVanishesDuringSave();
+
+    void staleEchoDoesNotConfirm_data();
+    void staleEchoDoesNotConfirm();
+    void staleEchoAfterStopAndContinue();
+    void unfinishedValuesAreNotWritten_data();
+    void unfinishedValuesAreNotWritten();
+    void finishedValuesAreWrittenAsTyped_data();
+    void finishedValuesAreWrittenAsTyped();
 
 private:
     // Starts the emulator with these switches, opens a window and connects it; on success the
@@ -1169,6 +1179,273 @@ void TestWrites::portVanishesDuringSave()
         QCOMPARE(field(*m_window, addresses.at(i))->styleSheet(), kWhite);
     }
     QCOMPARE(m_boxes->boxes().size(), 1);
+}
+
+// A recorder that leaves something behind after the echo that confirmed a write: a second copy
+// of the echo (it echoed twice, or the late echo of the first attempt came in the same read as
+// the second's), or the start of another line. None of it may decide the next save, also not
+// after a new connection: there the recorder answers the same command with another value,
+// which must fail, or echoes the command whole, which must confirm it.
+void TestWrites::staleEchoDoesNotConfirm_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<int>("address");
+    QTest::addColumn<QString>("firstValue");
+    QTest::addColumn<QString>("secondValue");
+    QTest::addColumn<QByteArrayList>("firstAnswers"); // to each arrival of the first command
+    QTest::addColumn<QByteArray>("secondAnswer");     // to every arrival of the second command
+    QTest::addColumn<bool>("reconnect");
+    QTest::addColumn<bool>("secondConfirmed");
+
+    const QByteArray twice = "ATW(20,30)\nATW(20,30)\n";
+    QTest::newRow("double echo") << "settings_b" << 20 << "30"
+                                 << "30" << QByteArrayList{twice} << QByteArray("ATW(20,31)\n")
+                                 << false << false;
+    QTest::newRow("late first echo in the same read as the second")
+        << "settings_b" << 20 << "30"
+        << "30" << QByteArrayList{"", twice} << QByteArray("ATW(20,31)\n") << false << false;
+    QTest::newRow("double echo, then a new connection")
+        << "settings_b" << 20 << "30"
+        << "30" << QByteArrayList{twice} << QByteArray("ATW(20,31)\n") << true << false;
+    QTest::newRow("start of a line after the echo, owner name")
+        << "owner_name_b" << 39 << "Jan"
+        << "Ola" << QByteArrayList{"ATW(39,Jan)\nATW("} << QByteArray("ATW(39,Ola)\n") << false
+        << true;
+    QTest::newRow("start of a line after the echo, options")
+        << "settings_b" << 9 << "250"
+        << "260" << QByteArrayList{"ATW(9,250)\nATW(9,"} << QByteArray("ATW(9,260)\n") << false
+        << true;
+}
+
+void TestWrites::staleEchoDoesNotConfirm()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(int, address);
+    QFETCH(QString, firstValue);
+    QFETCH(QString, secondValue);
+    QFETCH(QByteArrayList, firstAnswers);
+    QFETCH(QByteArray, secondAnswer);
+    QFETCH(bool, reconnect);
+    QFETCH(bool, secondConfirmed);
+
+    QVERIFY2(connectThreadRecorder(), qPrintable(m_problem));
+    auto secondSave = std::make_shared<std::atomic<bool>>(false);
+    auto arrivals = std::make_shared<std::atomic<int>>(0);
+    m_recorder->setRule([=](const QByteArray &line) -> QVector<ThreadRecorder::Piece> {
+        if (!line.startsWith("ATW"))
+            return {};
+        if (*secondSave)
+            return {{0, secondAnswer}};
+        const QByteArray answer = firstAnswers.value((*arrivals)++);
+        if (answer.isEmpty())
+            return {};
+        return {{0, answer}};
+    });
+    const bool options = buttonName == QLatin1String("settings_b");
+    const QString saved = options ? kSaved : kOwnerSaved;
+
+    edit(address, firstValue);
+    click(button(buttonName));
+    QVERIFY2(verifyResultBox(0, saved, QMessageBox::Information), qPrintable(m_problem));
+    const QByteArray first = QStringLiteral("ATW(%1,%2)\n").arg(address).arg(firstValue).toLatin1();
+    QVERIFY2(expectSent("ATS0\n" + repeated(first, firstAnswers.size()) + "ATS1\n"),
+             qPrintable(m_problem));
+    QCOMPARE(field(*m_window, address)->styleSheet(), kWhite);
+
+    if (reconnect) {
+        click(m_window->form()->polacz);
+        QCOMPARE(linkState, int(NotConnected));
+        connectTo(*m_window, m_recorder->listedName());
+        QTRY_COMPARE(linkState, int(RecorderConnected));
+        QVERIFY(m_recorder->waitForReceived(
+            m_recorder->received().left(m_recorder->received().lastIndexOf("ATI\n")) +
+            "ATI\nATP1\nATP2\nATS1\n"));
+    }
+    takeBaseline();
+    *secondSave = true;
+    edit(address, secondValue);
+    click(button(buttonName));
+    const QByteArray second =
+        QStringLiteral("ATW(%1,%2)\n").arg(address).arg(secondValue).toLatin1();
+    if (secondConfirmed) {
+        QVERIFY2(verifyResultBox(1, saved, QMessageBox::Information), qPrintable(m_problem));
+        QVERIFY2(expectSent("ATS0\n" + second + "ATS1\n"), qPrintable(m_problem));
+        QCOMPARE(field(*m_window, address)->styleSheet(), kWhite);
+        QVERIFY(!isEdited(address));
+    } else {
+        QVERIFY2(verifyResultBox(1, kSaveFailed, QMessageBox::Warning), qPrintable(m_problem));
+        const int attempts = options ? kestrolog::kOptionsSaveAttempts : 1;
+        QVERIFY2(expectSent("ATS0\n" + repeated(second, attempts) + "ATS1\n"),
+                 qPrintable(m_problem));
+        QCOMPARE(field(*m_window, address)->styleSheet(), kPink);
+        QVERIFY(isEdited(address));
+    }
+}
+
+// The emulator stopped 0.1 s into a save and continued 0.45 s later reads both attempts of the
+// write at once and echoes both; the second echo must not confirm the next save, to which the
+// recorder answers with another value (and stores that value).
+void TestWrites::staleEchoAfterStopAndContinue()
+{
+    QVERIFY2(connectEmulator({}), qPrintable(m_problem));
+    edit(20, "30");
+    const pid_t emulator = pid_t(m_emulator->process().processId());
+    std::thread freezer([emulator] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::kill(emulator, SIGSTOP);
+        std::this_thread::sleep_for(std::chrono::milliseconds(450));
+        ::kill(emulator, SIGCONT);
+    });
+    click(m_window->form()->settings_b);
+    freezer.join();
+    QVERIFY2(verifyResultBox(0, kSaved, QMessageBox::Information), qPrintable(m_problem));
+    QTest::qWait(200);
+    const QByteArray sent = sentSinceBaseline();
+    if (sent.count("ATW(20,30)\n") < 2)
+        QSKIP(qPrintable("the stop did not catch two attempts of the write: " + shown(sent)));
+    takeBaseline();
+
+    QVERIFY2(m_emulator->control("set wrong-echo 1"), qPrintable(m_emulator->errorString()));
+    edit(20, "30");
+    click(m_window->form()->settings_b);
+    QVERIFY2(verifyResultBox(1, kSaveFailed, QMessageBox::Warning), qPrintable(m_problem));
+    QVERIFY2(expectSent("ATS0\n" + repeated("ATW(20,30)\n", 3) + "ATS1\n"), qPrintable(m_problem));
+    QCOMPARE(field(*m_window, 20)->styleSheet(), kPink);
+    QVERIFY(isEdited(20));
+
+    // What the recorder really holds now shows after connecting again.
+    QVERIFY(m_emulator->control("set wrong-echo 0"));
+    click(m_window->form()->polacz);
+    connectTo(*m_window, m_emulator->listedName());
+    QTRY_COMPARE(field(*m_window, 20)->text(), QStringLiteral("31"));
+}
+
+// A save writes nothing, not even the stop command, while a marked field holds what its
+// validator only lets the user type on with; the warning names every such field and what it
+// accepts, in the order of the save. Once the fields are finished, the save writes them all.
+void TestWrites::unfinishedValuesAreNotWritten_data()
+{
+    QTest::addColumn<QList<int>>("addresses");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("named"); // the warning's lines
+    QTest::addColumn<QStringList>("finished");
+
+    const QString mainHeight =
+        QStringLiteral("Spadochron główny [m]: „%1”, dozwolone: od 10 do 999");
+    QTest::newRow("empty main parachute height")
+        << QList<int>{8} << QStringList{""} << QStringList{"Konf 1, " + mainHeight.arg(QString())}
+        << QStringList{"300"};
+    QTest::newRow("one digit where 10 to 999 are allowed")
+        << QList<int>{10} << QStringList{"5"} << QStringList{"Konf 3, " + mainHeight.arg("5")}
+        << QStringList{"50"};
+    QTest::newRow("empty launch pad height")
+        << QList<int>{16} << QStringList{""}
+        << QStringList{"Konf 1, Wysokość wyrzutni [m]: „”, dozwolone: od 1 do 9 (jedna cyfra)"}
+        << QStringList{"2"};
+    QTest::newRow("empty delay")
+        << QList<int>{13} << QStringList{""}
+        << QStringList{"Konf 2, Opóźnienie zapalnika drugiego stopnia [s]: „”, dozwolone: od 0 "
+                       "do 99 (jedna lub dwie cyfry)"}
+        << QStringList{"7"};
+    QTest::newRow("empty descent speed")
+        << QList<int>{22} << QStringList{""}
+        << QStringList{"Konf 3, Maksymalna prędkość opadania rakiety [m/s]: „”, dozwolone: od 0 "
+                       "do 999 (0 wyłącza tę ochronę)"}
+        << QStringList{"0"};
+    QTest::newRow("finished and unfinished fields together")
+        << QList<int>{23, 9, 11} << QStringList{"", "250", "5"}
+        << QStringList{"Konf 4, " + mainHeight.arg("5"),
+                       "Konf 4, Maksymalna prędkość opadania rakiety [m/s]: „”, dozwolone: od 0 "
+                       "do 999 (0 wyłącza tę ochronę)"}
+        << QStringList{"12", "250", "999"};
+}
+
+void TestWrites::unfinishedValuesAreNotWritten()
+{
+    QFETCH(QList<int>, addresses);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, named);
+    QFETCH(QStringList, finished);
+
+    QVERIFY2(connectEmulator({}), qPrintable(m_problem));
+    Ui::Tervalink *ui = m_window->form();
+    for (int i = 0; i < addresses.size(); ++i) {
+        edit(addresses.at(i), texts.at(i));
+        QCOMPARE(field(*m_window, addresses.at(i))->text(), texts.at(i));
+    }
+    bool barShown = false;
+    m_boxes->setWhileOpen([&](QMessageBox *) { barShown = ui->settings_pb->isVisible(); });
+
+    click(ui->settings_b);
+    QVERIFY2(m_boxes->waitForBoxes(1), "no warning");
+    const ModalAnswerer::Box &box = m_boxes->boxes().at(0);
+    QCOMPARE(box.text, QStringLiteral("Nic nie zostało zapisane: te pola mają niedokończone "
+                                      "wartości.\n\n%1\n\nUzupełnij je i zapisz jeszcze raz.")
+                           .arg(named.join(QLatin1Char('\n'))));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.buttons.size(), 1);
+    QVERIFY(!barShown);
+    QTest::qWait(300);
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    QCOMPARE(shown(sentSinceBaseline()), QByteArray());
+    for (int address : addresses) {
+        QCOMPARE(field(*m_window, address)->styleSheet(), kPink);
+        QVERIFY(isEdited(address));
+    }
+    // The stream goes on: the readings still move.
+    QCOMPARE(readyReadConnections(), 1);
+    ui->X_l->setText(QStringLiteral("-"));
+    QTRY_VERIFY2(ui->X_l->text() != QLatin1String("-"), "no measurement line after the refusal");
+
+    QByteArray writes;
+    for (const kestrolog::Parameter *p : kestrolog::optionsSaveOrder()) {
+        const int i = addresses.indexOf(p->address);
+        if (i < 0)
+            continue;
+        edit(p->address, finished.at(i));
+        writes += QStringLiteral("ATW(%1,%2)\n").arg(p->address).arg(finished.at(i)).toLatin1();
+    }
+    click(ui->settings_b);
+    QVERIFY2(verifyResultBox(1, kSaved, QMessageBox::Information), qPrintable(m_problem));
+    QVERIFY2(expectSent("ATS0\n" + writes + "ATS1\n"), qPrintable(m_problem));
+    for (int address : addresses)
+        QCOMPARE(field(*m_window, address)->styleSheet(), kWhite);
+}
+
+// What the validators take as finished is written as typed: the shortest and longest values, a
+// leading zero where the pattern allows it, an emptied owner name.
+void TestWrites::finishedValuesAreWrittenAsTyped_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<int>("address");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("lowest main parachute height") << "settings_b" << 9 << "10";
+    QTest::newRow("highest descent speed") << "settings_b" << 21 << "999";
+    QTest::newRow("descent speed 0") << "settings_b" << 20 << "0";
+    QTest::newRow("delay with a leading zero") << "settings_b" << 12 << "05";
+    QTest::newRow("emptied owner name") << "owner_name_b" << 39 << "";
+}
+
+void TestWrites::finishedValuesAreWrittenAsTyped()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(int, address);
+    QFETCH(QString, text);
+    QVERIFY2(connectEmulator({}), qPrintable(m_problem));
+    if (text.isEmpty())
+        edit(address, QStringLiteral("Jan")); // an empty field can only be emptied by editing
+    edit(address, text);
+    QCOMPARE(field(*m_window, address)->text(), text);
+    QVERIFY(isEdited(address));
+    click(button(buttonName));
+    QVERIFY2(verifyResultBox(0, buttonName == QLatin1String("settings_b") ? kSaved : kOwnerSaved,
+                             QMessageBox::Information),
+             qPrintable(m_problem));
+    QVERIFY2(expectSent("ATS0\n" +
+                        QStringLiteral("ATW(%1,%2)\n").arg(address).arg(text).toLatin1() +
+                        "ATS1\n"),
+             qPrintable(m_problem));
+    QCOMPARE(field(*m_window, address)->styleSheet(), kWhite);
 }
 
 QTEST_MAIN(TestWrites)

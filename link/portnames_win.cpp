@@ -1,5 +1,5 @@
 // Port names on Windows: "COM0" to "COM255", tried by opening them.
-#include "serialport.h"
+#include "portnames.h"
 
 namespace tervalinkport {
 

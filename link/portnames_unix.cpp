@@ -2,7 +2,7 @@
 // (/dev/ttyUSB<n>), as a USB modem-class device (/dev/ttyACM<n>), or as a virtual port
 // ttyV<n> in the user's private runtime directory, where the recorder emulator or a socat
 // link puts it. Serial ports of the machine itself and terminals are never offered.
-#include "serialport.h"
+#include "portnames.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,0 +1,233 @@
+#include "backupfile.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace backupfile {
+
+namespace {
+
+// The comment column of "name = value" lines.
+constexpr int kCommentColumn = 38;
+
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(Tervalink)
+};
+
+bool isPlainWord(const QString &value)
+{
+    static const QRegularExpression word(QStringLiteral("^[A-Za-z0-9+_.-]+$"));
+    return word.match(value).hasMatch();
+}
+
+bool isTextValue(const kestrolog::Parameter &p)
+{
+    return p.writer == kestrolog::Writer::OwnerName || p.writer == kestrolog::Writer::OwnerPhone;
+}
+
+QString entryLine(const kestrolog::Parameter &p, const QString &value)
+{
+    const QString assignment =
+        QLatin1String(p.name) + QStringLiteral(" = ") + quoted(value, isTextValue(p));
+    return assignment.leftJustified(kCommentColumn - 1) + QStringLiteral(" # ") +
+           kestrolog::fieldCaption(p, false) + QStringLiteral(", ") + kestrolog::acceptedValues(p);
+}
+
+QVector<const kestrolog::Parameter *>
+rows(const std::function<bool(const kestrolog::Parameter &)> &wanted)
+{
+    QVector<const kestrolog::Parameter *> found;
+    for (const kestrolog::Parameter &p : kestrolog::parameters()) {
+        if (wanted(p))
+            found << &p;
+    }
+    return found;
+}
+
+bool isSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+int hexDigit(QChar c)
+{
+    const int d = QStringLiteral("0123456789abcdef").indexOf(c.toLower());
+    return d;
+}
+
+// Reads a quoted value from text[*pos] (the opening quote); on success *pos is past the
+// closing quote.
+bool readQuoted(const QString &text, int *pos, QString *value, QString *problem)
+{
+    QString out;
+    int i = *pos + 1;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('"')) {
+            *value = out;
+            *pos = i + 1;
+            return true;
+        }
+        if (c != QLatin1Char('\\')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        if (next == QLatin1Char('"') || next == QLatin1Char('\\')) {
+            out += next;
+            i += 2;
+        } else if (next == QLatin1Char('x') && i + 3 < text.size() &&
+                   hexDigit(text.at(i + 2)) >= 0 && hexDigit(text.at(i + 3)) >= 0) {
+            out += QChar(hexDigit(text.at(i + 2)) * 16 + hexDigit(text.at(i + 3)));
+            i += 4;
+        } else {
+            *problem = Text::tr("nieznany znak po \\ w cudzysłowie (dozwolone \\\" \\\\ \\xHH)");
+            return false;
+        }
+    }
+    *problem = Text::tr("brak cudzysłowu zamykającego");
+    return false;
+}
+
+} // namespace
+
+QString quoted(const QString &value, bool alwaysQuote)
+{
+    if (!alwaysQuote && isPlainWord(value))
+        return value;
+    QString out = QStringLiteral("\"");
+    for (const QChar c : value) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\') + QString(c);
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out + QLatin1Char('"');
+}
+
+QString write(const std::function<QString(const kestrolog::Parameter &)> &valueOf,
+              const QStringList &headerLines)
+{
+    QStringList lines;
+    for (const QString &header : headerLines)
+        lines << (header.isEmpty() ? QStringLiteral("#") : QStringLiteral("# ") + header);
+
+    for (int slot = 1; slot <= 4; ++slot) {
+        const auto group = rows([slot](const kestrolog::Parameter &p) {
+            return kestrolog::isWritable(p) && p.slot == slot;
+        });
+        lines << QString() << QStringLiteral("[%1]").arg(kestrolog::configurationName(slot));
+        for (const kestrolog::Parameter *p : group)
+            lines << entryLine(*p, valueOf(*p));
+    }
+
+    lines << QString() << QStringLiteral("[%1]").arg(Text::tr("Dane właściciela"));
+    for (const kestrolog::Parameter *p : rows(
+             [](const kestrolog::Parameter &p) { return kestrolog::isWritable(p) && p.slot == 0; }))
+        lines << entryLine(*p, valueOf(*p));
+
+    lines << QString()
+          << QStringLiteral("# ") + Text::tr("Tylko do odczytu; \"restore\" ich nie zapisuje:");
+    for (const kestrolog::Parameter *p :
+         rows([](const kestrolog::Parameter &p) { return !kestrolog::isWritable(p); }))
+        lines << QStringLiteral("# %1 = %2").arg(QLatin1String(p->name), quoted(valueOf(*p)));
+
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+Parsed parse(const QString &text)
+{
+    Parsed parsed;
+    QHash<const kestrolog::Parameter *, int> seenAt;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int index = 0; index < lines.size(); ++index) {
+        const int number = index + 1;
+        QString line = lines.at(index);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        auto problem = [&](const QString &message) { parsed.problems.append({number, message}); };
+
+        int pos = 0;
+        while (pos < line.size() && isSpace(line.at(pos)))
+            ++pos;
+        if (pos == line.size() || line.at(pos) == QLatin1Char('#'))
+            continue;
+
+        if (line.at(pos) == QLatin1Char('[')) {
+            const int close = line.indexOf(QLatin1Char(']'), pos);
+            const QString rest = close < 0 ? QString() : line.mid(close + 1).trimmed();
+            if (close < 0 || !(rest.isEmpty() || rest.startsWith(QLatin1Char('#'))))
+                problem(Text::tr("nagłówek grupy ma postać [nazwa]"));
+            continue;
+        }
+
+        int nameEnd = pos;
+        while (nameEnd < line.size() &&
+               (line.at(nameEnd).isLetterOrNumber() || line.at(nameEnd) == QLatin1Char('_')))
+            ++nameEnd;
+        const QString name = line.mid(pos, nameEnd - pos);
+        pos = nameEnd;
+        while (pos < line.size() && isSpace(line.at(pos)))
+            ++pos;
+        if (name.isEmpty() || pos == line.size() || line.at(pos) != QLatin1Char('=')) {
+            problem(Text::tr("oczekiwano wiersza \"nazwa = wartość\""));
+            continue;
+        }
+        ++pos;
+        while (pos < line.size() && isSpace(line.at(pos)))
+            ++pos;
+
+        QString value;
+        if (pos < line.size() && line.at(pos) == QLatin1Char('"')) {
+            QString why;
+            if (!readQuoted(line, &pos, &value, &why)) {
+                problem(why);
+                continue;
+            }
+            const QString rest = line.mid(pos).trimmed();
+            if (!rest.isEmpty() && !rest.startsWith(QLatin1Char('#'))) {
+                problem(Text::tr("po cudzysłowie zamykającym może stać tylko komentarz"));
+                continue;
+            }
+        } else {
+            const int comment = line.indexOf(QLatin1Char('#'), pos);
+            value = line.mid(pos, comment < 0 ? -1 : comment - pos);
+            while (!value.isEmpty() && isSpace(value.back()))
+                value.chop(1);
+        }
+
+        const kestrolog::Parameter *p = kestrolog::parameterNamed(name);
+        if (!p) {
+            problem(Text::tr("nieznany parametr \"%1\"").arg(name));
+            continue;
+        }
+        if (!kestrolog::isWritable(*p)) {
+            problem(Text::tr("parametr \"%1\" jest tylko do odczytu").arg(name));
+            continue;
+        }
+        if (seenAt.contains(p)) {
+            problem(Text::tr("parametr \"%1\" drugi raz (pierwszy raz w wierszu %2)")
+                        .arg(name)
+                        .arg(seenAt.value(p)));
+            continue;
+        }
+        seenAt.insert(p, number);
+        if (!kestrolog::acceptsValue(*p, value)) {
+            problem(Text::tr("%1 = %2: dozwolone %3 (%4)")
+                        .arg(name, quoted(value), kestrolog::acceptedValues(*p),
+                             kestrolog::fieldCaption(*p)));
+            continue;
+        }
+        parsed.entries.append({p, value, number});
+    }
+    return parsed;
+}
+
+} // namespace backupfile

@@ -1,0 +1,57 @@
+// The text file in which tervalink-cli keeps a recorder's configuration: written by "dump",
+// read by "restore", meant to be read and edited by a person.
+//
+//     # comment                       anything after "#" outside quotes
+//     [Konf 1]                        a group heading; only for the reader
+//     main_para_h1 = 300              a parameter by its name; the value runs to "#" or the end
+//     owner_name = "Jan Kowalski"     a quoted value is taken exactly: \" \\ and \xHH escapes
+//
+// Every parameter the program writes appears once, grouped by flight configuration, with the
+// field's caption and what it accepts as a comment; the read-only ones (serial number,
+// corrections, divisors) appear as comments only. Reading a written file gives back exactly the
+// values it was written from.
+#pragma once
+
+#include "parametermap.h"
+
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+namespace backupfile {
+
+// One "name = value" line.
+struct Entry
+{
+    const kestrolog::Parameter *parameter;
+    QString value;
+    int line; // 1-based
+};
+
+struct Problem
+{
+    int line;
+    QString message; // in the user's language
+};
+
+struct Parsed
+{
+    QVector<Entry> entries; // in file order
+    QVector<Problem> problems;
+};
+
+// The file for the values valueOf() gives, with these comment lines at the top.
+QString write(const std::function<QString(const kestrolog::Parameter &)> &valueOf,
+              const QStringList &headerLines);
+
+// Reads a file. Every line that is not a comment, a group heading or a "name = value" line of
+// a writable parameter is a problem, and so is a value its field's validator would not take as
+// finished, naming the line and what the field accepts. Each parameter may appear once; any may
+// be left out.
+Parsed parse(const QString &text);
+
+// A value as the file writes it: as it stands when it is a plain word, otherwise in quotes.
+QString quoted(const QString &value, bool alwaysQuote = false);
+
+} // namespace backupfile

@@ -1,0 +1,711 @@
+#include "commands.h"
+
+#include "backupfile.h"
+#include "parametermap.h"
+#include "portio.h"
+#include "portnames.h"
+#include "protocol.h"
+#include "readings.h"
+#include "writetransaction.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QSerialPort>
+
+#include <algorithm>
+
+namespace cli {
+
+using tervalinkport::RecorderLink;
+using tervalinkport::WriteTransaction;
+
+namespace {
+
+const char kProgram[] = "tervalink-cli";
+
+// The igniter commands, by the words "fire" takes.
+struct Igniter
+{
+    const char *word;
+    const char *command;
+    const char *what; // source text of what it does
+};
+
+const Igniter kIgniters[] = {
+    {"para1", kestrolog::kCmdFirePar1,
+     QT_TRANSLATE_NOOP("Tervalink", "zapalnik podłączony do wyjścia PAR1 (spadochron-pilot)")},
+    {"para2", kestrolog::kCmdFirePar2,
+     QT_TRANSLATE_NOOP("Tervalink", "zapalnik podłączony do wyjścia PAR2 (spadochron główny)")},
+    {"stage2", kestrolog::kCmdFireStage2,
+     QT_TRANSLATE_NOOP("Tervalink", "zapalnik podłączony do wyjścia STG2 (drugi stopień)")},
+    {"all", kestrolog::kCmdFireAll,
+     QT_TRANSLATE_NOOP("Tervalink", "wszystkie zapalniki po kolei: PAR1, PAR2 i STG2")},
+};
+
+const Igniter *igniterNamed(const QString &word)
+{
+    for (const Igniter &igniter : kIgniters) {
+        if (word == QLatin1String(igniter.word))
+            return &igniter;
+    }
+    return nullptr;
+}
+
+// A command as the messages show it: without its line feed.
+QString shownCommand(const char *command)
+{
+    return QString::fromLatin1(command).trimmed();
+}
+
+// The parameters a restore may write, in the order the window saves them: the options in the
+// order of its "Zapisz" button, then the owner's telephone number and name.
+QVector<const kestrolog::Parameter *> writeOrder()
+{
+    QVector<const kestrolog::Parameter *> order;
+    for (const kestrolog::Parameter *p : kestrolog::optionsSaveOrder()) {
+        if (kestrolog::isWritable(*p))
+            order << p;
+    }
+    for (const kestrolog::Parameter &p : kestrolog::parameters()) {
+        if (kestrolog::isWritable(p) && p.writer != kestrolog::Writer::OptionsSave)
+            order << &p;
+    }
+    return order;
+}
+
+bool isOwnerData(const kestrolog::Parameter &p)
+{
+    return p.writer == kestrolog::Writer::OwnerName || p.writer == kestrolog::Writer::OwnerPhone;
+}
+
+int wantCount(const QString &text, bool *ok)
+{
+    const int n = text.toInt(ok);
+    *ok = *ok && n > 0;
+    return n;
+}
+
+} // namespace
+
+bool parseArguments(const QStringList &arguments, Options *options, QString *problem)
+{
+    struct Valued
+    {
+        const char *longName;
+        const char *shortName;
+        QString *target;
+    };
+    QString count;
+    const Valued valued[] = {
+        {"--port", "-p", &options->port},
+        {"--output", "-o", &options->output},
+        {"--count", "-n", &count},
+    };
+    const QPair<const char *, bool *> flags[] = {
+        {"--dry-run", &options->dryRun}, {"--csv", &options->csv},
+        {"--yes", &options->yes},        {"--verbose", &options->verbose},
+        {"-v", &options->verbose},       {"--help", &options->help},
+        {"-h", &options->help},          {"--version", &options->version},
+    };
+
+    QStringList words;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString argument = arguments.at(i);
+        bool known = false;
+        for (const auto &flag : flags) {
+            if (argument == QLatin1String(flag.first)) {
+                *flag.second = true;
+                known = true;
+            }
+        }
+        for (const Valued &option : valued) {
+            const QString longName = QLatin1String(option.longName);
+            if (argument == longName || argument == QLatin1String(option.shortName)) {
+                if (i + 1 >= arguments.size()) {
+                    *problem = Commands::tr("brak wartości po %1").arg(argument);
+                    return false;
+                }
+                *option.target = arguments.at(++i);
+                known = true;
+            } else if (argument.startsWith(longName + QLatin1Char('='))) {
+                *option.target = argument.mid(longName.size() + 1);
+                known = true;
+            }
+        }
+        if (known)
+            continue;
+        if (argument.startsWith(QLatin1Char('-')) && argument != QLatin1String("-")) {
+            *problem = Commands::tr("nieznana opcja %1").arg(argument);
+            return false;
+        }
+        words << argument;
+    }
+    if (options->help || options->version)
+        return true;
+
+    if (words.isEmpty()) {
+        *problem = Commands::tr("nie podano polecenia");
+        return false;
+    }
+    options->command = words.takeFirst();
+    options->arguments = words;
+
+    const QString &command = options->command;
+    const QStringList commands = {"ports", "info", "dump", "restore", "watch", "fire"};
+    if (!commands.contains(command)) {
+        *problem = Commands::tr("nieznane polecenie \"%1\"").arg(command);
+        return false;
+    }
+    const int wantedWords = command == QLatin1String("restore") || command == QLatin1String("fire");
+    if (options->arguments.size() != wantedWords) {
+        *problem = wantedWords ? Commands::tr("%1 potrzebuje jednego argumentu").arg(command)
+                               : Commands::tr("%1 nie przyjmuje argumentów").arg(command);
+        return false;
+    }
+    auto onlyFor = [&](bool set, const char *option, const char *owner) {
+        if (set && command != QLatin1String(owner)) {
+            *problem = Commands::tr("opcja %1 dotyczy tylko polecenia %2")
+                           .arg(QLatin1String(option), QLatin1String(owner));
+            return false;
+        }
+        return true;
+    };
+    if (!onlyFor(!options->output.isEmpty(), "--output", "dump") ||
+        !onlyFor(options->dryRun, "--dry-run", "restore") ||
+        !onlyFor(options->csv, "--csv", "watch") ||
+        !onlyFor(!count.isEmpty(), "--count", "watch") || !onlyFor(options->yes, "--yes", "fire"))
+        return false;
+    if (command == QLatin1String("ports") && !options->port.isEmpty()) {
+        *problem = Commands::tr("polecenie ports nie przyjmuje --port");
+        return false;
+    }
+    if (!count.isEmpty()) {
+        bool ok = false;
+        options->count = wantCount(count, &ok);
+        if (!ok) {
+            *problem = Commands::tr("--count wymaga liczby większej od 0");
+            return false;
+        }
+    }
+    if (command == QLatin1String("fire") && !igniterNamed(options->arguments.first())) {
+        *problem = Commands::tr("fire: wyjście para1, para2, stage2 albo all, nie \"%1\"")
+                       .arg(options->arguments.first());
+        return false;
+    }
+    return true;
+}
+
+Commands::Commands(const Options &options, QTextStream &out, QTextStream &err,
+                   std::function<bool()> stopRequested)
+    : m_options(options), m_out(out), m_err(err), m_stopRequested(std::move(stopRequested))
+{}
+
+QString Commands::versionText()
+{
+    return QStringLiteral("%1 %2\n").arg(QLatin1String(kProgram),
+                                         QStringLiteral(TERVALINK_VERSION));
+}
+
+QString Commands::helpText()
+{
+    return tr("Użycie: tervalink-cli [--port PORT] POLECENIE [OPCJE]\n"
+              "\n"
+              "Kopia zapasowa, przywracanie, sprawdzanie i podgląd Kestrologa z terminala\n"
+              "albo ze skryptu. Każdy zapis kończy się potwierdzeniem przez Kestrologa albo\n"
+              "widocznym błędem.\n"
+              "\n"
+              "Polecenia:\n"
+              "  ports                 porty, które da się teraz otworzyć, po jednym w wierszu,\n"
+              "                        w kolejności listy w oknie Tervalinka (pierwszy jest\n"
+              "                        domyślny)\n"
+              "  info                  numer seryjny, właściciel, cztery konfiguracje i jeden\n"
+              "                        odczyt (bateria, kąt, wyjścia zapalników)\n"
+              "  dump [-o PLIK]        parametry Kestrologa jako plik tekstowy do przeczytania\n"
+              "                        i edycji (bez -o: na standardowe wyjście)\n"
+              "  restore PLIK [--dry-run]\n"
+              "                        sprawdza każdą wartość pliku, zapisuje parametry, które\n"
+              "                        się różnią (każdy potwierdzony przez Kestrologa), czyta\n"
+              "                        je z powrotem i porównuje; --dry-run tylko pokazuje, co\n"
+              "                        zostałoby zapisane\n"
+              "  watch [--csv] [--count N]\n"
+              "                        odczyty na żywo, jak w oknie, jeden wiersz na pomiar;\n"
+              "                        kończy Ctrl+C albo N pomiarów\n"
+              "  fire para1|para2|stage2|all --yes\n"
+              "                        wyzwala zapalnik; bez --yes niczego nie wysyła\n"
+              "\n"
+              "Opcje:\n"
+              "  -p, --port PORT       port (ttyUSB0, ttyACM0, ttyV0 albo ścieżka urządzenia);\n"
+              "                        domyślnie pierwszy znaleziony\n"
+              "  -v, --verbose         ślad połączenia (wysłane polecenia, odebrane wiersze)\n"
+              "                        na standardowe wyjście błędów\n"
+              "  -h, --help            ta pomoc\n"
+              "      --version         wersja programu\n"
+              "\n"
+              "Plik konfiguracji: jeden parametr w wierszu, \"nazwa = wartość\"; po \"#\"\n"
+              "komentarz; nagłówki [Konf 1] ... grupują wiersze dla czytelnika; tekst w\n"
+              "cudzysłowie jest brany dokładnie (\\\" \\\\ \\xHH). Wolno pominąć parametry.\n"
+              "\n"
+              "Kod wyjścia:\n"
+              "  0    wykonane; przy restore: każdy zapis potwierdzony, odczyt zgodny z plikiem\n"
+              "  1    nie znaleziono portu albo port nie daje się otworzyć\n"
+              "  2    błędne wywołanie; fire bez --yes\n"
+              "  3    pliku nie da się odczytać lub zapisać albo zawiera błędny wiersz\n"
+              "       (nic nie zostało wysłane)\n"
+              "  4    to nie jest Kestrolog albo ma inną wersję oprogramowania\n"
+              "  5    Kestrolog nie odpowiedział w czasie\n"
+              "  6    połączenie z portem zostało utracone w trakcie polecenia\n"
+              "  7    restore: zapis niepotwierdzony albo Kestrolog ma inne wartości niż plik\n"
+              "  130  przerwane przez Ctrl+C (watch kończy się wtedy kodem 0)\n"
+              "\n"
+              "Teksty są po polsku; przy języku innym niż polski (LC_ALL, LC_MESSAGES, LANG)\n"
+              "po angielsku.\n");
+}
+
+int Commands::run()
+{
+    const QString &command = m_options.command;
+    if (command == QLatin1String("ports"))
+        return ports();
+    if (command == QLatin1String("info"))
+        return info();
+    if (command == QLatin1String("dump"))
+        return dump();
+    if (command == QLatin1String("restore"))
+        return restore();
+    if (command == QLatin1String("watch"))
+        return watch();
+    return fire();
+}
+
+void Commands::error(const QString &message)
+{
+    m_err << kProgram << ": ";
+    if (!m_portName.isEmpty())
+        m_err << m_portName << ": ";
+    m_err << message << '\n';
+    m_err.flush();
+}
+
+int Commands::failed(RecorderLink::Status status, const QString &awaited)
+{
+    switch (status) {
+    case RecorderLink::Status::Ok:
+        return ExitOk;
+    case RecorderLink::Status::TimedOut:
+        error(tr("przekroczony czas: Kestrolog nie odpowiedział w ciągu %1 s (czekano na %2)")
+                  .arg(kAnswerTimeoutMs / 1000)
+                  .arg(awaited));
+        return ExitTimeout;
+    case RecorderLink::Status::PortLost:
+        error(tr("Utracono połączenie z portem"));
+        return ExitLinkLost;
+    case RecorderLink::Status::Interrupted:
+        error(tr("przerwano"));
+        return ExitInterrupted;
+    case RecorderLink::Status::NotRecognised:
+        return ExitNotRecognised;
+    }
+    return ExitNotRecognised;
+}
+
+int Commands::connect(RecorderLink &link, bool pages)
+{
+    link.setStopRequest(m_stopRequested);
+    m_portName = m_options.port;
+    if (m_portName.isEmpty()) {
+        QSerialPort probe;
+        const QStringList found = tervalinkport::openablePorts(probe);
+        if (found.isEmpty()) {
+            error(tr("nie znaleziono portu, który da się otworzyć"));
+            const QStringList refused = tervalinkport::inaccessibleAdapters();
+            if (!refused.isEmpty())
+                error(tr("Port %1 istnieje, ale brak uprawnień do jego otwarcia (grupa dialout)")
+                          .arg(refused.join(QStringLiteral(", "))));
+            return ExitNoPort;
+        }
+        m_portName = found.first();
+    }
+    QString reason;
+    if (!link.open(m_portName, &reason)) {
+        error(tr("nie można otworzyć portu: %1").arg(reason));
+        return ExitNoPort;
+    }
+    RecorderLink::Status status = link.identify(kAnswerTimeoutMs);
+    if (status == RecorderLink::Status::NotRecognised) {
+        error(tervalinkport::identificationRefusal(link.deviceWord(), link.firmware()));
+        return ExitNotRecognised;
+    }
+    if (status != RecorderLink::Status::Ok)
+        return failed(status, tr("identyfikację (ATI)"));
+    if (!pages)
+        return ExitOk;
+    status = link.readPages(kAnswerTimeoutMs);
+    return failed(status, tr("parametry (ATP1, ATP2)"));
+}
+
+int Commands::ports()
+{
+    QSerialPort probe;
+    const QStringList found = tervalinkport::openablePorts(probe);
+    for (const QString &name : found)
+        m_out << name << '\n';
+    m_out.flush();
+    if (!found.isEmpty())
+        return ExitOk;
+    error(tr("nie znaleziono portu, który da się otworzyć"));
+    const QStringList refused = tervalinkport::inaccessibleAdapters();
+    if (!refused.isEmpty())
+        error(tr("Port %1 istnieje, ale brak uprawnień do jego otwarcia (grupa dialout)")
+                  .arg(refused.join(QStringLiteral(", "))));
+    return ExitNoPort;
+}
+
+int Commands::info()
+{
+    RecorderLink link;
+    if (const int status = connect(link, true))
+        return status;
+
+    link.startStream();
+    QStringList reading;
+    const RecorderLink::Status status =
+        link.waitFor(kestrolog::ReplyKind::Measurement, &reading, kAnswerTimeoutMs);
+    link.stopStream();
+    link.close();
+
+    auto valueAt = [&](int address) { return link.value(*kestrolog::parameterAt(address)); };
+    auto orNone = [](const QString &text) { return text.isEmpty() ? tr("(brak)") : text; };
+    const kestrolog::Parameter &phone = *kestrolog::parameterAt(29);
+    const kestrolog::Parameter &name = *kestrolog::parameterAt(39);
+    m_out << tr("Port: %1").arg(m_portName) << '\n'
+          << tr("Kestrolog, oprogramowanie %1").arg(link.firmware()) << '\n'
+          << tr("Numer seryjny: %1").arg(valueAt(28)) << '\n'
+          << kestrolog::fieldCaption(name) << ": " << orNone(link.value(name)) << '\n'
+          << kestrolog::fieldCaption(phone) << ": " << orNone(link.value(phone)) << "\n\n";
+
+    // The four configurations side by side, one row per kind of option.
+    QVector<const kestrolog::Parameter *> firstSlot;
+    for (const kestrolog::Parameter &p : kestrolog::parameters()) {
+        if (kestrolog::isWritable(p) && p.slot == 1)
+            firstSlot << &p;
+    }
+    int captionWidth = 0;
+    for (const kestrolog::Parameter *p : firstSlot)
+        captionWidth = std::max(captionWidth, kestrolog::fieldCaption(*p, false).size());
+    m_out << QString(captionWidth, QLatin1Char(' '));
+    for (int slot = 1; slot <= 4; ++slot)
+        m_out << "  " << kestrolog::configurationName(slot).rightJustified(7);
+    m_out << '\n';
+    for (const kestrolog::Parameter *p : firstSlot) {
+        m_out << kestrolog::fieldCaption(*p, false).leftJustified(captionWidth);
+        for (const kestrolog::Parameter &q : kestrolog::parameters()) {
+            if (q.kind == p->kind && q.slot > 0)
+                m_out << "  " << link.value(q).rightJustified(7);
+        }
+        m_out << '\n';
+    }
+    m_out.flush();
+
+    if (status != RecorderLink::Status::Ok)
+        return failed(status, tr("pomiar (ATS1)"));
+    namespace m = kestrolog::measurement;
+    m_out << '\n'
+          << tr("Bateria") << ": " << reading.at(m::kBattery) << " V\n"
+          << tr("Kąt") << ": " << reading.at(m::kAngle) << QStringLiteral(" º\n")
+          << tr("Spadochron-pilot") << " (PAR1): " << reading.at(m::kPar1) << '\n'
+          << tr("Spadochron główny") << " (PAR2): " << reading.at(m::kPar2) << '\n'
+          << tr("Drugi stopień rakiety") << " (STG2): " << reading.at(m::kStage2) << '\n';
+    m_out.flush();
+    return ExitOk;
+}
+
+int Commands::dump()
+{
+    RecorderLink link;
+    if (const int status = connect(link, true))
+        return status;
+    link.close();
+
+    const QStringList header =
+        tr("Konfiguracja Kestrologa zapisana przez tervalink-cli %1.\n"
+           "Numer seryjny %2, oprogramowanie %3.\n"
+           "\n"
+           "Jeden parametr w wierszu: nazwa = wartość; po # komentarz: pole w oknie Tervalinka\n"
+           "i dozwolone wartości. Tekst w cudzysłowie jest zapisywany dokładnie tak, jak stoi.\n"
+           "\"tervalink-cli restore PLIK\" zapisuje do Kestrologa parametry, które się różnią.")
+            .arg(QStringLiteral(TERVALINK_VERSION), link.value(*kestrolog::parameterAt(28)),
+                 link.firmware())
+            .split(QLatin1Char('\n'));
+    const QString text =
+        backupfile::write([&](const kestrolog::Parameter &p) { return link.value(p); }, header);
+
+    if (m_options.output.isEmpty()) {
+        m_out << text;
+        m_out.flush();
+        return ExitOk;
+    }
+    QSaveFile file(m_options.output);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        m_portName.clear();
+        error(tr("nie można zapisać pliku %1: %2").arg(m_options.output, file.errorString()));
+        return ExitFile;
+    }
+    return ExitOk;
+}
+
+int Commands::restore()
+{
+    const QString fileName = m_options.arguments.first();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error(tr("nie można odczytać pliku %1: %2").arg(fileName, file.errorString()));
+        return ExitFile;
+    }
+    const backupfile::Parsed parsed = backupfile::parse(QString::fromUtf8(file.readAll()));
+    for (const backupfile::Problem &problem : parsed.problems)
+        m_err << fileName << ':' << problem.line << ": " << problem.message << '\n';
+    if (!parsed.problems.isEmpty()) {
+        error(tr("plik zawiera błędy; nic nie zostało wysłane"));
+        return ExitFile;
+    }
+    if (parsed.entries.isEmpty()) {
+        error(tr("plik %1 nie zawiera żadnego parametru; nic nie zostało wysłane").arg(fileName));
+        return ExitFile;
+    }
+
+    RecorderLink link;
+    if (const int status = connect(link, true))
+        return status;
+
+    // What happens to each parameter of the file, in the order the window writes them.
+    enum class Fate { Unchanged, WouldWrite, Confirmed, NotConfirmed, LostDuringWrite, NotSent };
+    struct Row
+    {
+        const kestrolog::Parameter *parameter;
+        QString wanted;
+        QString before;
+        Fate fate;
+        QString readBack;
+    };
+    QVector<Row> rows;
+    for (const kestrolog::Parameter *p : writeOrder()) {
+        const auto entry =
+            std::find_if(parsed.entries.cbegin(), parsed.entries.cend(),
+                         [p](const backupfile::Entry &e) { return e.parameter == p; });
+        if (entry == parsed.entries.cend())
+            continue;
+        const QString before = link.value(*p);
+        const Fate fate = before == entry->value
+                              ? Fate::Unchanged
+                              : (m_options.dryRun ? Fate::WouldWrite : Fate::NotSent);
+        rows.append({p, entry->value, before, fate, before});
+    }
+
+    const bool anyToWrite = std::any_of(rows.cbegin(), rows.cend(),
+                                        [](const Row &r) { return r.fate == Fate::NotSent; });
+    bool lost = false;
+    bool interrupted = false;
+    RecorderLink::Status readBack = RecorderLink::Status::Ok;
+    if (anyToWrite) {
+        WriteTransaction transaction(link.port());
+        transaction.begin(kestrolog::kOptionsSavePauseMs);
+        char command[kestrolog::kCommandBufferSize];
+        for (Row &row : rows) {
+            if (row.fate != Fate::NotSent)
+                continue;
+            if (m_stopRequested && m_stopRequested()) {
+                interrupted = true;
+                break;
+            }
+            const bool owner = isOwnerData(*row.parameter);
+            const WriteTransaction::Result result = transaction.write(
+                command, sizeof command, row.parameter->address, row.wanted.toLatin1(),
+                owner ? 1 : kestrolog::kOptionsSaveAttempts,
+                owner ? kestrolog::kOwnerBudgetPolls : kestrolog::kOptionsSaveBudgetPolls);
+            switch (result.outcome) {
+            case WriteTransaction::Outcome::Confirmed:
+                row.fate = Fate::Confirmed;
+                break;
+            case WriteTransaction::Outcome::PortLost:
+                row.fate = result.unconfirmedAttempts > 0 ? Fate::LostDuringWrite : Fate::NotSent;
+                lost = true;
+                break;
+            case WriteTransaction::Outcome::NotConfirmed:
+            case WriteTransaction::Outcome::NotSent:
+                row.fate = Fate::NotConfirmed;
+                break;
+            }
+            if (lost)
+                break;
+        }
+        if (!lost && !interrupted) {
+            readBack = link.readPages(kAnswerTimeoutMs);
+            if (readBack == RecorderLink::Status::Ok) {
+                for (Row &row : rows)
+                    row.readBack = link.value(*row.parameter);
+            }
+        }
+    }
+    link.close();
+
+    int confirmed = 0, unconfirmed = 0, notSent = 0, different = 0;
+    const bool readBackKnown = !lost && !interrupted && readBack == RecorderLink::Status::Ok;
+    for (const Row &row : rows) {
+        QString fate;
+        switch (row.fate) {
+        case Fate::Unchanged:
+            fate = tr("bez zmian");
+            break;
+        case Fate::WouldWrite:
+            fate = tr("zostałby zapisany (teraz %1)").arg(backupfile::quoted(row.before));
+            break;
+        case Fate::Confirmed:
+            ++confirmed;
+            fate = tr("zapisany i potwierdzony (było %1)").arg(backupfile::quoted(row.before));
+            break;
+        case Fate::NotConfirmed:
+            ++unconfirmed;
+            fate = tr("NIEPOTWIERDZONY (było %1)").arg(backupfile::quoted(row.before));
+            break;
+        case Fate::LostDuringWrite:
+            ++unconfirmed;
+            fate = tr("NIEPOTWIERDZONY: połączenie utracone w trakcie zapisu, nie wiadomo, czy "
+                      "Kestrolog go przyjął (było %1)")
+                       .arg(backupfile::quoted(row.before));
+            break;
+        case Fate::NotSent:
+            ++notSent;
+            fate = tr("NIEWYSŁANY (jest %1)").arg(backupfile::quoted(row.before));
+            break;
+        }
+        if (readBackKnown && row.fate != Fate::WouldWrite && row.readBack != row.wanted) {
+            ++different;
+            fate += QStringLiteral("; ") +
+                    tr("ODCZYTANO INNĄ WARTOŚĆ: %1").arg(backupfile::quoted(row.readBack));
+        }
+        m_out << row.parameter->name << " = " << backupfile::quoted(row.wanted) << ": " << fate
+              << '\n';
+    }
+    m_out.flush();
+
+    if (m_options.dryRun)
+        return ExitOk;
+    if (lost) {
+        error(tr("Utracono połączenie z portem") + QStringLiteral(": ") +
+              tr("potwierdzone %1, niepotwierdzone %2, niewysłane %3")
+                  .arg(confirmed)
+                  .arg(unconfirmed)
+                  .arg(notSent));
+        return ExitLinkLost;
+    }
+    if (interrupted) {
+        error(tr("przerwano: potwierdzone %1, niewysłane %2").arg(confirmed).arg(notSent));
+        return ExitInterrupted;
+    }
+    if (readBack != RecorderLink::Status::Ok)
+        return failed(readBack, tr("odczyt kontrolny (ATP1, ATP2)"));
+    if (unconfirmed > 0 || different > 0) {
+        error(tr("nie wszystko zostało zapisane: niepotwierdzone %1, różne po odczycie %2")
+                  .arg(unconfirmed)
+                  .arg(different));
+        return ExitNotConfirmed;
+    }
+    return ExitOk;
+}
+
+int Commands::watch()
+{
+    RecorderLink link;
+    if (const int status = connect(link, true))
+        return status;
+
+    // Calibration and smoothing as the window keeps them, from a fresh start.
+    auto pageNumber = [&](int address) {
+        return link.value(*kestrolog::parameterAt(address)).toInt();
+    };
+    const int zeroX = pageNumber(1), zeroY = pageNumber(2), zeroZ = pageNumber(3),
+              zeroHigh = pageNumber(4), countsPerG = pageNumber(5), countsPerGHigh = pageNumber(6);
+    float x = 0, y = 0, z = 0, highX = 0;
+
+    const QStringList headings = {tr("X") + QStringLiteral(" [g]"),
+                                  tr("Y") + QStringLiteral(" [g]"),
+                                  tr("Z") + QStringLiteral(" [g]"),
+                                  tr("Ha") + QStringLiteral(" [g]"),
+                                  tr("Temp") + QStringLiteral(" [ºC]"),
+                                  tr("Ciśnienie") + QStringLiteral(" [Pa]"),
+                                  tr("Kąt") + QStringLiteral(" [º]"),
+                                  QStringLiteral("PAR1"),
+                                  QStringLiteral("PAR2"),
+                                  QStringLiteral("STG2"),
+                                  tr("Bateria") + QStringLiteral(" [V]")};
+    QVector<int> widths;
+    for (const QString &heading : headings)
+        widths << std::max(heading.size(), 12); // "-0.000194812" and "-1.23457e+06" are 12 long
+    auto printRow = [&](const QStringList &cells) {
+        if (m_options.csv) {
+            m_out << cells.join(QLatin1Char(',')) << '\n';
+        } else {
+            QStringList padded;
+            for (int i = 0; i < cells.size(); ++i)
+                padded << (i + 1 < cells.size() ? cells.at(i).leftJustified(widths.at(i))
+                                                : cells.at(i));
+            m_out << padded.join(QStringLiteral("  ")) << '\n';
+        }
+        m_out.flush();
+    };
+    printRow(m_options.csv
+                 ? QStringList{"x_g", "y_g", "z_g", "ha_g", "temperature_c", "pressure_pa",
+                               "angle_deg", "par1", "par2", "stg2", "battery_v"}
+                 : headings);
+
+    link.startStream();
+    RecorderLink::Status status = RecorderLink::Status::Ok;
+    for (int shown = 0; m_options.count < 0 || shown < m_options.count; ++shown) {
+        QStringList f;
+        status = link.waitFor(kestrolog::ReplyKind::Measurement, &f, kAnswerTimeoutMs);
+        if (status != RecorderLink::Status::Ok)
+            break;
+        namespace m = kestrolog::measurement;
+        using kestrolog::formatReading;
+        using kestrolog::readingNumber;
+        using kestrolog::smoothInto;
+        const float sx = smoothInto(x, readingNumber(f.at(m::kRawX)), zeroX, countsPerG);
+        const float sy = smoothInto(y, readingNumber(f.at(m::kRawY)), zeroY, countsPerG);
+        const float sz = smoothInto(z, readingNumber(f.at(m::kRawZ)), zeroZ, countsPerG);
+        const float sh =
+            smoothInto(highX, readingNumber(f.at(m::kRawHighX)), zeroHigh, countsPerGHigh);
+        printRow({formatReading(sx), formatReading(sy), formatReading(sz), formatReading(sh),
+                  formatReading(readingNumber(f.at(m::kTemperature))), f.at(m::kPressure),
+                  f.at(m::kAngle), f.at(m::kPar1), f.at(m::kPar2), f.at(m::kStage2),
+                  f.at(m::kBattery)});
+    }
+    if (status != RecorderLink::Status::PortLost)
+        link.stopStream();
+    link.close();
+    if (status == RecorderLink::Status::Interrupted)
+        return ExitOk;
+    return failed(status, tr("pomiar"));
+}
+
+int Commands::fire()
+{
+    const Igniter &igniter = *igniterNamed(m_options.arguments.first());
+    const QString what = tr(igniter.what);
+    if (!m_options.yes) {
+        m_out << tr("Nic nie zostało wysłane. Z opcją --yes tervalink-cli wyśle %1 i wyzwoli: %2.")
+                     .arg(shownCommand(igniter.command), what)
+              << '\n';
+        m_out.flush();
+        return ExitUsage;
+    }
+    RecorderLink link;
+    if (const int status = connect(link, false))
+        return status;
+    link.send(igniter.command);
+    link.close();
+    m_out << tr("Wysłano %1: %2.").arg(shownCommand(igniter.command), what) << '\n';
+    m_out.flush();
+    return ExitOk;
+}
+
+} // namespace cli

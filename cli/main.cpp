@@ -1,0 +1,106 @@
+// tervalink-cli: backs up, restores, checks and watches a Kestrolog from a terminal or a
+// script, through the same link layer as the window.
+#include "commands.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+#include <QTranslator>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void onStopSignal(int)
+{
+    stopRequested = 1;
+}
+
+// Ctrl+C, a closed terminal or a kill ask the running command to end cleanly: a stream is
+// stopped and the port closed before the program exits.
+void installStopSignals()
+{
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+#ifdef SIGHUP
+    std::signal(SIGHUP, onStopSignal);
+#endif
+}
+
+bool verbose = false;
+
+// The wire trace (qDebug) and Qt's own warnings only with --verbose.
+void printMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (!verbose && (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg))
+        return;
+    std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+}
+
+// The language of messages as the user's locale names it: LC_ALL, else LC_MESSAGES, else LANG.
+// Polish, and the plain C locale, keep the program's own Polish texts; any other language gets
+// the English catalogue.
+bool wantsEnglish()
+{
+    for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QByteArray value = qgetenv(variable);
+        if (value.isEmpty())
+            continue;
+        return !(value.startsWith("pl") || value == "C" || value.startsWith("C.") ||
+                 value == "POSIX");
+    }
+    return false;
+}
+
+// The English catalogue beside an installed program (../share/tervalink/translations) or at the
+// top of the build tree (..), relative to the program's folder.
+void loadEnglish(QTranslator &translator)
+{
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    for (const char *folder : {TERVALINK_INSTALLED_CATALOGUE, TERVALINK_BUILD_CATALOGUE}) {
+        if (translator.load(QStringLiteral("Tervalink_en"),
+                            programDir.filePath(QString::fromLatin1(folder))))
+            break;
+    }
+    QCoreApplication::installTranslator(&translator);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    out.setCodec("UTF-8");
+    err.setCodec("UTF-8");
+
+    QTranslator translator;
+    if (wantsEnglish())
+        loadEnglish(translator);
+
+    cli::Options options;
+    QString problem;
+    if (!cli::parseArguments(QCoreApplication::arguments().mid(1), &options, &problem)) {
+        err << "tervalink-cli: " << problem << '\n'
+            << cli::Commands::tr("Pomoc: tervalink-cli --help") << '\n';
+        return cli::ExitUsage;
+    }
+    if (options.help) {
+        out << cli::Commands::helpText();
+        return cli::ExitOk;
+    }
+    if (options.version) {
+        out << cli::Commands::versionText();
+        return cli::ExitOk;
+    }
+
+    verbose = options.verbose;
+    qInstallMessageHandler(printMessage);
+    installStopSignals();
+    cli::Commands commands(options, out, err, [] { return stopRequested != 0; });
+    return commands.run();
+}

@@ -1,0 +1,79 @@
+#include "portio.h"
+
+#include <QSerialPort>
+
+namespace tervalinkport {
+
+namespace {
+constexpr int kDrainTimeoutMs = 200; // per wait; a few bytes of a stop command at 115200 baud
+} // namespace
+
+void setLineSettings(QSerialPort &port)
+{
+    port.setBaudRate(QSerialPort::Baud115200);
+    port.setDataBits(QSerialPort::Data8);
+    port.setFlowControl(QSerialPort::NoFlowControl);
+    port.setParity(QSerialPort::NoParity);
+    port.setStopBits(QSerialPort::OneStop);
+}
+
+void send(QSerialPort &port, const char *command)
+{
+    if (!port.isOpen())
+        return;
+    port.write(command);
+    port.flush();
+}
+
+void flush(QSerialPort &port)
+{
+    if (port.isOpen())
+        port.flush();
+}
+
+void closeFlushed(QSerialPort &port)
+{
+    if (!port.isOpen())
+        return;
+    port.flush();
+    while (port.bytesToWrite() > 0 && port.waitForBytesWritten(kDrainTimeoutMs)) {
+    }
+    port.close();
+}
+
+void closeLost(QSerialPort &port)
+{
+    port.close();
+    port.clearError();
+}
+
+bool hasFatalError(const QSerialPort &port)
+{
+    const QSerialPort::SerialPortError error = port.error();
+    return error != QSerialPort::NoError && error != QSerialPort::TimeoutError;
+}
+
+bool waitForBytes(QSerialPort &port, int timeoutMs)
+{
+    if (!port.isOpen())
+        return false;
+    port.waitForReadyRead(timeoutMs);
+    if (port.error() == QSerialPort::TimeoutError)
+        port.clearError();
+    return !hasFatalError(port);
+}
+
+bool pollWithoutEventLoop(QSerialPort &port)
+{
+    return waitForBytes(port, 0);
+}
+
+void discardInput(QSerialPort &port)
+{
+    if (!port.isOpen())
+        return;
+    port.clear(QSerialPort::Input);
+    port.readAll();
+}
+
+} // namespace tervalinkport

@@ -1,0 +1,37 @@
+// The platform's serial port names, in the order the port scan tries them; one place for the
+// window's port list and the command-line tool.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QSerialPort;
+
+namespace tervalinkport {
+
+// The highest scan number: names are tried for 0..kLastPortNumber.
+constexpr int kLastPortNumber = 255;
+
+// Names to try for scan number n (0..255), as shown in the port list, in the order tried.
+QStringList candidateNames(int n);
+
+// The device path of a listed name; the one place that knows the name families.
+QString devicePath(const QString &listedName);
+
+// True when the listed name's device is present (checked before opening: an open attempt on
+// a missing device costs a lock file).
+bool candidateExists(const QString &listedName);
+
+// Devices of a USB serial adapter that exist but that this user may not open, for the hint
+// shown when a scan finds nothing.
+QStringList inaccessibleAdapters();
+
+// True when the listed port is present and opens now; the port is closed again at once and
+// left without an error. The port's name is changed.
+bool portOpens(QSerialPort &port, const QString &listedName);
+
+// Every listed name whose port opens now, in the order tried: the window's port list, whose
+// first entry it preselects.
+QStringList openablePorts(QSerialPort &port);
+
+} // namespace tervalinkport

@@ -1,0 +1,31 @@
+#include "portnames.h"
+
+#include <QSerialPort>
+
+namespace tervalinkport {
+
+bool portOpens(QSerialPort &port, const QString &listedName)
+{
+    if (!candidateExists(listedName))
+        return false;
+    port.setPortName(devicePath(listedName));
+    const bool opened = port.open(QIODevice::ReadWrite);
+    if (opened)
+        port.close();
+    port.clearError();
+    return opened;
+}
+
+QStringList openablePorts(QSerialPort &port)
+{
+    QStringList found;
+    for (int n = 0; n <= kLastPortNumber; ++n) {
+        for (const QString &name : candidateNames(n)) {
+            if (portOpens(port, name))
+                found << name;
+        }
+    }
+    return found;
+}
+
+} // namespace tervalinkport

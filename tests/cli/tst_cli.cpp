@@ -1,0 +1,802 @@
+// tervalink-cli as a user or a script runs it: the real program against the recorder emulator on
+// a real pseudo-terminal, its exit status, what it prints, every byte it sent (the emulator's
+// transcript) and what the recorder stored in the end (the emulator's store file).
+#include "emulatorfixture.h"
+#include "privateruntime.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+const QByteArray kReadPages = "ATI\nATP1\nATP2\n";
+constexpr int kAnswerTimeoutMs = 3000;
+
+struct CliRun
+{
+    bool finished = false;
+    int exitCode = -1;
+    QString out;
+    QString err;
+    qint64 ms = 0;
+};
+
+QProcessEnvironment environmentFor(const QByteArray &language)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    env.insert(QStringLiteral("LANG"), QString::fromLatin1(language));
+    return env;
+}
+
+CliRun runCli(const QStringList &arguments, const QByteArray &language = "pl_PL.UTF-8",
+              int timeoutMs = 30000)
+{
+    CliRun run;
+    QProcess process;
+    process.setProcessEnvironment(environmentFor(language));
+    QElapsedTimer clock;
+    clock.start();
+    process.start(QStringLiteral(TERVALINK_CLI_PATH), arguments);
+    run.finished = process.waitForFinished(timeoutMs);
+    if (!run.finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    run.ms = clock.elapsed();
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+// True when the process has ended, now or within timeoutMs (QProcess::waitForFinished says
+// false for a process that an event loop has already seen end).
+bool ended(QProcess &process, int timeoutMs)
+{
+    return process.state() == QProcess::NotRunning || process.waitForFinished(timeoutMs);
+}
+
+QString describe(const CliRun &run)
+{
+    return QStringLiteral("exit %1 after %2 ms%3\n--- stdout:\n%4--- stderr:\n%5")
+        .arg(run.exitCode)
+        .arg(run.ms)
+        .arg(run.finished ? QString() : QStringLiteral(" (killed: it did not end)"), run.out,
+             run.err);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The emulator's store file: one "<address>,<value>" line per address.
+QMap<int, QString> storeOf(const QString &path)
+{
+    QMap<int, QString> values;
+    for (const QByteArray &line : readFile(path).split('\n')) {
+        const int comma = line.indexOf(',');
+        if (comma > 0)
+            values.insert(line.left(comma).toInt(), QString::fromUtf8(line.mid(comma + 1)));
+    }
+    return values;
+}
+
+// A restore's report: "name = value: what happened", one line per parameter of the file.
+QMap<QString, QString> reportOf(const QString &out)
+{
+    QMap<QString, QString> report;
+    static const QRegularExpression line(QStringLiteral("^(\\w+) = (.*?): (.*)$"));
+    for (const QString &text : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch match = line.match(text);
+        if (match.hasMatch())
+            report.insert(match.captured(1), match.captured(3));
+    }
+    return report;
+}
+
+// Sets a parameter's value in a dumped file the way the dump itself lays a line out: the
+// comment stays in its column (or one blank after a longer assignment).
+QByteArray withValue(const QByteArray &file, const QByteArray &name, const QByteArray &value)
+{
+    QList<QByteArray> lines = file.split('\n');
+    for (QByteArray &line : lines) {
+        if (!line.startsWith(name + " = "))
+            continue;
+        const int comment = line.indexOf(" # ");
+        const QByteArray assignment = name + " = " + value;
+        line = assignment.leftJustified(37, ' ') + line.mid(comment);
+    }
+    return lines.join('\n');
+}
+
+struct Address
+{
+    const char *name;
+    int address;
+};
+
+const Address kAddresses[] = {
+    {"main_para_h1", 8},
+    {"main_para_h2", 9},
+    {"main_para_h3", 10},
+    {"main_para_h4", 11},
+    {"second_engine_delay_trigger1", 12},
+    {"second_engine_delay_trigger2", 13},
+    {"second_engine_delay_trigger3", 14},
+    {"second_engine_delay_trigger4", 15},
+    {"launchpad_height1", 16},
+    {"launchpad_height2", 17},
+    {"launchpad_height3", 18},
+    {"launchpad_height4", 19},
+    {"para_fail_detect1", 20},
+    {"para_fail_detect2", 21},
+    {"para_fail_detect3", 22},
+    {"para_fail_detect4", 23},
+    {"owner_phone", 29},
+    {"owner_name", 39},
+};
+
+int addressOf(const QString &name)
+{
+    for (const Address &a : kAddresses) {
+        if (name == QLatin1String(a.name))
+            return a.address;
+    }
+    return -1;
+}
+
+// A file value without the quotes the dump puts around text.
+QString unquoted(QString value)
+{
+    if (value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+        value = value.mid(1, value.size() - 2);
+    return value;
+}
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void helpAndVersion_data();
+    void helpAndVersion();
+    void wrongCommandLine_data();
+    void wrongCommandLine();
+    void ports();
+    void noPortAtAll();
+    void portThatDoesNotOpen();
+
+    void info();
+    void notAKestrolog_data();
+    void notAKestrolog();
+
+    void dumpEditRestoreDump();
+    void restoreDryRun();
+    void restoreWithoutEcho();
+    void restoreFileWithABadValue_data();
+    void restoreFileWithABadValue();
+    void unplugDuringRestore();
+
+    void watch_data();
+    void watch();
+    void watchStopsOnCtrlC();
+    void unplugDuringWatch();
+
+    void fireWithoutYes_data();
+    void fireWithoutYes();
+    void fire_data();
+    void fire();
+
+    void silentRecorder_data();
+    void silentRecorder();
+
+    void english();
+
+private:
+    // Starts an emulator on a port of this test process with these switches and a store file.
+    bool startEmulator(const QStringList &switches = {});
+    QString port() const { return m_emulator->listedName(); }
+    QString storePath() const { return m_files->filePath(QStringLiteral("store.txt")); }
+    QString filePath(const QString &name) const { return m_files->filePath(name); }
+
+    std::unique_ptr<PrivateRuntime> m_runtime;
+    std::unique_ptr<EmulatorProcess> m_emulator;
+    std::unique_ptr<QTemporaryDir> m_files;
+    QString m_problem;
+};
+
+void TestCli::initTestCase()
+{
+    m_runtime = std::make_unique<PrivateRuntime>();
+    QVERIFY2(QFile::exists(QStringLiteral(TERVALINK_CLI_PATH)), TERVALINK_CLI_PATH);
+}
+
+void TestCli::init()
+{
+    m_files = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_files->isValid());
+    m_problem.clear();
+}
+
+void TestCli::cleanup()
+{
+    m_emulator.reset();
+    m_files.reset();
+}
+
+bool TestCli::startEmulator(const QStringList &switches)
+{
+    m_emulator = std::make_unique<EmulatorProcess>();
+    const QStringList fixed{QStringLiteral("--number"), QString::number(uniquePortNumber(0)),
+                            QStringLiteral("--store"), storePath()};
+    if (!m_emulator->start(fixed + switches)) {
+        m_problem = m_emulator->errorString();
+        return false;
+    }
+    return true;
+}
+
+void TestCli::helpAndVersion_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("mentions");
+    QTest::newRow("--help") << QStringList{"--help"}
+                            << QStringList{"ports",     "info",  "dump",   "restore PLIK",
+                                           "--dry-run", "watch", "--csv",  "--count",
+                                           "fire",      "--yes", "--port", "Kod wyjścia",
+                                           "130"};
+    QTest::newRow("-h after a command")
+        << QStringList{"restore", "-h"} << QStringList{"Użycie: tervalink-cli"};
+    QTest::newRow("--version") << QStringList{"--version"} << QStringList{"tervalink-cli 2.2"};
+}
+
+void TestCli::helpAndVersion()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, mentions);
+    const CliRun run = runCli(arguments);
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    QVERIFY(run.err.isEmpty());
+    for (const QString &word : mentions)
+        QVERIFY2(run.out.contains(word), qPrintable(word + " missing in:\n" + run.out));
+}
+
+void TestCli::wrongCommandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no command") << QStringList{} << "nie podano polecenia";
+    QTest::newRow("unknown command") << QStringList{"backup"} << "nieznane polecenie \"backup\"";
+    QTest::newRow("unknown option") << QStringList{"info", "--fast"} << "nieznana opcja --fast";
+    QTest::newRow("restore without a file")
+        << QStringList{"restore"} << "restore potrzebuje jednego argumentu";
+    QTest::newRow("dump with a stray word")
+        << QStringList{"dump", "x"} << "dump nie przyjmuje argumentów";
+    QTest::newRow("option of another command")
+        << QStringList{"dump", "--csv"} << "opcja --csv dotyczy tylko polecenia watch";
+    QTest::newRow("--yes outside fire")
+        << QStringList{"restore", "f", "--yes"} << "opcja --yes dotyczy tylko polecenia fire";
+    QTest::newRow("count of 0") << QStringList{"watch", "--count", "0"}
+                                << "--count wymaga liczby większej od 0";
+    QTest::newRow("--port without a value")
+        << QStringList{"info", "--port"} << "brak wartości po --port";
+    QTest::newRow("unknown igniter")
+        << QStringList{"fire", "para3", "--yes"} << "para1, para2, stage2 albo all";
+}
+
+// A command line that makes no sense opens no port: the recorder hears nothing.
+void TestCli::wrongCommandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QVERIFY2(startEmulator(), qPrintable(m_problem));
+    const CliRun run = runCli(arguments);
+    QVERIFY2(run.exitCode == 2, qPrintable(describe(run)));
+    QVERIFY2(run.err.contains(message), qPrintable(describe(run)));
+    QVERIFY2(run.err.contains(QStringLiteral("tervalink-cli --help")), qPrintable(run.err));
+    QTest::qWait(100);
+    QCOMPARE(m_emulator->transcript(), QByteArray());
+}
+
+// The ports that open, in the window's order, and the first of them is what the other
+// commands use without --port.
+void TestCli::ports()
+{
+    EmulatorProcess low;
+    EmulatorProcess high;
+    const int first = uniquePortNumber(0);
+    const int second = first + 1;
+    QVERIFY2(high.start({"--number", QString::number(second)}), qPrintable(high.errorString()));
+    QVERIFY2(low.start({"--number", QString::number(first)}), qPrintable(low.errorString()));
+
+    const CliRun run = runCli({"ports"});
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    QCOMPARE(run.out, QStringLiteral("ttyV%1\nttyV%2\n").arg(first).arg(second));
+
+    const CliRun fire = runCli({"fire", "para2", "--yes"});
+    QVERIFY2(fire.exitCode == 0, qPrintable(describe(fire)));
+    QVERIFY2(low.waitForTranscript("ATI\nATFP2\n"), low.transcript().constData());
+    QCOMPARE(high.transcript(), QByteArray());
+}
+
+void TestCli::noPortAtAll()
+{
+    for (const QStringList &arguments : {QStringList{"ports"}, QStringList{"info"}}) {
+        const CliRun run = runCli(arguments);
+        QVERIFY2(run.exitCode == 1, qPrintable(describe(run)));
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.contains(QStringLiteral("nie znaleziono portu")), qPrintable(run.err));
+    }
+}
+
+void TestCli::portThatDoesNotOpen()
+{
+    const CliRun run = runCli({"info", "--port", "ttyV255"});
+    QVERIFY2(run.exitCode == 1, qPrintable(describe(run)));
+    QVERIFY2(run.err.startsWith(QStringLiteral("tervalink-cli: ttyV255: nie można otworzyć portu")),
+             qPrintable(run.err));
+}
+
+void TestCli::info()
+{
+    QVERIFY(
+        writeFile(storePath(), "8,250\n12,5\n18,3\n23,40\n28,4711\n29,+48 600\n39,Jan Kowalski\n"));
+    QVERIFY2(startEmulator(), qPrintable(m_problem));
+
+    const CliRun run = runCli({"info", "--port", port()});
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    const QString expectedStart = QStringLiteral("Port: %1\n"
+                                                 "Kestrolog, oprogramowanie 2.2\n"
+                                                 "Numer seryjny: 4711\n"
+                                                 "Imię i Nazwisko właściciela: Jan Kowalski\n"
+                                                 "Numer telefonu właściciela: +48 600\n"
+                                                 "\n")
+                                      .arg(port());
+    QVERIFY2(run.out.startsWith(expectedStart), qPrintable(run.out));
+    const QStringList rows = {
+        "Spadochron główny \\[m\\] +250 +200 +200 +200",
+        "Opóźnienie zapalnika drugiego stopnia \\[s\\] +5 +0 +0 +0",
+        "Wysokość wyrzutni \\[m\\] +1 +1 +3 +1",
+        "Maksymalna prędkość opadania rakiety \\[m/s\\] +1 +1 +1 +40",
+    };
+    for (const QString &row : rows) {
+        const QRegularExpression shown(QLatin1Char('^') + row + QLatin1Char('$'),
+                                       QRegularExpression::MultilineOption);
+        QVERIFY2(shown.match(run.out).hasMatch(), qPrintable(row + " not in:\n" + run.out));
+    }
+    QVERIFY2(QRegularExpression(QStringLiteral("\nBateria: 3\\.9[5-9] V\nKąt: 8[89] º\n"
+                                               "Spadochron-pilot \\(PAR1\\): 0\n"
+                                               "Spadochron główny \\(PAR2\\): 0\n"
+                                               "Drugi stopień rakiety \\(STG2\\): 0\n$"))
+                 .match(run.out)
+                 .hasMatch(),
+             qPrintable(run.out));
+    // One reading: the stream is started and stopped again.
+    QVERIFY2(m_emulator->waitForTranscript(kReadPages + "ATS1\nATS0\n"),
+             m_emulator->transcript().constData());
+}
+
+void TestCli::notAKestrolog_data()
+{
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("another device")
+        << QStringList{"--device-word", "Kestrel"} << "Nie rozpoznano Kestrologa.";
+    QTest::newRow("another firmware")
+        << QStringList{"--firmware", "2.1"}
+        << "Nie rozpoznano prawidłowej wersji Kestrologa.\nWersja Kestrologa, którą używasz, to "
+           "2.1\nUpewnij się, czy używasz najnowszej wersji Tervalinka.";
+}
+
+// The window's refusal, word for word, and nothing sent after the identification.
+void TestCli::notAKestrolog()
+{
+    QFETCH(QStringList, switches);
+    QFETCH(QString, message);
+    QVERIFY2(startEmulator(switches), qPrintable(m_problem));
+    for (const QStringList &arguments :
+         {QStringList{"info"}, QStringList{"dump"}, QStringList{"fire", "all", "--yes"}}) {
+        const QByteArray before = m_emulator->transcript();
+        const CliRun run = runCli(arguments + QStringList{"--port", port()});
+        QVERIFY2(run.exitCode == 4, qPrintable(describe(run)));
+        QCOMPARE(run.err, QStringLiteral("tervalink-cli: %1: %2\n").arg(port(), message));
+        QVERIFY2(m_emulator->waitForTranscript(before + "ATI\n"),
+                 m_emulator->transcript().constData());
+    }
+}
+
+// A backup, edited by hand, restored and backed up again gives the edited file back, and the
+// recorder stores exactly the edited values. Only the parameters that differ are written, in
+// the window's save order, each confirmed.
+void TestCli::dumpEditRestoreDump()
+{
+    QVERIFY2(startEmulator(), qPrintable(m_problem));
+    const QString backup = filePath(QStringLiteral("rocket.txt"));
+    CliRun run = runCli({"dump", "--port", port(), "-o", backup});
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    QCOMPARE(run.out, QString());
+    const QByteArray dumped = readFile(backup);
+    QVERIFY2(dumped.contains("\n[Konf 1]\nmain_para_h1 = 200"), dumped.constData());
+    QVERIFY2(dumped.contains("\nowner_name = \"\""), dumped.constData());
+    QVERIFY2(dumped.contains("\n# serial_number = 0\n"), dumped.constData());
+    QVERIFY2(m_emulator->waitForTranscript(kReadPages), m_emulator->transcript().constData());
+
+    QByteArray edited = dumped;
+    edited = withValue(edited, "main_para_h1", "300");
+    edited = withValue(edited, "second_engine_delay_trigger2", "12");
+    edited = withValue(edited, "launchpad_height3", "7");
+    edited = withValue(edited, "para_fail_detect4", "0");
+    edited = withValue(edited, "owner_name", "\"Jan Kowalski\"");
+    edited = withValue(edited, "owner_phone", "\"+48 600 100 200\"");
+    QVERIFY(edited != dumped);
+    QVERIFY(writeFile(backup, edited));
+
+    run = runCli({"restore", backup, "--port", port()});
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    const QMap<QString, QString> report = reportOf(run.out);
+    QCOMPARE(report.size(), 18);
+    const QStringList written = {"main_para_h1",      "second_engine_delay_trigger2",
+                                 "launchpad_height3", "para_fail_detect4",
+                                 "owner_name",        "owner_phone"};
+    for (auto it = report.cbegin(); it != report.cend(); ++it) {
+        QVERIFY2(it.value().startsWith(written.contains(it.key())
+                                           ? QStringLiteral("zapisany i potwierdzony")
+                                           : QStringLiteral("bez zmian")),
+                 qPrintable(it.key() + ": " + it.value()));
+    }
+    QVERIFY2(m_emulator->waitForTranscript(kReadPages + kReadPages +
+                                           "ATS0\n"
+                                           "ATW(13,12)\nATW(8,300)\nATW(18,7)\nATW(23,0)\n"
+                                           "ATW(29,+48 600 100 200)\nATW(39,Jan Kowalski)\n"
+                                           "ATP1\nATP2\n"),
+             m_emulator->transcript().constData());
+
+    const QMap<int, QString> stored = storeOf(storePath());
+    QCOMPARE(stored.value(8), QStringLiteral("300"));
+    QCOMPARE(stored.value(13), QStringLiteral("12"));
+    QCOMPARE(stored.value(18), QStringLiteral("7"));
+    QCOMPARE(stored.value(23), QStringLiteral("0"));
+    QCOMPARE(stored.value(29), QStringLiteral("+48 600 100 200"));
+    QCOMPARE(stored.value(39), QStringLiteral("Jan Kowalski"));
+
+    run = runCli({"dump", "--port", port()});
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    QCOMPARE(run.out.toUtf8(), edited);
+
+    // Restored once more, the same file changes nothing and writes nothing.
+    const QByteArray before = m_emulator->transcript();
+    run = runCli({"restore", backup, "--port", port()});
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    QVERIFY2(!run.out.contains(QStringLiteral("zapisany")), qPrintable(run.out));
+    QVERIFY2(m_emulator->waitForTranscript(before + kReadPages),
+             m_emulator->transcript().constData());
+}
+
+void TestCli::restoreDryRun()
+{
+    QVERIFY2(startEmulator(), qPrintable(m_problem));
+    const QString file = filePath(QStringLiteral("part.txt"));
+    QVERIFY(writeFile(file, "# only two\nmain_para_h2 = 450\nlaunchpad_height2 = 1\n"));
+    const CliRun run = runCli({"restore", file, "--dry-run", "--port", port()});
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    QCOMPARE(run.out, QStringLiteral("main_para_h2 = 450: zostałby zapisany (teraz 200)\n"
+                                     "launchpad_height2 = 1: bez zmian\n"));
+    QVERIFY2(m_emulator->waitForTranscript(kReadPages), m_emulator->transcript().constData());
+    QTest::qWait(200);
+    QCOMPARE(m_emulator->transcript(), kReadPages);
+    QCOMPARE(storeOf(storePath()).value(9), QString()); // never written: no store file yet
+}
+
+// A recorder that stores but never echoes: every write is reported failed, though the values
+// it reads back afterwards are the file's.
+void TestCli::restoreWithoutEcho()
+{
+    QVERIFY2(startEmulator({"--no-echo"}), qPrintable(m_problem));
+    const QString file = filePath(QStringLiteral("three.txt"));
+    QVERIFY(writeFile(file, "main_para_h1 = 300\nowner_name = \"Jan\"\npara_fail_detect1 = 1\n"));
+    const CliRun run = runCli({"restore", file, "--port", port()});
+    QVERIFY2(run.exitCode == 7, qPrintable(describe(run)));
+    const QMap<QString, QString> report = reportOf(run.out);
+    QVERIFY2(report.value("main_para_h1").startsWith(QStringLiteral("NIEPOTWIERDZONY")),
+             qPrintable(run.out));
+    QVERIFY2(report.value("owner_name").startsWith(QStringLiteral("NIEPOTWIERDZONY")),
+             qPrintable(run.out));
+    QCOMPARE(report.value("para_fail_detect1"), QStringLiteral("bez zmian"));
+    QVERIFY2(run.err.contains(QStringLiteral("niepotwierdzone 2")), qPrintable(run.err));
+    // Three attempts of an option, one of the owner's name, as the window makes them.
+    QVERIFY2(m_emulator->waitForTranscript(kReadPages + "ATS0\n" + "ATW(8,300)\nATW(8,300)\n" +
+                                           "ATW(8,300)\nATW(39,Jan)\nATP1\nATP2\n"),
+             m_emulator->transcript().constData());
+}
+
+void TestCli::restoreFileWithABadValue_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("one digit where 10 to 999 are allowed")
+        << QByteArray("main_para_h1 = 5") << "main_para_h1 = 5: dozwolone od 10 do 999";
+    QTest::newRow("empty main parachute height")
+        << QByteArray("main_para_h1 =") << "main_para_h1 = \"\": dozwolone od 10 do 999";
+    QTest::newRow("empty launch pad height")
+        << QByteArray("launchpad_height3 = # none") << "launchpad_height3 = \"\": dozwolone";
+    QTest::newRow("two digits of launch pad height")
+        << QByteArray("launchpad_height1 = 10") << "dozwolone od 1 do 9 (jedna cyfra)";
+    QTest::newRow("four digits of descent speed")
+        << QByteArray("para_fail_detect2 = 1000") << "para_fail_detect2 = 1000: dozwolone";
+    QTest::newRow("Polish letter in the name")
+        << QByteArray("owner_name = \"Łukasz\"") << "owner_name = \"Łukasz\": dozwolone od 0 do 30";
+    QTest::newRow("read-only parameter")
+        << QByteArray("serial_number = 5") << "parametr \"serial_number\" jest tylko do odczytu";
+    QTest::newRow("unknown parameter")
+        << QByteArray("main_para_h5 = 300") << "nieznany parametr \"main_para_h5\"";
+    QTest::newRow("twice") << QByteArray("main_para_h2 = 300")
+                           << "parametr \"main_para_h2\" drugi raz (pierwszy raz w wierszu 2)";
+    QTest::newRow("no value sign")
+        << QByteArray("main_para_h1 300") << "oczekiwano wiersza \"nazwa = wartość\"";
+}
+
+// One bad line among good ones: nothing is sent at all, not even the identification, and the
+// message names the file, the line and what the field accepts.
+void TestCli::restoreFileWithABadValue()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, message);
+    QVERIFY2(startEmulator(), qPrintable(m_problem));
+    const QString file = filePath(QStringLiteral("bad.txt"));
+    QVERIFY(writeFile(file, "[Konf 1]\nmain_para_h2 = 250\nowner_phone = \"600\"\n" + line +
+                                "\nlaunchpad_height4 = 2\n"));
+    const CliRun run = runCli({"restore", file, "--port", port()});
+    QVERIFY2(run.exitCode == 3, qPrintable(describe(run)));
+    QVERIFY2(run.err.startsWith(file + QStringLiteral(":4: ")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("nic nie zostało wysłane")), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    QTest::qWait(200);
+    QCOMPARE(m_emulator->transcript(), QByteArray());
+}
+
+// The recorder goes away when the third changed parameter is written: the report says which
+// writes were confirmed, which one was cut off and which were never sent, and the recorder's
+// store agrees with it.
+void TestCli::unplugDuringRestore()
+{
+    QVERIFY2(startEmulator({"--unplug-on", "ATW(16,"}), qPrintable(m_problem));
+    const QString file = filePath(QStringLiteral("four.txt"));
+    QVERIFY(writeFile(file, "para_fail_detect1 = 30\nlaunchpad_height1 = 4\n"
+                            "main_para_h1 = 150\nsecond_engine_delay_trigger1 = 3\n"
+                            "owner_name = \"Ola\"\nmain_para_h2 = 200\n"));
+    const CliRun run = runCli({"restore", file, "--port", port()});
+    QVERIFY2(run.exitCode == 6, qPrintable(describe(run)));
+    QVERIFY2(run.err.contains(QStringLiteral("Utracono połączenie z portem: potwierdzone 2, "
+                                             "niepotwierdzone 1, niewysłane 2")),
+             qPrintable(run.err));
+
+    const QMap<QString, QString> report = reportOf(run.out);
+    QCOMPARE(report.size(), 6);
+    QVERIFY2(report.value("second_engine_delay_trigger1").startsWith("zapisany i potwierdzony"),
+             qPrintable(run.out));
+    QVERIFY2(report.value("main_para_h1").startsWith("zapisany i potwierdzony"),
+             qPrintable(run.out));
+    QVERIFY2(report.value("launchpad_height1").startsWith("NIEPOTWIERDZONY"), qPrintable(run.out));
+    QVERIFY2(report.value("para_fail_detect1").startsWith("NIEWYSŁANY"), qPrintable(run.out));
+    QVERIFY2(report.value("owner_name").startsWith("NIEWYSŁANY"), qPrintable(run.out));
+    QCOMPARE(report.value("main_para_h2"), QStringLiteral("bez zmian"));
+
+    // What the report calls confirmed is stored; nothing else changed.
+    const QMap<int, QString> factory = {{8, "200"}, {9, "200"}, {12, "0"},
+                                        {16, "1"},  {20, "1"},  {39, ""}};
+    const QMap<int, QString> stored = storeOf(storePath());
+    const QString fileText = QString::fromUtf8(readFile(file));
+    for (auto it = report.cbegin(); it != report.cend(); ++it) {
+        const int address = addressOf(it.key());
+        QVERIFY(factory.contains(address));
+        const QRegularExpression assignment(QStringLiteral("^%1 = (.*)$").arg(it.key()),
+                                            QRegularExpression::MultilineOption);
+        const QString wanted = unquoted(assignment.match(fileText).captured(1));
+        const QString expected =
+            it.value().startsWith(QStringLiteral("zapisany")) ? wanted : factory.value(address);
+        QVERIFY2(stored.value(address, factory.value(address)) == expected,
+                 qPrintable(QStringLiteral("%1 is stored as \"%2\", reported \"%3\"")
+                                .arg(it.key(), stored.value(address), it.value())));
+    }
+}
+
+void TestCli::watch_data()
+{
+    QTest::addColumn<bool>("csv");
+    QTest::newRow("table") << false;
+    QTest::newRow("csv") << true;
+}
+
+// Lines of the stream, smoothed as the window smooths them, then the stream is stopped again.
+void TestCli::watch()
+{
+    QFETCH(bool, csv);
+    QVERIFY2(startEmulator({"--rate", "50"}), qPrintable(m_problem));
+    QStringList arguments{"watch", "--count", "4", "--port", port()};
+    if (csv)
+        arguments << "--csv";
+    const CliRun run = runCli(arguments);
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 5);
+    if (csv) {
+        QCOMPARE(lines.first(), QStringLiteral("x_g,y_g,z_g,ha_g,temperature_c,pressure_pa,"
+                                               "angle_deg,par1,par2,stg2,battery_v"));
+    } else {
+        QVERIFY2(lines.first().startsWith(QStringLiteral("X [g]")), qPrintable(lines.first()));
+        QVERIFY2(lines.first().contains(QStringLiteral("Bateria [V]")), qPrintable(lines.first()));
+    }
+    // The first line shows one tenth of an upright recorder's 1 g, as the window does.
+    const QStringList first = csv ? lines.at(1).split(QLatin1Char(','))
+                                  : lines.at(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QCOMPARE(first.size(), 11);
+    QVERIFY2(qAbs(first.at(0).toDouble() - 0.1) < 0.005, qPrintable(lines.at(1)));
+    QVERIFY2(m_emulator->waitForTranscript(kReadPages + "ATS1\nATS0\n"),
+             m_emulator->transcript().constData());
+}
+
+// Ctrl+C stops the stream before the port closes, and ends watch normally.
+void TestCli::watchStopsOnCtrlC()
+{
+    QVERIFY2(startEmulator(), qPrintable(m_problem));
+    QProcess process;
+    process.setProcessEnvironment(environmentFor("pl_PL.UTF-8"));
+    process.start(QStringLiteral(TERVALINK_CLI_PATH), {"watch", "--csv", "--port", port()});
+    QByteArray out;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     out += process.readAllStandardOutput();
+                     return out.count('\n') >= 3;
+                 },
+                 10000),
+             out.constData());
+    ::kill(pid_t(process.processId()), SIGINT);
+    QVERIFY2(ended(process, 5000), "watch did not end on SIGINT");
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY2(m_emulator->waitForTranscript(kReadPages + "ATS1\nATS0\n"),
+             m_emulator->transcript().constData());
+}
+
+void TestCli::unplugDuringWatch()
+{
+    QVERIFY2(startEmulator({"--rate", "50"}), qPrintable(m_problem));
+    QProcess process;
+    process.setProcessEnvironment(environmentFor("pl_PL.UTF-8"));
+    process.start(QStringLiteral(TERVALINK_CLI_PATH), {"watch", "--port", port()});
+    QByteArray out;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     out += process.readAllStandardOutput();
+                     return out.count('\n') >= 3;
+                 },
+                 10000),
+             out.constData());
+    QVERIFY2(m_emulator->control("unplug"), qPrintable(m_emulator->errorString()));
+    QVERIFY2(ended(process, 5000), "watch did not end when the port went away");
+    QCOMPARE(process.exitCode(), 6);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             QStringLiteral("tervalink-cli: %1: Utracono połączenie z portem\n").arg(port()));
+}
+
+void TestCli::fireWithoutYes_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("para1") << "para1"
+                           << "wyśle ATFP1 i wyzwoli: zapalnik podłączony do wyjścia PAR1";
+    QTest::newRow("all") << "all"
+                         << "wyśle ATFALL i wyzwoli: wszystkie zapalniki po kolei";
+}
+
+void TestCli::fireWithoutYes()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, says);
+    QVERIFY2(startEmulator(), qPrintable(m_problem));
+    const CliRun run = runCli({"fire", output, "--port", port()});
+    QVERIFY2(run.exitCode == 2, qPrintable(describe(run)));
+    QVERIFY2(run.out.startsWith(QStringLiteral("Nic nie zostało wysłane.")), qPrintable(run.out));
+    QVERIFY2(run.out.contains(says), qPrintable(run.out));
+    QTest::qWait(200);
+    QCOMPARE(m_emulator->transcript(), QByteArray());
+}
+
+void TestCli::fire_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QByteArray>("command");
+    QTest::newRow("para1") << "para1" << QByteArray("ATFP1\n");
+    QTest::newRow("para2") << "para2" << QByteArray("ATFP2\n");
+    QTest::newRow("stage2") << "stage2" << QByteArray("ATFS2\n");
+    QTest::newRow("all") << "all" << QByteArray("ATFALL\n");
+}
+
+// Exactly the window's command, once, after the recorder has been recognised.
+void TestCli::fire()
+{
+    QFETCH(QString, output);
+    QFETCH(QByteArray, command);
+    QVERIFY2(startEmulator(), qPrintable(m_problem));
+    const CliRun run = runCli({"fire", output, "--yes", "--port", port()});
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    QVERIFY2(m_emulator->waitForTranscript("ATI\n" + command),
+             m_emulator->transcript().constData());
+    QTest::qWait(200);
+    QCOMPARE(m_emulator->transcript(), "ATI\n" + command);
+}
+
+void TestCli::silentRecorder_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("info") << QStringList{"info"};
+    QTest::newRow("dump") << QStringList{"dump"};
+    QTest::newRow("restore") << QStringList{"restore", "FILE"};
+    QTest::newRow("watch") << QStringList{"watch"};
+    QTest::newRow("fire") << QStringList{"fire", "all", "--yes"};
+}
+
+// A recorder that does not answer at all (the emulator stopped with SIGSTOP): every command
+// ends by itself with the time-out error.
+void TestCli::silentRecorder()
+{
+    QFETCH(QStringList, arguments);
+    QVERIFY2(startEmulator(), qPrintable(m_problem));
+    const QString file = filePath(QStringLiteral("one.txt"));
+    QVERIFY(writeFile(file, "main_para_h1 = 300\n"));
+    arguments.replaceInStrings(QStringLiteral("FILE"), file);
+    const pid_t emulator = pid_t(m_emulator->process().processId());
+    ::kill(emulator, SIGSTOP);
+    const CliRun run = runCli(arguments + QStringList{"--port", port()});
+    ::kill(emulator, SIGCONT);
+    QVERIFY2(run.exitCode == 5, qPrintable(describe(run)));
+    QVERIFY2(run.err.startsWith(QStringLiteral("tervalink-cli: %1: przekroczony czas: Kestrolog "
+                                               "nie odpowiedział w ciągu 3 s (czekano na "
+                                               "identyfikację (ATI))")
+                                    .arg(port())),
+             qPrintable(run.err));
+    QVERIFY2(run.ms >= kAnswerTimeoutMs && run.ms < kAnswerTimeoutMs + 3000,
+             qPrintable(describe(run)));
+}
+
+// An English locale gets the English catalogue; the Polish texts above are the source texts.
+void TestCli::english()
+{
+    QVERIFY2(startEmulator({"--firmware", "2.1"}), qPrintable(m_problem));
+    const CliRun help = runCli({"--help"}, "en_GB.UTF-8");
+    QVERIFY2(help.out.startsWith(QStringLiteral("Usage: tervalink-cli")), qPrintable(help.out));
+    const CliRun fire = runCli({"fire", "all", "--port", port()}, "en_US.UTF-8");
+    QVERIFY2(fire.out.startsWith(QStringLiteral("Nothing was sent.")), qPrintable(fire.out));
+    const CliRun refused = runCli({"info", "--port", port()}, "de_DE.UTF-8");
+    QVERIFY2(refused.exitCode == 4, qPrintable(describe(refused)));
+    QVERIFY2(refused.err.contains(QStringLiteral("version")), qPrintable(refused.err));
+    const CliRun polish = runCli({"fire", "all", "--port", port()}, "C");
+    QVERIFY2(polish.out.startsWith(QStringLiteral("Nic nie zostało wysłane.")),
+             qPrintable(polish.out));
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
