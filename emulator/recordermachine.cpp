@@ -171,7 +171,8 @@ QByteArray RecorderMachine::handleWrite(const QByteArray &line)
     QByteArray address;
     QByteArray value;
     if (!parseWrite(line, &address, &value)) {
-        log(QStringLiteral("ignored malformed write \"%1\"%2").arg(escaped(line), whyIgnored(line)));
+        log(QStringLiteral("ignored malformed write \"%1\"%2")
+                .arg(escaped(line), whyIgnored(line)));
         return {};
     }
 
@@ -289,8 +290,8 @@ QByteArray RecorderMachine::poll(bool roomForUnasked)
         case Due::Stray:
             ++m_strayCount;
             if (roomForUnasked)
-                out += frame("DBG,stray line " + QByteArray::number(m_strayCount),
-                             LineKind::Unasked);
+                out +=
+                    frame("DBG,stray line " + QByteArray::number(m_strayCount), LineKind::Unasked);
             m_nextStrayMs += m_switches.garbageMs;
             // A late poll sends one line, not a burst of the missed ones.
             if (m_nextStrayMs <= now)

@@ -5,9 +5,9 @@
 #include "parameterstore.h"
 #include "switches.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QDir>
 #include <QTest>
 
 using emulator::ParameterStore;

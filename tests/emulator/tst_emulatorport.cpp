@@ -458,7 +458,8 @@ void TestEmulatorPort::largeOutputArrivesWhole_data()
     QTest::newRow("raw control line of 70000 bytes")
         << QStringList() << QString::fromLatin1("raw " + raw) << raw;
     QTest::newRow("reply followed by 70000 filler bytes")
-        << QStringList{"--long-line", "70000"} << QString() << kIdentification + QByteArray(70000, '~');
+        << QStringList{"--long-line", "70000"} << QString()
+        << kIdentification + QByteArray(70000, '~');
 }
 
 void TestEmulatorPort::largeOutputArrivesWhole()
@@ -475,9 +476,10 @@ void TestEmulatorPort::largeOutputArrivesWhole()
         program.send(kestrolog::kCmdIdentify);
     else
         QVERIFY2(emulator.control(control), qPrintable(emulator.errorString()));
-    QVERIFY2(program.waitFor(expected, 5000),
-             qPrintable(QString("%1 of %2 bytes arrived").arg(program.received().size())
-                            .arg(expected.size())));
+    QVERIFY2(
+        program.waitFor(expected, 5000),
+        qPrintable(
+            QString("%1 of %2 bytes arrived").arg(program.received().size()).arg(expected.size())));
     QVERIFY2(!emulator.log().contains("dropped"), qPrintable(emulator.log()));
 }
 
@@ -506,7 +508,8 @@ void TestEmulatorPort::unreadPortDropsStreamKeepsAnswers()
     program.send("ATS0\n");
 
     const QByteArray received = program.take();
-    QVERIFY2(received.contains(QByteArray(70000, 'y') + '\n'), "the raw bytes did not arrive whole");
+    QVERIFY2(received.contains(QByteArray(70000, 'y') + '\n'),
+             "the raw bytes did not arrive whole");
     for (const QByteArray &line : completeLines(received)) {
         const QStringList fields = kestrolog::splitFields(QString::fromUtf8(line));
         const bool whole = kestrolog::classify(fields) == kestrolog::ReplyKind::Measurement ||
@@ -712,7 +715,8 @@ void TestEmulatorPort::refusedAtStart()
     QCOMPARE(emulator.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(emulator.process().exitCode(), 1);
     QVERIFY2(emulator.log().contains("kestrolog-emulator: " + message), qPrintable(emulator.log()));
-    QVERIFY(QDir(m_runtime.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+    QVERIFY(QDir(m_runtime.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
                 .isEmpty());
 }
 

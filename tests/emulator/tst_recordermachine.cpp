@@ -182,9 +182,8 @@ void TestRecorderMachine::carriageReturnIsNotALineEnd_data()
     QTest::newRow("Enter sends CR, typed key by key")
         << QByteArrayList{"A", "T", "I", "\r", "A", "T", "I", "\r"}
         << QStringList{waiting.arg("ATI\\r")};
-    QTest::newRow("CR LF")
-        << QByteArrayList{"ATI\r\n"}
-        << QStringList{"ignored unknown command \"ATI\\r\"" + holdsCr};
+    QTest::newRow("CR LF") << QByteArrayList{"ATI\r\n"}
+                           << QStringList{"ignored unknown command \"ATI\\r\"" + holdsCr};
     QTest::newRow("CR, then LF later")
         << QByteArrayList{"ATP1\r", "\n"}
         << QStringList{waiting.arg("ATP1\\r"), "ignored unknown command \"ATP1\\r\"" + holdsCr};
@@ -212,7 +211,8 @@ void TestRecorderMachine::carriageReturnIsNotALineEnd()
     QCOMPARE(send("\nATI\n"), kIdentification);
     m_log.clear();
     QCOMPARE(send("ATX\n"), QByteArray());
-    QVERIFY2(!m_log.join('|').contains(QLatin1String("carriage return")), qPrintable(m_log.join('|')));
+    QVERIFY2(!m_log.join('|').contains(QLatin1String("carriage return")),
+             qPrintable(m_log.join('|')));
 }
 
 void TestRecorderMachine::writeChangesNextPage_data()
