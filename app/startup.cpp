@@ -1,10 +1,12 @@
 #include "startup.h"
 
+#include "catalogue.h"
+
 #include <QCoreApplication>
 #include <QTranslator>
 
 void installTranslation(QTranslator &translator)
 {
-    translator.load(QStringLiteral("Tervalink_en"));
+    loadCheckedCatalogue(translator, QStringLiteral("Tervalink_en"));
     QCoreApplication::installTranslator(&translator);
 }
