@@ -35,6 +35,8 @@ The recorder:
   Tervalink sends them; a command ended by CR (a terminal's Enter) is not acted on. Anything
   else is ignored, and the log (standard error) says why.
   Factory values: P1,0,0,0,0,85,24,0,200,200,200,200,0,0,0,0,1,1,1,1 and P2,1,1,1,1,0,,
+  Output the program does not read waits and leaves as it reads; while more than 64 KB wait,
+  measurement and stray lines are dropped (answers and control-line output still wait).
 
 Standard output:
   READY <link path> <slave device>   the port is ready (again after a replug)
