@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include "catalogue.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFont>
@@ -88,6 +90,6 @@ void fixFormFonts(QWidget &window)
 
 void installTranslation(QTranslator &translator)
 {
-    translator.load(QStringLiteral("Tervalink_en"));
+    loadCheckedCatalogue(translator, QStringLiteral("Tervalink_en"));
     QCoreApplication::installTranslator(&translator);
 }

@@ -14,9 +14,12 @@
 namespace emulator {
 namespace {
 
-// Output the program does not read is kept up to this many bytes, then dropped, as a USB
-// device drops what its host does not collect.
-constexpr int kMaxPendingOutput = 64 * 1024;
+// While more output than this waits for the program to read, the recorder's own stream
+// (measurement and stray lines) is dropped, as a USB device drops what its host does not
+// collect. Answers to commands and control-line output are kept and leave as the program reads.
+constexpr int kMaxPendingStream = 64 * 1024;
+// Beyond this even answers are dropped: a program that sends commands but never reads.
+constexpr int kMaxPendingOutput = 16 * 1024 * 1024;
 constexpr int kChunkIntervalMs = 1;
 
 QElapsedTimer startedClock()
@@ -153,6 +156,9 @@ void Emulator::unplug(const QString &reason, bool announce)
     m_chunkTimer.stop();
     m_chunkQueue.clear();
     m_outQueue.clear();
+    m_outSent = 0;
+    m_droppingOutput = false;
+    m_streamFits = true;
     m_pty.close();
     portlink::remove(m_linkPath, m_linkTarget);
     log(QStringLiteral("unplugged (%1)").arg(reason));
@@ -197,7 +203,16 @@ void Emulator::pump()
 {
     if (!m_pty.isOpen())
         return;
-    sendToProgram(m_machine.poll());
+    const qint64 pending = pendingOutput();
+    const bool room = pending <= kMaxPendingStream;
+    if (room != m_streamFits) {
+        m_streamFits = room;
+        log(room ? QStringLiteral("the port is read again: the stream goes on")
+                 : QStringLiteral("nobody reads the port (%1 bytes wait): measurement and stray "
+                                  "lines are dropped until it does")
+                       .arg(pending));
+    }
+    sendToProgram(m_machine.poll(room));
     schedule();
 }
 
@@ -342,9 +357,10 @@ void Emulator::sendChunk()
 
 void Emulator::writeOut(const QByteArray &bytes)
 {
-    if (m_outQueue.size() + bytes.size() > kMaxPendingOutput) {
+    if (qint64(m_outQueue.size() - m_outSent) + bytes.size() > kMaxPendingOutput) {
         if (!m_droppingOutput)
-            log(QStringLiteral("nobody reads the port: output dropped"));
+            log(QStringLiteral("nobody reads the port: %1 bytes wait, further output dropped")
+                    .arg(m_outQueue.size() - m_outSent));
         m_droppingOutput = true;
         return;
     }
@@ -355,19 +371,33 @@ void Emulator::writeOut(const QByteArray &bytes)
 
 void Emulator::flushOut()
 {
-    while (m_pty.isOpen() && !m_outQueue.isEmpty()) {
-        const ssize_t n =
-            ::write(m_pty.masterFd(), m_outQueue.constData(), size_t(m_outQueue.size()));
+    while (m_pty.isOpen() && m_outSent < m_outQueue.size()) {
+        const ssize_t n = ::write(m_pty.masterFd(), m_outQueue.constData() + m_outSent,
+                                  size_t(m_outQueue.size() - m_outSent));
         if (n > 0) {
-            m_outQueue.remove(0, int(n));
+            m_outSent += int(n);
             continue;
         }
         if (n < 0 && errno == EINTR)
             continue;
         break; // no room: the program is not reading; go on when the master takes more
     }
+    // What has left goes once it is most of the queue, so a long queue is not moved up for
+    // every piece the master takes.
+    if (m_outSent == m_outQueue.size()) {
+        m_outQueue.clear();
+        m_outSent = 0;
+    } else if (m_outSent > m_outQueue.size() / 2) {
+        m_outQueue.remove(0, m_outSent);
+        m_outSent = 0;
+    }
     if (m_writeNotifier)
-        m_writeNotifier->setEnabled(!m_outQueue.isEmpty());
+        m_writeNotifier->setEnabled(m_outSent < m_outQueue.size());
+}
+
+qint64 Emulator::pendingOutput() const
+{
+    return qint64(m_outQueue.size() - m_outSent) + m_chunkQueue.size();
 }
 
 void Emulator::say(const QByteArray &line) const

@@ -67,6 +67,7 @@ private:
     void sendChunk();
     void writeOut(const QByteArray &bytes);
     void flushOut();
+    qint64 pendingOutput() const; // bytes made but not yet taken by the master
 
     void say(const QByteArray &line) const;
     void log(const QString &message) const;
@@ -91,8 +92,10 @@ private:
     QTimer m_chunkTimer;
     QTimer m_unplugTimer;
     QByteArray m_chunkQueue; // output waiting to leave in chunks
-    QByteArray m_outQueue;   // output the master did not take yet
-    bool m_droppingOutput = false;
+    QByteArray m_outQueue;   // output the master did not take yet, from m_outSent on
+    int m_outSent = 0;
+    bool m_droppingOutput = false; // output beyond every bound is being dropped
+    bool m_streamFits = true;      // unasked lines are sent (not dropped for a full queue)
 };
 
 } // namespace emulator

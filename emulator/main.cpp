@@ -1,6 +1,7 @@
 // kestrolog-emulator: a Kestrolog recorder on a pseudo-terminal, for trying Tervalink without
 // hardware and for its tests.
 #include "emulator.h"
+#include "pseudoterminal.h"
 #include "switches.h"
 
 #include <QCommandLineParser>
@@ -30,8 +31,12 @@ The recorder:
   ATFP1, ATFP2, ATFS2, ATFALL
              show that igniter output as 1 in the measurement lines for 1 s (ATFALL: PAR1,
              PAR2 and STG2 in turn)
-  Every line sent ends with LF only (unless --crlf). Anything else is ignored and logged.
+  Every line sent ends with LF only (unless --crlf). Commands must end with LF alone, as
+  Tervalink sends them; a command ended by CR (a terminal's Enter) is not acted on. Anything
+  else is ignored, and the log (standard error) says why.
   Factory values: P1,0,0,0,0,85,24,0,200,200,200,200,0,0,0,0,1,1,1,1 and P2,1,1,1,1,0,,
+  Output the program does not read waits and leaves as it reads; while more than 64 KB wait,
+  measurement and stray lines are dropped (answers and control-line output still wait).
 
 Standard output:
   READY <link path> <slave device>   the port is ready (again after a replug)
@@ -92,12 +97,14 @@ Parsed parseOptions(const QStringList &arguments, emulator::Emulator::Options *o
     const QCommandLineOption link(QStringLiteral("link"),
                                   QStringLiteral("Make the port reachable as PATH instead."),
                                   QStringLiteral("PATH"));
-    const QCommandLineOption number(QStringLiteral("number"),
-                                    QStringLiteral("Use exactly ttyV<N> in the runtime directory."),
-                                    QStringLiteral("N"));
+    const QCommandLineOption number(
+        QStringLiteral("number"),
+        QStringLiteral("Use exactly ttyV<N> in the runtime directory (N from 0 to 255)."),
+        QStringLiteral("N"));
     const QCommandLineOption store(QStringLiteral("store"),
                                    QStringLiteral("Keep the stored parameters in FILE across runs "
-                                                  "(loaded at start, saved on every write)."),
+                                                  "(loaded at start, saved on every write; its "
+                                                  "folder must exist)."),
                                    QStringLiteral("FILE"));
     const QCommandLineOption transcript(
         QStringLiteral("transcript"),
@@ -143,8 +150,11 @@ Parsed parseOptions(const QStringList &arguments, emulator::Emulator::Options *o
     if (parser.isSet(number)) {
         bool ok = false;
         options->number = parser.value(number).toInt(&ok);
-        if (!ok || options->number < 0) {
-            *helpOrError = QStringLiteral("bad port number \"%1\"").arg(parser.value(number));
+        if (!ok || options->number < 0 || options->number > emulator::portlink::kLastNumber) {
+            *helpOrError = QStringLiteral("bad port number \"%1\": Tervalink looks for ttyV0 to "
+                                          "ttyV%2 only")
+                               .arg(parser.value(number))
+                               .arg(emulator::portlink::kLastNumber);
             return Parsed::Error;
         }
     }

@@ -2,7 +2,9 @@
 
 #include "parametermap.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace emulator {
@@ -33,6 +35,17 @@ bool ParameterStore::setValue(int address, const QByteArray &value, QString *err
 
 bool ParameterStore::useFile(const QString &path, QString *error)
 {
+    // Every save writes a new file beside the old one and renames it, so the folder itself must
+    // be there and writable.
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (!folder.isDir()) {
+        *error = QStringLiteral("the folder of the store %1 does not exist").arg(path);
+        return false;
+    }
+    if (!folder.isWritable()) {
+        *error = QStringLiteral("the folder of the store %1 cannot be written").arg(path);
+        return false;
+    }
     m_path = path;
     QFile file(path);
     if (!file.exists())

@@ -27,7 +27,8 @@ public:
     bool setValue(int address, const QByteArray &value, QString *error = nullptr);
 
     // Uses the file for the store from now on and takes the values it holds. A missing file
-    // is not an error: it is created at the first write.
+    // is not an error: it is created at the first write. A file whose folder is missing or
+    // cannot be written is refused, since no write could ever be kept.
     bool useFile(const QString &path, QString *error);
 
     QString fileName() const { return m_path; }

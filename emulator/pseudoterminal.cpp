@@ -118,8 +118,6 @@ bool create(const QString &path, const QString &target, QString *error)
 
 QString createNumbered(const QString &dir, const QString &target, QString *error)
 {
-    // The program tries ttyV0 to ttyV255.
-    constexpr int kLastNumber = 255;
     for (int n = 0; n <= kLastNumber; ++n) {
         const QString path = numberedPath(dir, n);
         if (::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) ==

@@ -36,6 +36,9 @@ private:
 // The symbolic link under which the program finds the emulated port.
 namespace portlink {
 
+// The program tries ttyV0 to ttyV<kLastNumber>.
+constexpr int kLastNumber = 255;
+
 // The user's runtime directory, where the program looks for ttyV<n>.
 QString runtimeDirectory();
 

@@ -47,6 +47,15 @@ bool parseWrite(const QByteArray &line, QByteArray *address, QByteArray *value)
     return true;
 }
 
+// What a refused line shows of the usual mistake of a terminal user, to add to its log line.
+QString whyIgnored(const QByteArray &line)
+{
+    if (line.contains('\r'))
+        return QStringLiteral(": it holds a carriage return (CR), which is part of no command; "
+                              "end commands with a line feed (LF) alone");
+    return QString();
+}
+
 QByteArray otherValue(const QByteArray &value)
 {
     bool isNumber = false;
@@ -95,11 +104,20 @@ QByteArray RecorderMachine::receive(const QByteArray &bytes)
             m_received.clear();
             break;
         }
+        m_carriageReturnNoted = false;
         out += handleCommand(line);
     }
     if (m_received.size() > kMaxCommandLength) {
         log(QStringLiteral("dropped %1 bytes without a line feed").arg(m_received.size()));
         m_received.clear();
+        m_carriageReturnNoted = false;
+    }
+    // A serial terminal's Enter key sends a carriage return: say at once why nothing happens.
+    if (!m_carriageReturnNoted && m_received.contains('\r')) {
+        m_carriageReturnNoted = true;
+        log(QStringLiteral("waiting for a line feed after \"%1\": a command ends with a line "
+                           "feed (LF) alone, a carriage return (CR) does not end it")
+                .arg(escaped(m_received)));
     }
     return out;
 }
@@ -144,7 +162,7 @@ QByteArray RecorderMachine::handleCommand(const QByteArray &line)
     }
     if (line.startsWith(kestrolog::kEchoPrefix))
         return handleWrite(line);
-    log(QStringLiteral("ignored unknown command \"%1\"").arg(escaped(line)));
+    log(QStringLiteral("ignored unknown command \"%1\"%2").arg(escaped(line), whyIgnored(line)));
     return {};
 }
 
@@ -153,7 +171,8 @@ QByteArray RecorderMachine::handleWrite(const QByteArray &line)
     QByteArray address;
     QByteArray value;
     if (!parseWrite(line, &address, &value)) {
-        log(QStringLiteral("ignored malformed write \"%1\"").arg(escaped(line)));
+        log(QStringLiteral("ignored malformed write \"%1\"%2")
+                .arg(escaped(line), whyIgnored(line)));
         return {};
     }
 
@@ -256,7 +275,7 @@ QByteArray RecorderMachine::frame(const QByteArray &text, LineKind kind) const
     return out;
 }
 
-QByteArray RecorderMachine::poll()
+QByteArray RecorderMachine::poll(bool roomForUnasked)
 {
     const qint64 now = m_clock();
     QByteArray out;
@@ -269,14 +288,18 @@ QByteArray RecorderMachine::poll()
             break;
         }
         case Due::Stray:
-            out += frame("DBG,stray line " + QByteArray::number(++m_strayCount), LineKind::Unasked);
+            ++m_strayCount;
+            if (roomForUnasked)
+                out +=
+                    frame("DBG,stray line " + QByteArray::number(m_strayCount), LineKind::Unasked);
             m_nextStrayMs += m_switches.garbageMs;
             // A late poll sends one line, not a burst of the missed ones.
             if (m_nextStrayMs <= now)
                 m_nextStrayMs = now + m_switches.garbageMs;
             break;
         case Due::Measurement:
-            out += frame(measurement(now), LineKind::Unasked);
+            if (roomForUnasked)
+                out += frame(measurement(now), LineKind::Unasked);
             ++m_streamLines;
             if (nextMeasurementMs() <= now) {
                 m_streamStartMs = now;
@@ -337,6 +360,7 @@ bool RecorderMachine::takeUnplugRequest()
 void RecorderMachine::powerOn()
 {
     m_received.clear();
+    m_carriageReturnNoted = false;
     m_streaming = false;
     m_pendingEchoes.clear();
     m_writeArrivals.clear();

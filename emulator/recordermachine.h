@@ -43,8 +43,10 @@ public:
     QByteArray receive(const QByteArray &bytes);
 
     // Returns everything that has become due by now, in time order: measurement lines,
-    // delayed echoes, stray lines.
-    QByteArray poll();
+    // delayed echoes, stray lines. Without room for unasked lines, the measurement and stray
+    // lines due are dropped (their times pass all the same), as a recorder drops its stream
+    // when its host does not collect it; echoes still come.
+    QByteArray poll(bool roomForUnasked = true);
 
     // Clock time at which poll() next has something to send, or -1 when nothing is planned.
     qint64 nextDueMs() const;
@@ -94,6 +96,7 @@ private:
     QRandomGenerator m_random;
 
     QByteArray m_received; // an unfinished command line
+    bool m_carriageReturnNoted = false; // the log said why m_received waits despite its CR
     bool m_streaming = false;
     qint64 m_streamStartMs = 0; // clock time of the stream's first line
     qint64 m_streamLines = 0;   // lines sent since then

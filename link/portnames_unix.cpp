@@ -1,7 +1,9 @@
 // Port names on Linux and other Unix systems. A recorder appears as a USB serial adapter
 // (/dev/ttyUSB<n>), as a USB modem-class device (/dev/ttyACM<n>), or as a virtual port
 // ttyV<n> in the user's private runtime directory, where the recorder emulator or a socat
-// link puts it. Serial ports of the machine itself and terminals are never offered.
+// link puts it. Only these names are tried: the machine's own serial ports (/dev/ttyS<n>) and
+// the terminals of /dev are never offered. A ttyV<n> is the user's own link and is offered
+// whatever it leads to, a terminal included.
 #include "portnames.h"
 
 #include <QDir>

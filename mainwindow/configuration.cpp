@@ -131,6 +131,9 @@ void reconnectReceivePath(QObject *window)
 {
     QObject::connect(serialPort, SIGNAL(readyRead()), window, SLOT(onDataAvailable()),
                      Qt::UniqueConnection);
+    // A port whose read buffer filled up while the box was open announces nothing more until
+    // it is read: read what is there once the transaction has returned.
+    QMetaObject::invokeMethod(window, "onDataAvailable", Qt::QueuedConnection);
 }
 
 } // namespace

@@ -13,6 +13,10 @@ namespace kestrolog {
 // takeLine() removes each complete line from the front before returning it, so a caller that
 // is re-entered while it handles one line (a modal box runs a nested event loop) never sees
 // that line again and sees the following lines in order.
+//
+// The work is linear in the text received, however large one read is: lines are taken from a
+// moving start instead of being cut off the front one by one, every character is searched for
+// a line feed once, and the consumed text is dropped in amortised steps.
 class LineFramer
 {
 public:
@@ -24,10 +28,13 @@ public:
     // that length, so the buffer stays bounded; what follows is framed as usual.
     bool takeLine(QString *line);
 
-    const QString &pending() const { return m_buffer; }
+    // The text not taken yet.
+    QString pending() const { return m_buffer.mid(m_start); }
 
 private:
     QString m_buffer;
+    int m_start = 0;   // where the text not taken yet begins in m_buffer
+    int m_scanned = 0; // m_buffer up to here holds no line feed after m_start
 };
 
 } // namespace kestrolog

@@ -16,7 +16,7 @@ root=$(pwd)
 seconds=${1:-60}
 [[ "$seconds" =~ ^[0-9]+$ ]] || { echo "usage: $0 [seconds per target]" >&2; exit 2; }
 
-targets=(fuzz_framing fuzz_echo fuzz_receive)
+targets=(fuzz_framing fuzz_echo fuzz_receive fuzz_catalogue)
 build=$root/build-fuzz
 jobs=$(nproc 2>/dev/null || echo 2)
 
@@ -24,7 +24,15 @@ compiler=()
 [[ -f "$build/CMakeCache.txt" ]] || compiler=(-DCMAKE_CXX_COMPILER=clang++)
 cmake -S . -B "$build" "${compiler[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERVALINK_FUZZ=ON \
     -DTERVALINK_TESTS=OFF -DTERVALINK_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$jobs" --target "${targets[@]}"
+cmake --build "$build" -j"$jobs" --target "${targets[@]}" translations
+
+# The catalogue check starts from the program's own catalogue, as built, and the same with
+# lrelease's context table.
+catalogue_seeds=$build/seeds/fuzz_catalogue
+mkdir -p "$catalogue_seeds"
+cp "$build/Tervalink_en.qm" "$catalogue_seeds/Tervalink_en.qm"
+lrelease -silent -compress translations/Tervalink_en.ts \
+    -qm "$catalogue_seeds/Tervalink_en-compressed.qm"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
@@ -39,7 +47,9 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus" "$findings"
     echo "== $target: ${seconds} s"
     status=0
-    "$build/fuzz/$target" "$corpus" "fuzz/corpus/$target" -max_total_time="$seconds" \
+    seeds=(fuzz/corpus/$target)
+    [[ -d $build/seeds/$target ]] && seeds+=("$build/seeds/$target")
+    "$build/fuzz/$target" "$corpus" "${seeds[@]}" -max_total_time="$seconds" \
         -timeout=30 -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1 || status=$?
     executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     [[ -n "$executions" ]] || executions=$(grep -o '^#[0-9]*' "$log" | tail -n 1 | tr -d '#')

@@ -8,20 +8,34 @@
 #   scripts/soak.sh 1               a one-minute check
 #   scripts/soak.sh 10 --garbage    the recorder also sends a stray unrecognised line every
 #                                   20 ms between its measurement lines
+#   scripts/soak.sh 10 --garbage=1  ... every 1 ms (about 25 KB/s of them)
+#   scripts/soak.sh 10 --garbage=1 --box
+#                                   "Zapisz" is pressed 5 s after the start and its result box
+#                                   is left open until 20 s before the end: the receive path
+#                                   is held while the stray lines keep coming; afterwards the
+#                                   readings must move again
 #
 # Passes (exit 0) when the link stayed up, the RSS stayed flat after a warm-up of 30 s (highest
-# and lowest sample within 1 MiB) and stayed below 60 MiB for the whole run. Build tree:
-# build-soak/; the program's debug output goes to build-soak/soak-driver.log.
+# and lowest sample within 1 MiB) and stayed below 60 MiB for the whole run (and, with --box,
+# the readings moved again after the box). Build tree: build-soak/; the program's debug output
+# goes to build-soak/soak-driver.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-usage() { echo "usage: $0 [minutes] [--garbage]" >&2; exit 2; }
+usage() { echo "usage: $0 [minutes] [--garbage[=MS]] [--box]" >&2; exit 2; }
 minutes=10
 garbage=0
+garbage_every_ms=20
+driver_args=()
 for arg in "$@"; do
     case $arg in
         --garbage) garbage=1 ;;
+        --garbage=*)
+            garbage=1
+            garbage_every_ms=${arg#--garbage=}
+            [[ $garbage_every_ms =~ ^[1-9][0-9]*$ ]] || usage ;;
+        --box) driver_args=(--box) ;;
         '' | *[!0-9]*) usage ;;
         *) minutes=$arg ;;
     esac
@@ -29,7 +43,6 @@ done
 [[ $minutes -ge 1 ]] || usage
 
 readonly line_rate=230      # measurement lines per second that 115200 baud carries
-readonly garbage_every_ms=20
 readonly sample_every=5     # seconds
 readonly warm_up=30         # seconds
 readonly flat_kib=1024
@@ -64,9 +77,9 @@ for _ in $(seq 100); do
 done
 grep -q '^READY' "$runtime/emulator.out" || { echo "the emulator did not start" >&2; cat "$runtime/emulator.err" >&2; exit 1; }
 
-echo "== soak: ${minutes} min, emulator ${emulator_args[*]}"
+echo "== soak: ${minutes} min, emulator ${emulator_args[*]}${driver_args[*]:+, window ${driver_args[*]}}"
 QT_QPA_PLATFORM=offscreen "$build/bench/soak/soak_driver" ttyV0 $((minutes * 60)) \
-    2>"$build/soak-driver.log" &
+    "${driver_args[@]}" 2>"$build/soak-driver.log" &
 driver_pid=$!
 
 ticks_per_second=$(getconf CLK_TCK)
@@ -101,17 +114,27 @@ driver_status=0
 wait "$driver_pid" || driver_status=$?
 driver_pid=
 
-verdict=$(printf '%s\n' "${samples[@]}" | awk -v warm="$warm_up" -v flat="$flat_kib" -v limit="$limit_kib" '
+# With --box the spread is judged while the box is open (from the warm-up until it closes, 20 s
+# before the end): closing it frees the box itself, a drop that is no part of the question.
+box=${#driver_args[@]}
+flat_until=$((minutes * 60 + sample_every))
+[[ $box -gt 0 ]] && flat_until=$((minutes * 60 - 20))
+verdict=$(printf '%s\n' "${samples[@]}" | awk -v warm="$warm_up" -v until="$flat_until" \
+    -v box="$box" -v flat="$flat_kib" -v limit="$limit_kib" '
     { if ($2 > peak) peak = $2
-      if ($1 >= warm) { n++; cpu += $3
-                        if (min == "" || $2 < min) min = $2
-                        if ($2 > max) max = $2 } }
+      if ($1 >= warm && $1 < until) { n++; cpu += $3
+                                      if (min == "" || $2 < min) min = $2
+                                      if ($2 > max) max = $2 }
+      if ($1 >= until) after = $2 }
     END {
       if (n == 0) { print "FAIL no samples after the warm-up"; exit }
       spread = max - min
-      printf "RSS after %d s: %.1f to %.1f MiB (spread %.2f MiB, %s); peak %.1f MiB (%s 60 MiB); mean CPU %.1f %%\n",
-             warm, min / 1024, max / 1024, spread / 1024, spread <= flat ? "flat" : "NOT FLAT",
+      printf "RSS from %d s%s: %.1f to %.1f MiB (spread %.2f MiB, %s); peak %.1f MiB (%s 60 MiB); mean CPU %.1f %%",
+             warm, box ? " until the box closed" : "", min / 1024, max / 1024,
+             spread / 1024, spread <= flat ? "flat" : "NOT FLAT",
              peak / 1024, peak < limit ? "below" : "NOT below", cpu / n
+      if (after != "") printf "; after the box %.1f MiB", after / 1024
+      printf "\n"
       if (spread > flat || peak >= limit) print "FAIL"; else print "PASS" }')
 echo "== soak result"
 echo "$verdict" | head -n 1

@@ -3,15 +3,22 @@
 // the given port from the list, presses "Połącz" and lets the event loop run for the given
 // time while the recorder streams. scripts/soak.sh samples its memory and CPU from outside.
 //
-// Usage: soak_driver <listed port name, e.g. ttyV0> <seconds>
+// Usage: soak_driver <listed port name, e.g. ttyV0> <seconds> [--box]
+// With --box it presses "Zapisz" 5 s after the start and leaves the result box open until 20 s
+// before the end, as a user who walked away would: meanwhile the receive path is held and the
+// recorder goes on sending whatever it sends unasked. After the box the readings must move
+// again.
 // Prints one line of progress every 10 s and a summary at the end; exits 1 when the recorder
-// was not accepted, the link was lost or (almost) nothing arrived.
+// was not accepted, the link was lost, (almost) nothing arrived or the readings did not move
+// again after the box.
 #include "startup.h"
 #include "state.h"
 #include "tervalink.h"
 #include "ui_tervalink.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QSerialPort>
 #include <QTimer>
@@ -23,6 +30,12 @@ namespace {
 
 constexpr int kReportIntervalMs = 10000;
 constexpr int kConnectTimeoutMs = 5000;
+constexpr int kBoxOpensAtMs = 5000;
+constexpr int kBoxClosesBeforeEndMs = 20000;
+
+// Whether the result box is open; while it is, the window reads nothing and deliveries are
+// not counted (the same unread bytes would be seen again at every announcement).
+bool boxOpen = false;
 
 // Bytes and lines the port delivered to the window. Counted before the window's own receive
 // slot runs, so each delivery is seen before onDataAvailable reads it all.
@@ -31,6 +44,8 @@ qint64 linesDelivered = 0;
 
 void countDelivery()
 {
+    if (boxOpen)
+        return;
     const QByteArray pending = serialPort->peek(serialPort->bytesAvailable());
     bytesDelivered += pending.size();
     linesDelivered += pending.count('\n');
@@ -65,12 +80,18 @@ void report(const char *when, const QElapsedTimer &clock, Tervalink &window)
 
 int main(int argc, char *argv[])
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <listed port name> <seconds>\n", argv[0]);
+    const bool withBox = argc == 4 && QByteArray(argv[3]) == "--box";
+    if (argc != 3 && !withBox) {
+        std::fprintf(stderr, "usage: %s <listed port name> <seconds> [--box]\n", argv[0]);
         return 2;
     }
     const QString portName = QString::fromLocal8Bit(argv[1]);
     const int seconds = QByteArray(argv[2]).toInt();
+    if (withBox && seconds * 1000 <= kBoxOpensAtMs + kBoxClosesBeforeEndMs) {
+        std::fprintf(stderr, "soak_driver: --box needs more than %d s\n",
+                     (kBoxOpensAtMs + kBoxClosesBeforeEndMs) / 1000);
+        return 2;
+    }
 
     QApplication application(argc, argv);
     QTranslator translator;
@@ -103,10 +124,42 @@ int main(int argc, char *argv[])
     progress.start(kReportIntervalMs);
     QTimer::singleShot(seconds * 1000, &application, &QCoreApplication::quit);
 
+    bool boxWasOpen = false;
+    int readingsAfterBox = 0;
+    if (withBox) {
+        QTimer::singleShot(seconds * 1000 - kBoxClosesBeforeEndMs, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->button(QMessageBox::Ok)->click();
+        });
+        QTimer::singleShot(kBoxOpensAtMs, [&] {
+            // Runs the save; its result box stays open in here until the timer above.
+            QTimer::singleShot(0, [&] {
+                boxOpen = boxWasOpen = qobject_cast<QMessageBox *>(
+                                           QApplication::activeModalWidget()) != nullptr;
+                std::printf("soak_driver: result box %s\n", boxOpen ? "open" : "NOT open");
+                std::fflush(stdout);
+            });
+            window.form()->settings_b->click();
+            boxOpen = false;
+            report("box closed", clock, window);
+            QObject::connect(window.form()->Pressure_l, &QLineEdit::textChanged,
+                             [&readingsAfterBox] { ++readingsAfterBox; });
+        });
+    }
+
     const int status = application.exec();
     report("finished", clock, window);
     if (status != 0)
         return status;
+    if (withBox) {
+        std::printf("soak_driver: %d readings shown after the box\n", readingsAfterBox);
+        // At 230 lines/s the pressure field changes many times a second.
+        if (!boxWasOpen || readingsAfterBox < 10) {
+            std::fprintf(stderr, "soak_driver: the box did not open, or the readings did not "
+                                 "move again after it\n");
+            return 1;
+        }
+    }
     // Even a quiet recorder sends its identification and both pages, a few hundred bytes.
     if (linkState != RecorderConnected || bytesDelivered < 1000) {
         std::fprintf(stderr, "soak_driver: the link did not stay up or carried almost nothing\n");

@@ -5,6 +5,7 @@
 #include "parameterstore.h"
 #include "switches.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +34,8 @@ private slots:
     void storeSurvivesInItsFile();
     void missingStoreFileIsCreatedAtFirstWrite();
     void brokenStoreFileIsRefused();
+    void storeWithoutItsFolderIsRefused_data();
+    void storeWithoutItsFolderIsRefused();
     void unwritableStoreFileIsReported();
 };
 
@@ -289,14 +292,40 @@ void TestEmulatorParts::brokenStoreFileIsRefused()
     QVERIFY2(error.contains(":2:"), qPrintable(error));
 }
 
+// Every write would fail to be kept: refused when the store is chosen, before the port opens.
+void TestEmulatorParts::storeWithoutItsFolderIsRefused_data()
+{
+    QTest::addColumn<QString>("folder"); // what stands where the store's folder should be
+    QTest::newRow("no folder") << "nothing";
+    QTest::newRow("a file instead of a folder") << "file";
+}
+
+void TestEmulatorParts::storeWithoutItsFolderIsRefused()
+{
+    QFETCH(QString, folder);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("store-folder/store.txt");
+    if (folder == "file") {
+        QFile file(dir.filePath("store-folder"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    ParameterStore store;
+    QString error;
+    QVERIFY(!store.useFile(path, &error));
+    QVERIFY2(error.contains(path) && error.contains("folder"), qPrintable(error));
+    QVERIFY(store.fileName().isEmpty());
+}
+
 void TestEmulatorParts::unwritableStoreFileIsReported()
 {
     QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("vanishing-folder"));
     ParameterStore store;
     QString error;
-    QVERIFY2(store.useFile(dir.filePath("missing-folder/store.txt"), &error), qPrintable(error));
+    QVERIFY2(store.useFile(dir.filePath("vanishing-folder/store.txt"), &error), qPrintable(error));
+    QVERIFY(QDir(dir.filePath("vanishing-folder")).removeRecursively());
     QVERIFY(!store.setValue(9, "300", &error));
-    QVERIFY2(error.contains("missing-folder"), qPrintable(error));
+    QVERIFY2(error.contains("vanishing-folder"), qPrintable(error));
     QCOMPARE(store.value(9), QByteArray("300"));
 }
 

@@ -12,6 +12,7 @@
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
 #include <termios.h>
@@ -144,6 +145,10 @@ private slots:
     void igniterShowsInStream();
 
     void controlSendAndRaw();
+    void largeOutputArrivesWhole_data();
+    void largeOutputArrivesWhole();
+    void unreadPortDropsStreamKeepsAnswers();
+    void carriageReturnIsLogged();
     void transcriptHoldsExactBytes();
 
     void unplugMakesPortVanish_data();
@@ -153,6 +158,8 @@ private slots:
     void numbersFirstFreePort();
     void takenLinkName_data();
     void takenLinkName();
+    void refusedAtStart_data();
+    void refusedAtStart();
     void signalEndsCleanly_data();
     void signalEndsCleanly();
 
@@ -438,6 +445,99 @@ void TestEmulatorPort::controlSendAndRaw()
     QVERIFY(emulator.transcript().isEmpty());
 }
 
+// More than the pseudo-terminal holds, written at once, leaves as the program reads it.
+void TestEmulatorPort::largeOutputArrivesWhole_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("control"); // empty: the program sends ATI
+    QTest::addColumn<QByteArray>("expected");
+
+    QByteArray raw(70000, 'x');
+    for (int i = 99; i < raw.size(); i += 100)
+        raw[i] = char('A' + (i / 100) % 26); // so that a lost piece shows
+    QTest::newRow("raw control line of 70000 bytes")
+        << QStringList() << QString::fromLatin1("raw " + raw) << raw;
+    QTest::newRow("reply followed by 70000 filler bytes")
+        << QStringList{"--long-line", "70000"} << QString()
+        << kIdentification + QByteArray(70000, '~');
+}
+
+void TestEmulatorPort::largeOutputArrivesWhole()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, control);
+    QFETCH(QByteArray, expected);
+
+    EmulatorProcess emulator;
+    QVERIFY2(emulator.start(options), qPrintable(emulator.errorString()));
+    ProgramPort program;
+    QVERIFY2(program.open(emulator.linkPath()), qPrintable(program.port().errorString()));
+    if (control.isEmpty())
+        program.send(kestrolog::kCmdIdentify);
+    else
+        QVERIFY2(emulator.control(control), qPrintable(emulator.errorString()));
+    QVERIFY2(
+        program.waitFor(expected, 5000),
+        qPrintable(
+            QString("%1 of %2 bytes arrived").arg(program.received().size()).arg(expected.size())));
+    QVERIFY2(!emulator.log().contains("dropped"), qPrintable(emulator.log()));
+}
+
+// A program that stops reading: the stream is dropped line by line while it does not read, an
+// answer sent meanwhile still arrives whole, and the stream goes on once it reads again.
+void TestEmulatorPort::unreadPortDropsStreamKeepsAnswers()
+{
+    EmulatorProcess emulator;
+    QVERIFY2(emulator.start({"--rate", "1000", "--garbage", "1"}),
+             qPrintable(emulator.errorString()));
+    ProgramPort program;
+    QVERIFY2(program.open(emulator.linkPath()), qPrintable(program.port().errorString()));
+    program.send("ATS1\n");
+    QVERIFY2(program.waitForLines(20), program.received().constData());
+
+    // No event loop: nothing is read from the port for 3 s (about 200 KB of stream).
+    QThread::msleep(3000);
+    QVERIFY2(emulator.control("raw " + QString(70000, 'y') + "\\n"),
+             qPrintable(emulator.errorString()));
+    program.send("ATI\n");
+    const auto answered = [&] { return program.received().contains(kIdentification); };
+    QVERIFY2(QTest::qWaitFor(answered, 5000), qPrintable(emulator.log()));
+    const int afterAnswer = program.received().size();
+    QVERIFY2(QTest::qWaitFor([&] { return program.received().size() > afterAnswer + 2000; }, 3000),
+             "the stream did not go on");
+    program.send("ATS0\n");
+
+    const QByteArray received = program.take();
+    QVERIFY2(received.contains(QByteArray(70000, 'y') + '\n'),
+             "the raw bytes did not arrive whole");
+    for (const QByteArray &line : completeLines(received)) {
+        const QStringList fields = kestrolog::splitFields(QString::fromUtf8(line));
+        const bool whole = kestrolog::classify(fields) == kestrolog::ReplyKind::Measurement ||
+                           line.startsWith("DBG,stray line ") || line == QByteArray(70000, 'y') ||
+                           line + '\n' == kIdentification;
+        QVERIFY2(whole, line.left(200).constData());
+    }
+    QVERIFY2(emulator.log().contains("nobody reads the port") &&
+                 emulator.log().contains("the port is read again"),
+             qPrintable(emulator.log()));
+}
+
+// Typed at a serial terminal, a command ends in CR: nothing is answered, and the log says why.
+void TestEmulatorPort::carriageReturnIsLogged()
+{
+    EmulatorProcess emulator;
+    QVERIFY2(emulator.start(), qPrintable(emulator.errorString()));
+    ProgramPort program;
+    QVERIFY2(program.open(emulator.linkPath()), qPrintable(program.port().errorString()));
+    program.send("ATI\r");
+    QVERIFY2(emulator.waitForTranscript("ATI\r"), emulator.transcript().constData());
+    QVERIFY2(program.staysSilent(), program.received().constData());
+    QVERIFY2(emulator.log().contains(
+                 "waiting for a line feed after \"ATI\\r\": a command ends with a line feed (LF) "
+                 "alone"),
+             qPrintable(emulator.log()));
+}
+
 void TestEmulatorPort::transcriptHoldsExactBytes()
 {
     EmulatorProcess emulator;
@@ -586,6 +686,38 @@ void TestEmulatorPort::takenLinkName()
 
     if (taken != "emulator")
         QVERIFY(QFile::remove(path));
+}
+
+// Options that could never work are refused before a port appears.
+void TestEmulatorPort::refusedAtStart_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("port number the window never scans")
+        << QStringList{"--number", "256"}
+        << "bad port number \"256\": Tervalink looks for ttyV0 to ttyV255 only";
+    QTest::newRow("store in a missing folder")
+        << QStringList{"--store", "<dir>/missing/store.txt"}
+        << "the folder of the store <dir>/missing/store.txt does not exist";
+}
+
+void TestEmulatorPort::refusedAtStart()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    options.replaceInStrings("<dir>", dir.path());
+    message.replace("<dir>", dir.path());
+
+    EmulatorProcess emulator;
+    QVERIFY(!emulator.start(options));
+    QCOMPARE(emulator.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(emulator.process().exitCode(), 1);
+    QVERIFY2(emulator.log().contains("kestrolog-emulator: " + message), qPrintable(emulator.log()));
+    QVERIFY(QDir(m_runtime.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                .isEmpty());
 }
 
 void TestEmulatorPort::signalEndsCleanly_data()

@@ -45,6 +45,8 @@ private slots:
     void replies();
     void commandArrivesByteByByte();
     void overlongCommandIsDropped();
+    void carriageReturnIsNotALineEnd_data();
+    void carriageReturnIsNotALineEnd();
 
     void writeChangesNextPage_data();
     void writeChangesNextPage();
@@ -68,6 +70,7 @@ private slots:
     void latePollSendsNoBurst();
     void rateChangeWhileStreaming();
     void streamStops();
+    void streamDroppedWithoutRoom();
     void igniterFiring_data();
     void igniterFiring();
     void strayLines();
@@ -78,6 +81,7 @@ private:
     void setSwitch(const QString &name, const QString &value);
 
     qint64 m_now = 0;
+    QStringList m_log;
     ParameterStore *m_store = nullptr;
     RecorderMachine *m_machine = nullptr;
 };
@@ -87,6 +91,8 @@ void TestRecorderMachine::init()
     m_now = 0;
     m_store = new ParameterStore;
     m_machine = new RecorderMachine(m_store, [this] { return m_now; });
+    m_log.clear();
+    m_machine->setLog([this](const QString &message) { m_log << message; });
 }
 
 void TestRecorderMachine::cleanup()
@@ -157,6 +163,56 @@ void TestRecorderMachine::overlongCommandIsDropped()
 {
     QCOMPARE(send(QByteArray(emulator::kMaxCommandLength + 1, 'A')), QByteArray());
     QCOMPARE(send("TI\nATI\n"), kIdentification);
+}
+
+// Typed at a serial terminal, Enter sends a carriage return. Such commands are not acted on,
+// as before, but the log says why: once when a CR arrives without a line feed after it, and
+// again when a line that holds a CR is ignored.
+void TestRecorderMachine::carriageReturnIsNotALineEnd_data()
+{
+    QTest::addColumn<QByteArrayList>("pieces"); // arriving one after another
+    QTest::addColumn<QStringList>("reasons");   // log lines that say why, in order
+
+    const QString waiting =
+        QStringLiteral("waiting for a line feed after \"%1\": a command ends with a line feed "
+                       "(LF) alone, a carriage return (CR) does not end it");
+    const QString holdsCr = QStringLiteral(
+        ": it holds a carriage return (CR), which is part of no command; end commands with a "
+        "line feed (LF) alone");
+    QTest::newRow("Enter sends CR, typed key by key")
+        << QByteArrayList{"A", "T", "I", "\r", "A", "T", "I", "\r"}
+        << QStringList{waiting.arg("ATI\\r")};
+    QTest::newRow("CR LF") << QByteArrayList{"ATI\r\n"}
+                           << QStringList{"ignored unknown command \"ATI\\r\"" + holdsCr};
+    QTest::newRow("CR, then LF later")
+        << QByteArrayList{"ATP1\r", "\n"}
+        << QStringList{waiting.arg("ATP1\\r"), "ignored unknown command \"ATP1\\r\"" + holdsCr};
+    QTest::newRow("write ended by CR LF")
+        << QByteArrayList{"ATW(8,300)\r\n"}
+        << QStringList{"ignored malformed write \"ATW(8,300)\\r\"" + holdsCr};
+}
+
+void TestRecorderMachine::carriageReturnIsNotALineEnd()
+{
+    QFETCH(QByteArrayList, pieces);
+    QFETCH(QStringList, reasons);
+    for (const QByteArray &piece : pieces)
+        QCOMPARE(send(piece), QByteArray());
+    QCOMPARE(m_store->value(8), QByteArray("200"));
+    QStringList said;
+    for (const QString &line : qAsConst(m_log)) {
+        if (line.contains(QLatin1String("carriage return")))
+            said << line;
+    }
+    QCOMPARE(said, reasons);
+
+    // The next command ended by a line feed alone is answered as usual, and a line without a
+    // carriage return is ignored without that reason.
+    QCOMPARE(send("\nATI\n"), kIdentification);
+    m_log.clear();
+    QCOMPARE(send("ATX\n"), QByteArray());
+    QVERIFY2(!m_log.join('|').contains(QLatin1String("carriage return")),
+             qPrintable(m_log.join('|')));
 }
 
 void TestRecorderMachine::writeChangesNextPage_data()
@@ -503,6 +559,37 @@ void TestRecorderMachine::streamStops()
     m_now = 5030;
     send("ATS1\n");
     QCOMPARE(m_machine->nextDueMs(), qint64(5050));
+}
+
+// Without room on the port the stream's lines are dropped, not saved up: when room comes back
+// the next line due is sent, not a burst of the missed ones, while an echo that fell due
+// meanwhile is still sent.
+void TestRecorderMachine::streamDroppedWithoutRoom()
+{
+    setSwitch("rate", "100");
+    setSwitch("garbage", "20");
+    setSwitch("echo-delay", "50");
+    send("ATS1\n");
+    QCOMPARE(send("ATW(8,300)\n"), QByteArray());
+    QByteArray out;
+    for (m_now = 1; m_now <= 1000; ++m_now)
+        out += m_machine->poll(false);
+    QCOMPARE(out, QByteArray("ATW(8,300)\n"));
+
+    out.clear();
+    for (m_now = 1001; m_now <= 1020; ++m_now)
+        out += m_machine->poll(true);
+    const QList<QByteArray> lines = linesOf(out);
+    int measurements = 0;
+    int strays = 0;
+    for (const QByteArray &line : lines) {
+        const kestrolog::ReplyKind kind = kestrolog::classify(fieldsOf(line));
+        measurements += kind == kestrolog::ReplyKind::Measurement;
+        strays += line.startsWith("DBG,stray line ");
+    }
+    QVERIFY2(measurements >= 2 && measurements <= 3, out.constData());
+    QVERIFY2(strays == 1, out.constData());
+    QCOMPARE(lines.size(), measurements + strays);
 }
 
 void TestRecorderMachine::igniterFiring_data()

@@ -38,6 +38,8 @@ private slots:
     void framing();
     void framingBoundsTextWithoutLineFeed();
     void framingKeepsLinesAfterOverlongText();
+    void framingReadsArriveWhileLinesAreHandled();
+    void framingBacklogInOneRead();
 
     void classify_data();
     void classify();
@@ -138,6 +140,79 @@ void TestProtocol::framingKeepsLinesAfterOverlongText()
     QCOMPARE(lines.at(0).size(), kMaxLineLength);
     QCOMPARE(lines.at(1), QString(10, 'x'));
     QCOMPARE(lines.at(2), QStringLiteral("I,Kestrolog,x,2.2"));
+}
+
+// A box opened for one line runs a nested event loop, whose call appends further reads and
+// takes lines before the outer call goes on: every line comes out once and in order, whatever
+// the sizes of the reads and however many lines each call takes before the next read.
+void TestProtocol::framingReadsArriveWhileLinesAreHandled()
+{
+    QByteArray stream;
+    for (int i = 0; i < 3000; ++i) {
+        stream += "M," + QByteArray::number(i) + ",0,0,24,101325,21.50,88,0,0,0,3.97\n";
+        if (i % 97 == 0)
+            stream += "\n"; // an empty line now and then
+        if (i % 500 == 0)
+            stream += QByteArray(kMaxLineLength + 7, 'x') + "\n"; // text beyond the bound
+    }
+    QStringList expected;
+    for (const QByteArray &piece : stream.split('\n')) {
+        QString rest = QString::fromLatin1(piece);
+        while (rest.size() > kMaxLineLength) {
+            expected << rest.left(kMaxLineLength);
+            rest.remove(0, kMaxLineLength);
+        }
+        expected << rest;
+    }
+    expected.removeLast(); // the empty piece after the last line feed
+
+    quint32 state = 7;
+    auto next = [&state](int bound) {
+        state = state * 1103515245u + 12345u;
+        return int((state >> 8) % quint32(bound));
+    };
+    LineFramer framer;
+    QStringList lines;
+    QString line;
+    for (int offset = 0; offset < stream.size();) {
+        const int size = 1 + next(next(8) == 0 ? 20000 : 300);
+        framer.append(stream.mid(offset, size));
+        offset += size;
+        for (int take = next(6); take > 0 && framer.takeLine(&line); --take)
+            lines << line;
+    }
+    lines += drain(framer);
+    QCOMPARE(lines.size(), expected.size());
+    for (int i = 0; i < lines.size(); ++i)
+        QVERIFY2(lines.at(i) == expected.at(i), qPrintable(QString("line %1 differs").arg(i)));
+    QVERIFY(framer.pending().isEmpty());
+}
+
+// What piles up while a box is open comes in one read: every line of it comes out whole and in
+// order, and the pending text is empty afterwards.
+void TestProtocol::framingBacklogInOneRead()
+{
+    QByteArray backlog;
+    int count = 0;
+    while (backlog.size() < 2 * 1000 * 1000) {
+        backlog += "M," + QByteArray::number(count++) + ",1,-2,24,101325,21.50,88,0,0,0,3.97\n";
+        backlog += "DBG,stray line " + QByteArray::number(count) + "\n";
+    }
+    backlog += "I,Kestr";
+    LineFramer framer;
+    framer.append(backlog);
+    QString line;
+    for (int i = 0; i < count; ++i) {
+        QVERIFY(framer.takeLine(&line));
+        QVERIFY2(line.startsWith(QStringLiteral("M,%1,").arg(i)), qPrintable(line));
+        QVERIFY(framer.takeLine(&line));
+        QCOMPARE(line, QStringLiteral("DBG,stray line %1").arg(i + 1));
+    }
+    QVERIFY(!framer.takeLine(&line));
+    QCOMPARE(framer.pending(), QStringLiteral("I,Kestr"));
+    framer.append("olog,EMU,2.2\n");
+    QVERIFY(framer.takeLine(&line));
+    QCOMPARE(line, QStringLiteral("I,Kestrolog,EMU,2.2"));
 }
 
 void TestProtocol::classify_data()
