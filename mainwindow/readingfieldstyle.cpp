@@ -1,12 +1,14 @@
 #include "readingfieldstyle.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyleOption>
 
 void ReadingFieldStyle::apply(const QList<QLineEdit *> &fields, QObject *owner)
 {
-    auto *style = new ReadingFieldStyle;
+    // A style of the same kind as the application's for everything but the frames.
+    auto *style = new ReadingFieldStyle(QApplication::style()->objectName());
     style->setParent(owner);
     for (QLineEdit *field : fields) {
         field->setStyle(style);

@@ -26,7 +26,7 @@ public:
                        const QWidget *widget = nullptr) const override;
 
 private:
-    ReadingFieldStyle() = default;
+    explicit ReadingFieldStyle(const QString &baseStyleKey) : QProxyStyle(baseStyleKey) {}
 
     // A picture of the field's frame on its backdrop, and what it was taken for.
     struct Picture
