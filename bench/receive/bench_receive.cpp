@@ -506,9 +506,9 @@ bool measureRun(int lines, double linesPerSecond, int linesPerWrite, RunResult *
 void printRun(const char *label, const RunResult &run)
 {
     const QString rate = run.linesPerSecond > 0
-                             ? QStringLiteral("%1 lines/s").arg(run.linesPerSecond, 0, 'f', 0)
-                             : QStringLiteral("unpaced");
-    std::printf("%s: %d lines written at %s\n", label, run.lines, qPrintable(rate));
+                             ? QStringLiteral("at %1 lines/s").arg(run.linesPerSecond, 0, 'f', 0)
+                             : QStringLiteral("without pacing");
+    std::printf("%s: %d lines written %s\n", label, run.lines, qPrintable(rate));
     std::printf("  window: CPU %.3f s (user %.3f s, system %.3f s) in %.2f s, %.1f us per line\n",
                 run.window.cpu, run.window.user, run.window.system, run.window.wall,
                 run.windowPerLine() * 1e6);
