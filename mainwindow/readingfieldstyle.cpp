@@ -27,6 +27,23 @@ void ReadingFieldStyle::drawPrimitive(PrimitiveElement element, const QStyleOpti
     painter->drawPixmap(option->rect.topLeft(), pictureFor(option, widget));
 }
 
+const QPixmap &ReadingFieldStyle::backdropOf(const QWidget *parent, qreal pixelRatio) const
+{
+    Backdrop &backdrop = m_backdrops[parent];
+    if (backdrop.pixmap.isNull() || backdrop.size != parent->size() ||
+        backdrop.paletteKey != parent->palette().cacheKey() || backdrop.pixelRatio != pixelRatio) {
+        backdrop.size = parent->size();
+        backdrop.paletteKey = parent->palette().cacheKey();
+        backdrop.pixelRatio = pixelRatio;
+        backdrop.pixmap = QPixmap(parent->size() * pixelRatio);
+        backdrop.pixmap.setDevicePixelRatio(pixelRatio);
+        // The group box and its background alone, none of its children: once for all fields.
+        const_cast<QWidget *>(parent)->render(&backdrop.pixmap, QPoint(), QRegion(),
+                                              QWidget::DrawWindowBackground);
+    }
+    return backdrop.pixmap;
+}
+
 const QPixmap &ReadingFieldStyle::pictureFor(const QStyleOption *option, const QWidget *field) const
 {
     const QWidget *parent = field->parentWidget();
@@ -35,7 +52,7 @@ const QPixmap &ReadingFieldStyle::pictureFor(const QStyleOption *option, const Q
     if (!picture.pixmap.isNull() && picture.geometry == field->geometry() &&
         picture.state == int(option->state) && picture.paletteKey == option->palette.cacheKey() &&
         picture.parentPaletteKey == parent->palette().cacheKey() &&
-        picture.pixelRatio == pixelRatio)
+        picture.pixelRatio == pixelRatio && picture.parentSize == parent->size())
         return picture.pixmap;
 
     picture.geometry = field->geometry();
@@ -43,12 +60,13 @@ const QPixmap &ReadingFieldStyle::pictureFor(const QStyleOption *option, const Q
     picture.paletteKey = option->palette.cacheKey();
     picture.parentPaletteKey = parent->palette().cacheKey();
     picture.pixelRatio = pixelRatio;
-    picture.pixmap = QPixmap(option->rect.size() * pixelRatio);
+    picture.parentSize = parent->size();
+    // What the group box shows under the field, then the frame as the application's style
+    // draws it.
+    const QRect source(picture.geometry.topLeft() * pixelRatio,
+                       picture.geometry.size() * pixelRatio);
+    picture.pixmap = backdropOf(parent, pixelRatio).copy(source);
     picture.pixmap.setDevicePixelRatio(pixelRatio);
-    // What the group box shows under the field (its background and its own painting, none of
-    // its children), then the frame as the application's style draws it.
-    const_cast<QWidget *>(parent)->render(&picture.pixmap, QPoint(), QRegion(picture.geometry),
-                                          QWidget::DrawWindowBackground);
     QPainter painter(&picture.pixmap);
     QProxyStyle::drawPrimitive(PE_PanelLineEdit, option, &painter, field);
     return picture.pixmap;
