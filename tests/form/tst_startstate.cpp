@@ -241,7 +241,7 @@ void TestStartState::readingFieldsLookAsEveryField()
     std::unique_ptr<Tervalink> plain = newWindow();
     const auto readings = [](Tervalink &window) {
         Ui::Tervalink *ui = window.form();
-        return QList<QLineEdit *>{ui->Battery_l, ui->Kat_l, ui->X_l, ui->Y_l,
+        return QList<QLineEdit *>{ui->Battery_l, ui->Kat_l, ui->X_l,  ui->Y_l,
                                   ui->Z_l,       ui->Hz_l,  ui->T1_l, ui->Pressure_l};
     };
     for (QLineEdit *field : readings(*plain)) {

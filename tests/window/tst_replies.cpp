@@ -556,7 +556,7 @@ void TestReplies::readingsLookNotLiveWithoutLink()
 {
     QFETCH(bool, lost);
     Ui::Tervalink *ui = m_window->form();
-    const QList<QLineEdit *> readings = {ui->Battery_l, ui->Kat_l, ui->X_l, ui->Y_l,
+    const QList<QLineEdit *> readings = {ui->Battery_l, ui->Kat_l, ui->X_l,  ui->Y_l,
                                          ui->Z_l,       ui->Hz_l,  ui->T1_l, ui->Pressure_l};
     const QList<QWidget *> strips = {ui->fuse_para1_g, ui->fuse_para2_g, ui->fuse_stage2_g};
     const QList<QWidget *> labels = {ui->fuse_para1_l, ui->fuse_para2_l, ui->fuse_stage2_l};

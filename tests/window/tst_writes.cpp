@@ -1094,8 +1094,9 @@ void TestWrites::fireAfterLinkLost_data()
     QTest::newRow("fuse_para1_b") << "fuse_para1_b" << one;
     QTest::newRow("fuse_para2_b") << "fuse_para2_b" << one;
     QTest::newRow("fuse_stage2_b") << "fuse_stage2_b" << one;
-    QTest::newRow("fuse_all_b")
-        << "fuse_all_b" << QStringLiteral("Kestrolog nie podłączony,\nnie można wyzwolić zapalników.");
+    QTest::newRow("fuse_all_b") << "fuse_all_b"
+                                << QStringLiteral(
+                                       "Kestrolog nie podłączony,\nnie można wyzwolić zapalników.");
 }
 
 // The recorder is unplugged while the firing question is open and the user then answers yes:
