@@ -52,6 +52,25 @@ ReplyKind referenceKind(const QString &line)
     return ReplyKind::Unrecognised;
 }
 
+// What a reading field of `width` characters shows never states another number than the value,
+// to the digits it shows: the shown text is the value cut (after rounding to six digits), or
+// the overflow mark.
+void checkFieldText(double value, int width)
+{
+    const QString shown = readingText(value, width);
+    if (shown.isEmpty() || shown.size() > width)
+        fail("a field text is empty or wider than its field", shown);
+    if (!std::isfinite(value) || shown == QString(width, QLatin1Char(kReadingOverflow)))
+        return;
+    bool ok = false;
+    const double back = shown.toDouble(&ok);
+    const int point = shown.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : int(shown.size()) - point - 1;
+    const double lastDigit = std::pow(10.0, -decimals);
+    if (!ok || std::fabs(back - value) > lastDigit + 5e-6 * std::fabs(value))
+        fail("a field text states another number than its value", shown);
+}
+
 // The conversions of the live readings must take any text of a measurement line: no undefined
 // behaviour, and a shown reading reads back as the number it stands for (six digits).
 void checkReadings(const QStringList &fields)
@@ -71,6 +90,8 @@ void checkReadings(const QStringList &fields)
             if (!ok || std::fabs(back - value) > 1e-5 * std::fabs(value))
                 fail("a shown reading does not read back as its value", shown);
         }
+        for (const int width : {4, 5}) // the widths of the temperature and acceleration fields
+            checkFieldText(value, width);
         const float before = smoothed;
         const float step = smoothInto(smoothed, value, zeroOffset, divisor);
         if (!std::isfinite(smoothed))

@@ -283,8 +283,16 @@ void Tervalink::fireIgniter(const char *question, const char *yesText, const cha
     box.button(QMessageBox::Yes)->setText(tr(yesText));
     box.button(QMessageBox::No)->setText(tr(noText));
     box.setIcon(QMessageBox::Warning);
-    if (box.exec() == QMessageBox::Yes)
-        tervalinkport::send(command);
+    if (box.exec() != QMessageBox::Yes)
+        return;
+    // The link may have gone while the question was open: say so rather than firing into
+    // nothing.
+    if (linkState != RecorderConnected || tervalinkport::hasFatalError()) {
+        QMessageBox lost;
+        showNotConnected(lost, tr(notConnectedText));
+        return;
+    }
+    tervalinkport::send(command);
 }
 
 void Tervalink::fuse_para1Handler()

@@ -3,6 +3,7 @@
 // first page, second page, measurement stream) by sending the next command after each reply.
 #include "tervalink.h"
 
+#include "framepacer.h"
 #include "looks.h"
 #include "parametermap.h"
 #include "readings.h"
@@ -29,29 +30,40 @@ void showCritical(const QString &text)
 }
 
 // Readings arrive a few hundred times a second: a widget is only touched when what it shows
-// changes, because setStyleSheet restyles and setText re-lays out even for the same value.
-void setStyleSheetIfChanged(QWidget *widget, const QString &styleSheet)
+// changes, because setStyleSheet restyles and setText re-lays out even for the same value. Each
+// change is told to the frame pacer, which paints the changes of one display frame together.
+void setStyleSheetIfChanged(FramePacer *pacer, QWidget *widget, const QString &styleSheet)
 {
-    if (widget->styleSheet() != styleSheet)
+    if (widget->styleSheet() != styleSheet) {
         widget->setStyleSheet(styleSheet);
+        pacer->readingChanged();
+    }
 }
 
-void setTextIfChanged(QLineEdit *field, const QString &text)
+void setTextIfChanged(FramePacer *pacer, QLineEdit *field, const QString &text)
 {
     // A line edit keeps at most maxLength characters of what it is given.
-    if (field->text() != text.left(field->maxLength()))
+    if (field->text() != text.left(field->maxLength())) {
         field->setText(text);
+        pacer->readingChanged();
+    }
 }
 
-void showIgniter(const QString &state, QWidget *strip, QWidget *label)
+void showIgniter(FramePacer *pacer, const QString &state, QWidget *strip, QWidget *label)
 {
     if (state == QLatin1String("1")) {
-        setStyleSheetIfChanged(strip, QStringLiteral("background-color: rgb(255, 0, 0);"));
-        setStyleSheetIfChanged(label, QStringLiteral("color: black;"));
+        setStyleSheetIfChanged(pacer, strip, QStringLiteral("background-color: rgb(255, 0, 0);"));
+        setStyleSheetIfChanged(pacer, label, QStringLiteral("color: black;"));
     } else if (state == QLatin1String("0")) {
-        setStyleSheetIfChanged(strip, QStringLiteral("background-color: black;"));
-        setStyleSheetIfChanged(label, QStringLiteral("color: white;"));
+        setStyleSheetIfChanged(pacer, strip, QStringLiteral("background-color: black;"));
+        setStyleSheetIfChanged(pacer, label, QStringLiteral("color: white;"));
     }
+}
+
+// The text a reading field shows for a number: never cut so that it states another number.
+QString fieldText(const QLineEdit *field, double value)
+{
+    return kestrolog::readingText(value, field->maxLength());
 }
 } // namespace
 
@@ -158,10 +170,56 @@ void Tervalink::showPageField(int address, const QString &text)
     markSaved(address);
 }
 
+namespace {
+QList<QLineEdit *> readingFields(Ui::Tervalink *ui)
+{
+    return {ui->Battery_l, ui->Kat_l, ui->X_l,  ui->Y_l,
+            ui->Z_l,       ui->Hz_l,  ui->T1_l, ui->Pressure_l};
+}
+
+QList<QWidget *> igniterIndicators(Ui::Tervalink *ui)
+{
+    return {ui->fuse_para1_g, ui->fuse_para1_l,  ui->fuse_para2_g,
+            ui->fuse_para2_l, ui->fuse_stage2_g, ui->fuse_stage2_l};
+}
+} // namespace
+
+// Last texts stay readable, but greyed: nothing says any longer what the recorder measures, and
+// an igniter strip left red ("firing") by the last line would be a lie.
+void Tervalink::showReadingsNotLive()
+{
+    if (readingsNotLive)
+        return;
+    readingsNotLive = true;
+    for (QLineEdit *field : readingFields(ui))
+        field->setEnabled(false);
+    igniterLooksBeforeLoss.clear();
+    const QList<QWidget *> indicators = igniterIndicators(ui);
+    for (int i = 0; i < indicators.size(); ++i) {
+        igniterLooksBeforeLoss << indicators.at(i)->styleSheet();
+        const bool strip = i % 2 == 0;
+        indicators.at(i)->setStyleSheet(
+            QLatin1String(strip ? looks::kIgniterStripNotLive : looks::kIgniterLabelNotLive));
+    }
+}
+
+// The first measurement line after a loss: the indicators go back to what they showed, and the
+// line itself then moves them as usual.
+void Tervalink::showReadingsLive()
+{
+    readingsNotLive = false;
+    for (QLineEdit *field : readingFields(ui))
+        field->setEnabled(true);
+    const QList<QWidget *> indicators = igniterIndicators(ui);
+    for (int i = 0; i < indicators.size() && i < igniterLooksBeforeLoss.size(); ++i)
+        indicators.at(i)->setStyleSheet(igniterLooksBeforeLoss.at(i));
+    igniterLooksBeforeLoss.clear();
+    framePacer->readingChanged();
+}
+
 void Tervalink::handleMeasurement(const QStringList &fields)
 {
     namespace m = kestrolog::measurement;
-    using kestrolog::formatReading;
     using kestrolog::readingNumber;
     using kestrolog::smoothInto;
 
@@ -171,17 +229,21 @@ void Tervalink::handleMeasurement(const QStringList &fields)
     const float hz =
         smoothInto(filteredHz, readingNumber(fields.at(m::kRawHighX)), Ha_0_g, countsPerGHigh);
 
-    setTextIfChanged(ui->X_l, formatReading(x));
-    setTextIfChanged(ui->Y_l, formatReading(y));
-    setTextIfChanged(ui->Z_l, formatReading(z));
-    setTextIfChanged(ui->Hz_l, formatReading(hz));
-    setTextIfChanged(ui->T1_l, formatReading(readingNumber(fields.at(m::kTemperature))));
-    setTextIfChanged(ui->Pressure_l, fields.at(m::kPressure));
-    setTextIfChanged(ui->Kat_l, fields.at(m::kAngle));
+    if (readingsNotLive)
+        showReadingsLive();
 
-    showIgniter(fields.at(m::kPar1), ui->fuse_para1_g, ui->fuse_para1_l);
-    showIgniter(fields.at(m::kPar2), ui->fuse_para2_g, ui->fuse_para2_l);
-    showIgniter(fields.at(m::kStage2), ui->fuse_stage2_g, ui->fuse_stage2_l);
+    setTextIfChanged(framePacer, ui->X_l, fieldText(ui->X_l, x));
+    setTextIfChanged(framePacer, ui->Y_l, fieldText(ui->Y_l, y));
+    setTextIfChanged(framePacer, ui->Z_l, fieldText(ui->Z_l, z));
+    setTextIfChanged(framePacer, ui->Hz_l, fieldText(ui->Hz_l, hz));
+    setTextIfChanged(framePacer, ui->T1_l,
+                     fieldText(ui->T1_l, readingNumber(fields.at(m::kTemperature))));
+    setTextIfChanged(framePacer, ui->Pressure_l, fields.at(m::kPressure));
+    setTextIfChanged(framePacer, ui->Kat_l, fields.at(m::kAngle));
 
-    setTextIfChanged(ui->Battery_l, fields.at(m::kBattery));
+    showIgniter(framePacer, fields.at(m::kPar1), ui->fuse_para1_g, ui->fuse_para1_l);
+    showIgniter(framePacer, fields.at(m::kPar2), ui->fuse_para2_g, ui->fuse_para2_l);
+    showIgniter(framePacer, fields.at(m::kStage2), ui->fuse_stage2_g, ui->fuse_stage2_l);
+
+    setTextIfChanged(framePacer, ui->Battery_l, fields.at(m::kBattery));
 }

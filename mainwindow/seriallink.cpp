@@ -1,5 +1,6 @@
 // Serial link: finding the ports that open, connecting, disconnecting, and noticing a port
-// that the operating system has lost.
+// that the operating system has lost. Once the link is gone the readings are greyed: they
+// keep their last texts but no longer look live.
 #include "tervalink.h"
 
 #include "looks.h"
@@ -41,20 +42,32 @@ void Tervalink::rescanHandler()
         }
     }
 
-    if (ui->com_number->count() == 0) {
-        const QStringList refused = tervalinkport::inaccessibleAdapters();
-        if (!refused.isEmpty()) {
-            qDebug() << "present but not accessible:" << refused;
-            ui->statusBar->showMessage(
-                tr("Port %1 istnieje, ale brak uprawnień do jego otwarcia (grupa dialout)")
-                    .arg(refused.join(QStringLiteral(", "))));
-        }
+    // The hint names what this scan found: an earlier one goes once ports are listed or the
+    // refused adapters have gone.
+    const QString earlierHint =
+        inaccessiblePorts.isEmpty() ? QString() : permissionHint(inaccessiblePorts);
+    inaccessiblePorts =
+        ui->com_number->count() == 0 ? tervalinkport::inaccessibleAdapters() : QStringList();
+    if (!inaccessiblePorts.isEmpty()) {
+        qDebug() << "present but not accessible:" << inaccessiblePorts;
+        ui->statusBar->showMessage(permissionHint(inaccessiblePorts));
+    } else if (!earlierHint.isEmpty() && ui->statusBar->currentMessage() == earlierHint) {
+        ui->statusBar->clearMessage();
     }
 
     ui->rescan->setText(tr("Przeskanuj"));
     ui->rescan->show();
     ui->rescan_pb->hide();
     ui->rescan->setStyleSheet(QStringLiteral("color: black"));
+}
+
+QString Tervalink::permissionHint(const QStringList &devices)
+{
+    if (devices.size() == 1)
+        return tr("Port %1 istnieje, ale brak uprawnień do jego otwarcia (grupa dialout)")
+            .arg(devices.first());
+    return tr("Porty %1 istnieją, ale brak uprawnień do ich otwarcia (grupa dialout)")
+        .arg(devices.join(QStringLiteral(", ")));
 }
 
 void Tervalink::polaczHandler()
@@ -94,6 +107,7 @@ void Tervalink::polaczHandler()
     ui->statusBar->showMessage(tr("Rozlaczono"));
     showLinkState(QT_TR_NOOP("NIE POŁĄCZONY"), looks::kNotConnected, QT_TR_NOOP("Połącz"));
     linkState = NotConnected;
+    showReadingsNotLive();
 }
 
 void Tervalink::showLinkState(const char *text, const char *styleSheet, const char *buttonCaption)
@@ -125,6 +139,7 @@ void Tervalink::onPortError()
             linkState = NotConnected;
             showLinkState(QT_TR_NOOP("NIE POŁĄCZONY"), looks::kNotConnected, QT_TR_NOOP("Połącz"));
             ui->statusBar->showMessage(tr("Utracono połączenie z portem"));
+            showReadingsNotLive();
         },
         Qt::QueuedConnection);
 }

@@ -6,6 +6,7 @@
 #include "protocol.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -43,6 +44,10 @@ extern float filteredX;
 extern float filteredY;
 extern float filteredZ;
 extern float filteredHz;
+
+// USB serial adapters that the last scan found present but not open to this user, named in
+// the status bar's hint when the scan listed nothing.
+extern QStringList inaccessiblePorts;
 
 // Received text not yet consumed as complete lines by onDataAvailable.
 extern kestrolog::LineFramer receiveBuffer;

@@ -1,14 +1,21 @@
 #include "tervalink.h"
 
+#include "framepacer.h"
 #include "looks.h"
 #include "parametermap.h"
+#include "readingfieldstyle.h"
 #include "serialport.h"
 #include "state.h"
 #include "ui_tervalink.h"
 
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegExpValidator>
 #include <QSerialPort>
 #include <QTimer>
+
+#include <algorithm>
 
 QSerialPort *serialPort = tervalinkport::createPort();
 int linkState = NotConnected;
@@ -35,10 +42,13 @@ float filteredY = 0;
 float filteredZ = 0;
 float filteredHz = 0;
 
+QStringList inaccessiblePorts;
+
 kestrolog::LineFramer receiveBuffer;
 char commandBuffer[kestrolog::kCommandBufferSize];
 
-Tervalink::Tervalink(QWidget *parent) : QMainWindow(parent), ui(new Ui::Tervalink)
+Tervalink::Tervalink(QWidget *parent)
+    : QMainWindow(parent), ui(new Ui::Tervalink), framePacer(new FramePacer(this))
 {
     Q_ASSERT(kestrolog::parameters().size() == kParameterCount); // one flag per table row
     ui->setupUi(this);
@@ -85,6 +95,10 @@ Tervalink::Tervalink(QWidget *parent) : QMainWindow(parent), ui(new Ui::Tervalin
     ui->second_engine_delay_trigger3_qlabel->setWordWrap(true);
     ui->second_engine_delay_trigger4_qlabel->setWordWrap(true);
 
+    ReadingFieldStyle::apply(
+        {ui->Battery_l, ui->Kat_l, ui->X_l, ui->Y_l, ui->Z_l, ui->Hz_l, ui->T1_l, ui->Pressure_l},
+        this);
+
     connect(serialPort, &QSerialPort::errorOccurred, this, &Tervalink::onPortError);
 }
 
@@ -93,6 +107,29 @@ Tervalink::~Tervalink()
     tervalinkport::send(kestrolog::kCmdStreamOff);
     tervalinkport::closeFlushed();
     delete ui;
+}
+
+void Tervalink::closeEvent(QCloseEvent *event)
+{
+    const bool unsaved =
+        std::any_of(fieldEdited.cbegin(), fieldEdited.cend(), [](bool edited) { return edited; });
+    if (unsaved) {
+        QMessageBox box;
+        box.setIcon(QMessageBox::Warning);
+        box.setText(tr("Niektóre zmienione pola (różowe) nie zostały zapisane w Kestrologu.\n"
+                       "Czy na pewno chcesz zamknąć program bez zapisywania zmian?"));
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        // Enter, Escape and the box's own close button all keep the window and the edits.
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        box.button(QMessageBox::Yes)->setText(tr("Tak, zamknij bez zapisywania"));
+        box.button(QMessageBox::No)->setText(tr("Nie, nie zamykaj programu"));
+        if (box.exec() != QMessageBox::Yes) {
+            event->ignore();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(event);
 }
 
 QLineEdit *Tervalink::fieldOf(int address) const

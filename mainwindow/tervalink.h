@@ -34,6 +34,8 @@
 #include <QMainWindow>
 #include <QVector>
 
+class FramePacer;
+
 namespace Ui {
 class Tervalink;
 }
@@ -49,6 +51,18 @@ public:
 
     // The form, for the tests that drive the window as a user would.
     Ui::Tervalink *form() const { return ui; }
+
+    // The status bar's hint after a scan that listed nothing because the user may not open the
+    // USB serial adapters that are present (one name, or several).
+    static QString permissionHint(const QStringList &devices);
+
+    // The text of the help box for each system: how to find the recorder's port there.
+    enum class HelpFor { Windows, Linux };
+    static QString helpText(HelpFor system);
+
+protected:
+    // Closing with edited fields that the recorder has not confirmed asks first.
+    void closeEvent(QCloseEvent *event) override;
 
 public slots:
     void fuse_para1Handler();
@@ -100,6 +114,8 @@ private:
     void handleFirstPage(const QStringList &fields);
     void handleSecondPage(const QStringList &fields);
     void handleMeasurement(const QStringList &fields);
+    void showReadingsNotLive();
+    void showReadingsLive();
     void showPageField(int address, const QString &text);
 
     // Configuration operations (configuration.cpp)
@@ -113,4 +129,9 @@ private:
     class QLineEdit *fieldOf(int address) const;
 
     Ui::Tervalink *ui;
+    FramePacer *framePacer; // owned by the window
+    // Greyed after the link is gone, until measurement lines come again; while greyed, the
+    // igniter strips' and their labels' style sheets of before are kept here.
+    bool readingsNotLive = false;
+    QStringList igniterLooksBeforeLoss;
 };

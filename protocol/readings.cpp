@@ -38,4 +38,17 @@ QString formatReading(double value)
     return QStringLiteral("%1").arg(value, 0, 'g', 6);
 }
 
+QString readingText(double value, int width)
+{
+    QString text = formatReading(value);
+    if (std::isfinite(value) && text.contains(QLatin1Char('e')))
+        text = QString::number(value, 'f', width); // only digits past the width round
+    int integerLength = text.indexOf(QLatin1Char('.'));
+    if (integerLength < 0)
+        integerLength = text.size();
+    if (integerLength > width)
+        return QString(width, QLatin1Char(kReadingOverflow));
+    return text.left(width);
+}
+
 } // namespace kestrolog

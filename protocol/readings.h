@@ -22,4 +22,14 @@ double readingNumber(const QString &field);
 // exponent notation outside 1e-4 .. 1e6, "inf" and "nan" for non-finite values.
 QString formatReading(double value);
 
+// What a reading field that holds `width` characters shows for a value: formatReading()'s
+// text cut to the width, as a line edit cuts it, unless the cut would state another number.
+// A text with an exponent (1e-4 > |value|, or |value| >= 1e6) loses the exponent to the cut,
+// so it is written in fixed notation first (5.788e-05 shows as 0.000); a value whose integer
+// part does not fit shows as kReadingOverflow, repeated to the width.
+QString readingText(double value, int width);
+
+// The mark of a value too large for its field; it cannot be read as a number.
+constexpr char kReadingOverflow = '#';
+
 } // namespace kestrolog

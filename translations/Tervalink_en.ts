@@ -980,5 +980,47 @@ window and the values allowed. Text in quotes is written exactly as it stands.
         <source>Pomoc: tervalink-cli --help</source>
         <translation>Help: tervalink-cli --help</translation>
     </message>
+    <message>
+        <source>Pomoc programu Tervalink
+
+Program Tervalink służy do konfigurowania parametrów w rejestratorze danych &quot;Kestrolog&quot;.
+Aby połączyć się z Kestrologem należy wykonać następujące czynności w podanej kolejności:
+1. Podłączyć Kestrolog poprzez kabel USB do komputera,
+2. Włączyć program Tervalink,
+3. Wybrać port, do którego dołączony jest Kestrolog. Zwykle właściwy port powinien być wybrany od razu po włączeniu programu, jeśli jednak tak nie jest lub program włączono przed podłączeniem Kestrologa należy kliknąć przycisk &quot;Przeskanuj&quot; i spróbować połączyć się z właściwym portem. Zwykle powinien być jeden wykryty port,
+Jeśli na liście jest więcej niż jeden port, należy odłączyć Kestrolog, kliknąć przycisk &quot;Przeskanuj&quot; i sprawdzić, który port zniknął z listy - to port Kestrologa, o nazwie zaczynającej się od &quot;ttyUSB&quot; lub &quot;ttyACM&quot;. Potem podłączyć Kestrolog z powrotem i jeszcze raz kliknąć &quot;Przeskanuj&quot;,
+Jeśli lista pozostaje pusta, a pasek stanu mówi o braku uprawnień (grupa dialout), należy dodać swoje konto do grupy &quot;dialout&quot; poleceniem &quot;sudo usermod -aG dialout $USER&quot;, wylogować się i zalogować ponownie. Jeśli port Kestrologa pojawia się tylko na chwilę i znika, zajmuje go program &quot;brltty&quot; (obsługa monitorów brajlowskich) - jeśli nie jest używany, można go usunąć poleceniem &quot;sudo apt remove brltty&quot;. Jeśli pierwsze połączenie tuż po podłączeniu Kestrologa się nie udaje, port sprawdza program &quot;ModemManager&quot; - należy odczekać 10 sekund i spróbować ponownie,
+4. Kliknąć przycisk &quot;Połącz&quot;,
+5. Kestrolog automatycznie zostanie wykryty i połączy się z programem Tervalink</source>
+        <translation>Tervalink help
+
+Tervalink is used to configure the parameters of the &quot;Kestrolog&quot; flight data recorder.
+To connect to the Kestrolog, carry out the following steps in this order:
+1. Connect the Kestrolog to the computer with a USB cable,
+2. Start Tervalink,
+3. Select the port the Kestrolog is connected to. The right port is usually selected as soon as the program starts; if it is not, or if the program was started before the Kestrolog was connected, click the &quot;Rescan&quot; button and try to connect to the right port. Usually exactly one port should be found,
+If there is more than one port in the list, unplug the Kestrolog, click the &quot;Rescan&quot; button and see which port has gone from the list - that is the Kestrolog&apos;s port, with a name beginning with &quot;ttyUSB&quot; or &quot;ttyACM&quot;. Then plug the Kestrolog in again and click &quot;Rescan&quot; once more,
+If the list stays empty and the status bar says you have no permission (dialout group), add your account to the &quot;dialout&quot; group with the command &quot;sudo usermod -aG dialout $USER&quot;, then log out and log in again. If the Kestrolog&apos;s port appears only for a moment and vanishes, the program &quot;brltty&quot; (support for Braille displays) takes it - if you do not use it, remove it with the command &quot;sudo apt remove brltty&quot;. If the first connection right after plugging the Kestrolog in fails, the program &quot;ModemManager&quot; is probing the port - wait 10 seconds and try again,
+4. Click the &quot;Connect&quot; button,
+5. The Kestrolog is detected automatically and connects to Tervalink</translation>
+    </message>
+    <message>
+        <source>Porty %1 istnieją, ale brak uprawnień do ich otwarcia (grupa dialout)</source>
+        <translation>Ports %1 exist, but you have no permission to open them (dialout group)</translation>
+    </message>
+    <message>
+        <source>Niektóre zmienione pola (różowe) nie zostały zapisane w Kestrologu.
+Czy na pewno chcesz zamknąć program bez zapisywania zmian?</source>
+        <translation>Some changed fields (pink) have not been saved in the Kestrolog.
+Do you really want to close the program without saving the changes?</translation>
+    </message>
+    <message>
+        <source>Tak, zamknij bez zapisywania</source>
+        <translation>Yes, close without saving</translation>
+    </message>
+    <message>
+        <source>Nie, nie zamykaj programu</source>
+        <translation>No, don&apos;t close</translation>
+    </message>
 </context>
 </TS>

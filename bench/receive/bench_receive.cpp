@@ -1,17 +1,29 @@
-// The window's receive path under a long stream of measurement lines, through the real port:
-// a shown (offscreen) Tervalink window connects to a pseudo-terminal, the benchmark answers
-// the start sequence as the recorder would, and a child process then writes the lines to the
-// master side while the window's serialPort reads the slave and onDataAvailable handles them.
-// The window's process CPU time (CLOCK_PROCESS_CPUTIME_ID; the writer is another process) is
-// divided by the number of lines and set against the link's full line rate.
+// The window's receive path under a long stream of measurement lines, through the real port,
+// against its floor measured at the same time.
 //
-// Usage: bench_receive [--lines N] [--rate LINES_PER_SECOND | --fast] [--per-write K]
-//   default:       20000 lines at the link's full rate (about 290 lines/s for these 40-byte
-//                  lines, some 70 s), one write per line, so every line wakes the window;
-//   --fast:        the writer does not pace itself, the window takes the lines as fast as it
-//                  can (many lines per read);
-//   --per-write K: K lines per write at the same line rate, as an adapter that collects the
-//                  bytes of a few milliseconds into one USB transfer would deliver them.
+// Two processes run side by side, each with a pseudo-terminal and a writer process of its own
+// that sends the same lines at the same rate: the window (a shown, offscreen Tervalink that
+// connects to its pseudo-terminal, the benchmark answering the start sequence as the recorder
+// would) and the bare reader (barereader.h: the same port, readyRead, framing and measurement
+// step, no widgets). Each counts its own CPU time (CLOCK_PROCESS_CPUTIME_ID; the writers are
+// other processes) from the first line to the last. This machine's cost of a wake-up changes
+// from minute to minute, so only the ratio of the two, measured together, is comparable
+// between runs.
+//
+// Two runs by default: the link's full line rate (about 290 lines/s for these 40-byte lines,
+// one write per line, so every line wakes the reader), and 20 lines/s, the recorder's usual
+// rate, where every line is a frame of its own.
+//
+// Usage: bench_receive [--lines N] [--rate LINES_PER_SECOND | --fast] [--slow-lines M]
+//                      [--per-write K]
+//   --lines N:      lines of the first run (default 10000, some 35 s);
+//   --rate R:       the first run at R lines/s instead of the link's full rate;
+//   --fast:         the first run without pacing: the readers take the lines as fast as they
+//                   can (many lines per read);
+//   --slow-lines M: lines of the run at 20 lines/s (default 600, 30 s; 0 leaves it out);
+//   --per-write K:  K lines per write at the same line rate, as an adapter that collects the
+//                   bytes of a few milliseconds into one USB transfer delivers them.
+#include "barereader.h"
 #include "linerate.h"
 #include "ptyrecorder.h"
 
@@ -20,8 +32,11 @@
 #include "ui_tervalink.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QSerialPort>
 #include <QTimer>
 
 #include <cstdio>
@@ -33,17 +48,24 @@
 
 namespace {
 
-constexpr double kTargetShareOfCore = 0.01;
-constexpr double kNominalLineBytes = 50; // a measurement line with longer numbers
+constexpr double kTargetRatio = 2.0;            // window / bare reader at the full line rate
+constexpr double kSlowRate = 20;                // lines/s, the emulator's default rate
+constexpr double kTargetShareAtSlowRate = 0.01; // of one core
+constexpr double kNominalLineBytes = 50;        // a measurement line with longer numbers
 constexpr int kReplyTimeoutMs = 5000;
+constexpr int kReadyTimeoutMs = 30000;
 // The first line's pressure field; each line counts up from it, so the pressure shown tells
-// which line the window handled last (six digits fit the field).
+// which line the reader handled last (six digits fit the field).
 constexpr int kFirstPressure = 100000;
+
+enum class Role { Orchestrator, Window, Bare };
 
 struct Options
 {
-    int lines = 20000;
-    double linesPerSecond = -1; // -1: the link's full rate; 0: as fast as the window reads
+    Role role = Role::Orchestrator;
+    int lines = 10000;
+    double linesPerSecond = -1; // -1: the link's full rate; 0: as fast as the reader reads
+    int slowLines = 600;
     int linesPerWrite = 1;
 };
 
@@ -57,12 +79,20 @@ bool parseOptions(int argc, char *argv[], Options *options)
             options->linesPerSecond = QByteArray(argv[++i]).toDouble();
         else if (arg == "--fast")
             options->linesPerSecond = 0;
+        else if (arg == "--slow-lines" && i + 1 < argc)
+            options->slowLines = QByteArray(argv[++i]).toInt();
         else if (arg == "--per-write" && i + 1 < argc)
             options->linesPerWrite = QByteArray(argv[++i]).toInt();
+        else if (arg == "--window-reader")
+            options->role = Role::Window;
+        else if (arg == "--bare-reader")
+            options->role = Role::Bare;
         else
             return false;
     }
-    return options->lines > 0 && options->lines < 900000 && options->linesPerWrite > 0;
+    return options->lines > 0 && options->lines < 900000 && options->slowLines >= 0 &&
+           options->slowLines < 900000 && options->linesPerWrite > 0 &&
+           options->linesPerSecond >= -1;
 }
 
 // Measurement lines as an upright recorder sends them, with a little noise; `writeEnds` marks
@@ -112,6 +142,129 @@ double residentMiB()
     return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// A runtime directory of this run alone (mode 0700), where the window's scan finds the port;
+// removed again at the end.
+class PrivateRuntimeDirectory
+{
+public:
+    PrivateRuntimeDirectory()
+    {
+        QByteArray pattern = "/tmp/bench_receive-XXXXXX";
+        if (::mkdtemp(pattern.data())) {
+            ::chmod(pattern.constData(), 0700);
+            m_path = pattern;
+        }
+    }
+    ~PrivateRuntimeDirectory()
+    {
+        if (!m_path.isEmpty())
+            ::rmdir(m_path.constData());
+    }
+    QString path() const { return QString::fromLocal8Bit(m_path); }
+
+private:
+    QByteArray m_path;
+};
+
+void dropDebugOutput(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtDebugMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// ----- a reader process (window or bare) -----
+
+// What one reader measured from its first line to its last; printed as one line for the
+// orchestrator.
+struct ReaderResult
+{
+    double cpu = 0;
+    double user = 0;
+    double system = 0;
+    double wall = 0;
+    double rssStart = 0;
+    double rssMiddle = 0;
+    double rssEnd = 0;
+};
+
+QByteArray resultLine(const ReaderResult &r)
+{
+    return QStringLiteral("RESULT %1 %2 %3 %4 %5 %6 %7\n")
+        .arg(r.cpu, 0, 'f', 6)
+        .arg(r.user, 0, 'f', 6)
+        .arg(r.system, 0, 'f', 6)
+        .arg(r.wall, 0, 'f', 6)
+        .arg(r.rssStart, 0, 'f', 3)
+        .arg(r.rssMiddle, 0, 'f', 3)
+        .arg(r.rssEnd, 0, 'f', 3)
+        .toLatin1();
+}
+
+bool parseResult(const QByteArray &line, ReaderResult *r)
+{
+    const QList<QByteArray> parts = line.trimmed().split(' ');
+    if (parts.size() != 8 || parts.at(0) != "RESULT")
+        return false;
+    double *fields[] = {&r->cpu,      &r->user,      &r->system, &r->wall,
+                        &r->rssStart, &r->rssMiddle, &r->rssEnd};
+    for (int i = 0; i < 7; ++i) {
+        bool ok = false;
+        *fields[i] = parts.at(i + 1).toDouble(&ok);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// Tells the orchestrator that this reader is set up, and waits for its word to begin.
+bool reportReadyAndWait()
+{
+    static const char kReady[] = "READY\n";
+    if (::write(STDOUT_FILENO, kReady, sizeof kReady - 1) != ssize_t(sizeof kReady - 1))
+        return false;
+    char go = 0;
+    return ::read(STDIN_FILENO, &go, 1) == 1 && go == 'g';
+}
+
+// The measured stretch of a reader: CPU, wall time and memory from the first line on.
+class Stretch
+{
+public:
+    void start()
+    {
+        m_rssStart = residentMiB();
+        ::getrusage(RUSAGE_SELF, &m_usageStart);
+        m_cpuStart = processCpuSeconds();
+        m_wall.start();
+    }
+    void noteMiddle()
+    {
+        if (m_rssMiddle == 0)
+            m_rssMiddle = residentMiB();
+    }
+    ReaderResult finish() const
+    {
+        ReaderResult r;
+        r.cpu = processCpuSeconds() - m_cpuStart;
+        r.wall = double(m_wall.nsecsElapsed()) / 1e9;
+        rusage usageEnd;
+        ::getrusage(RUSAGE_SELF, &usageEnd);
+        r.user = rusageSeconds(usageEnd.ru_utime) - rusageSeconds(m_usageStart.ru_utime);
+        r.system = rusageSeconds(usageEnd.ru_stime) - rusageSeconds(m_usageStart.ru_stime);
+        r.rssStart = m_rssStart;
+        r.rssMiddle = m_rssMiddle;
+        r.rssEnd = residentMiB();
+        return r;
+    }
+
+private:
+    double m_rssStart = 0;
+    double m_rssMiddle = 0;
+    rusage m_usageStart{};
+    double m_cpuStart = 0;
+    QElapsedTimer m_wall;
+};
+
 // Runs the event loop until the window has sent `command`, at most kReplyTimeoutMs.
 bool waitForCommand(PtyRecorder &recorder, QByteArray &received, const QByteArray &command)
 {
@@ -151,54 +304,12 @@ bool answerStartSequence(PtyRecorder &recorder)
     return linkState == RecorderConnected;
 }
 
-// A runtime directory of this run alone (mode 0700), where the window's scan finds the port;
-// removed again at the end.
-class PrivateRuntimeDirectory
+// The whole of one reader process: its pseudo-terminal and writer, then the window or the
+// bare reader.
+int runReader(int argc, char *argv[], const Options &options)
 {
-public:
-    PrivateRuntimeDirectory()
-    {
-        QByteArray pattern = "/tmp/bench_receive-XXXXXX";
-        if (::mkdtemp(pattern.data())) {
-            ::chmod(pattern.constData(), 0700);
-            m_path = pattern;
-        }
-    }
-    ~PrivateRuntimeDirectory()
-    {
-        if (!m_path.isEmpty())
-            ::rmdir(m_path.constData());
-    }
-    QString path() const { return QString::fromLocal8Bit(m_path); }
-
-private:
-    QByteArray m_path;
-};
-
-void dropDebugOutput(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-} // namespace
-
-int main(int argc, char *argv[])
-{
-    Options options;
-    if (!parseOptions(argc, argv, &options)) {
-        std::fprintf(stderr,
-                     "usage: %s [--lines N] [--rate LINES_PER_SECOND | --fast] [--per-write K]\n",
-                     argv[0]);
-        return 2;
-    }
     QVector<int> writeEnds;
     const QByteArray stream = measurementStream(options.lines, options.linesPerWrite, &writeEnds);
-    const double bytesPerLine = double(stream.size()) / options.lines;
-    const double linkRate = linkLinesPerSecond(bytesPerLine);
-    if (options.linesPerSecond < 0)
-        options.linesPerSecond = linkRate;
-
     const PrivateRuntimeDirectory runtimeDirectory;
     const QString runtime = runtimeDirectory.path();
     if (runtime.isEmpty()) {
@@ -209,10 +320,12 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    // Port locks are named after the link's file name alone: a number of this process's own.
+    // Port locks are named after the link's file name alone: a number of this process's own,
+    // the window's and the bare reader's from ranges of their own.
+    const int portNumber = (options.role == Role::Bare ? 131 : 16) + int(::getpid()) % 115;
     PtyRecorder recorder;
     QString error;
-    if (!recorder.open(runtime, 16 + int(::getpid()) % 230, &error) ||
+    if (!recorder.open(runtime, portNumber, &error) ||
         !recorder.forkWriter(stream, writeEnds, options.linesPerSecond / options.linesPerWrite,
                              &error)) {
         std::fprintf(stderr, "bench_receive: %s\n", qPrintable(error));
@@ -220,92 +333,256 @@ int main(int argc, char *argv[])
     }
 
     qInstallMessageHandler(dropDebugOutput);
-    QApplication application(argc, argv);
-    Tervalink window;
-    window.show();
-    QCoreApplication::processEvents(); // the start-up scan
-    QComboBox *ports = window.form()->com_number;
-    ports->setCurrentIndex(ports->findText(recorder.listedName()));
-    if (ports->currentText() != recorder.listedName()) {
-        std::fprintf(stderr, "bench_receive: %s is not in the port list\n",
-                     qPrintable(recorder.listedName()));
-        return 1;
-    }
-    window.form()->polacz->click();
-    if (!answerStartSequence(recorder))
-        return 1;
-
-    // Let the window settle (first paints after the pages) before measuring.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 300)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-
     const QString lastPressure = QString::number(kFirstPressure + options.lines);
     const int middleLine = options.lines / 2;
-    const double rssStart = residentMiB();
-    double rssMiddle = 0;
-    rusage usageStart;
-    ::getrusage(RUSAGE_SELF, &usageStart);
-    const double cpuStart = processCpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    recorder.startWriter();
-
-    // The pressure field shows which line the window handled last; watching it costs no wake-up
-    // of its own.
-    bool finished = false;
-    QObject::connect(window.form()->Pressure_l, &QLineEdit::textChanged, [&](const QString &shown) {
-        if (rssMiddle == 0 && shown.toInt() - kFirstPressure >= middleLine)
-            rssMiddle = residentMiB();
-        if (shown == lastPressure) {
-            finished = true;
-            QCoreApplication::quit();
-        }
-    });
     const double expectedSeconds =
         options.linesPerSecond > 0 ? options.lines / options.linesPerSecond : 0;
-    QTimer::singleShot(int((expectedSeconds * 1.5 + 60) * 1000), &QCoreApplication::quit);
-    application.exec();
+    const int deadlineMs = int((expectedSeconds * 1.5 + 60) * 1000);
+    Stretch stretch;
+    bool finished = false;
+    QString lastShown;
 
-    const double cpu = processCpuSeconds() - cpuStart;
-    const double seconds = wall.nsecsElapsed() / 1e9;
-    rusage usageEnd;
-    ::getrusage(RUSAGE_SELF, &usageEnd);
-    const double rssEnd = residentMiB();
+    if (options.role == Role::Bare) {
+        QCoreApplication application(argc, argv);
+        QSerialPort port;
+        port.setPortName(QDir(runtime).filePath(recorder.listedName()));
+        port.setBaudRate(QSerialPort::Baud115200);
+        port.setDataBits(QSerialPort::Data8);
+        port.setFlowControl(QSerialPort::NoFlowControl);
+        port.setParity(QSerialPort::NoParity);
+        port.setStopBits(QSerialPort::OneStop);
+        if (!port.open(QIODevice::ReadWrite)) {
+            std::fprintf(stderr, "bench_receive: the bare reader cannot open %s\n",
+                         qPrintable(port.portName()));
+            return 1;
+        }
+        BareReader reader(&port, lastPressure);
+        if (!reportReadyAndWait())
+            return 1;
+        stretch.start();
+        recorder.startWriter();
+        QTimer middle;
+        QObject::connect(&middle, &QTimer::timeout, [&] {
+            if (reader.lines() >= middleLine) {
+                stretch.noteMiddle();
+                middle.stop();
+            }
+        });
+        middle.start(1000);
+        QTimer::singleShot(deadlineMs, &QCoreApplication::quit);
+        application.exec();
+        finished = reader.finished();
+        lastShown = QString::number(reader.lines());
+    } else {
+        QApplication application(argc, argv);
+        Tervalink window;
+        window.show();
+        QCoreApplication::processEvents(); // the start-up scan
+        QComboBox *ports = window.form()->com_number;
+        ports->setCurrentIndex(ports->findText(recorder.listedName()));
+        if (ports->currentText() != recorder.listedName()) {
+            std::fprintf(stderr, "bench_receive: %s is not in the port list\n",
+                         qPrintable(recorder.listedName()));
+            return 1;
+        }
+        window.form()->polacz->click();
+        if (!answerStartSequence(recorder))
+            return 1;
+        // Let the window settle (first paints after the pages) before measuring.
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
+        if (!reportReadyAndWait())
+            return 1;
+        stretch.start();
+        recorder.startWriter();
+        // The pressure field shows which line the window handled last; watching it costs no
+        // wake-up of its own.
+        QObject::connect(window.form()->Pressure_l, &QLineEdit::textChanged,
+                         [&](const QString &shown) {
+                             if (shown.toInt() - kFirstPressure >= middleLine)
+                                 stretch.noteMiddle();
+                             if (shown == lastPressure) {
+                                 finished = true;
+                                 QCoreApplication::quit();
+                             }
+                         });
+        QTimer::singleShot(deadlineMs, &QCoreApplication::quit);
+        application.exec();
+        lastShown = window.form()->Pressure_l->text();
+    }
+
+    const ReaderResult result = stretch.finish();
     if (!finished) {
         recorder.stopWriter();
-        std::fprintf(stderr, "bench_receive: the window showed line %s of %d after %.0f s\n",
-                     qPrintable(window.form()->Pressure_l->text()), options.lines, seconds);
+        std::fprintf(stderr, "bench_receive: the %s reader got to %s of %d lines\n",
+                     options.role == Role::Bare ? "bare" : "window", qPrintable(lastShown),
+                     options.lines);
         return 1;
     }
     if (!recorder.waitForWriter()) {
         std::fprintf(stderr, "bench_receive: the writer failed\n");
         return 1;
     }
+    const QByteArray line = resultLine(result);
+    return ::write(STDOUT_FILENO, line.constData(), size_t(line.size())) == line.size() ? 0 : 1;
+}
 
-    const double perLine = cpu / options.lines;
-    const double share = perLine * linkRate;
-    const QString written =
-        options.linesPerSecond > 0
-            ? QStringLiteral("at %1 lines/s").arg(options.linesPerSecond, 0, 'f', 0)
-            : QStringLiteral("as fast as the window takes them");
-    std::printf("receive path: %d measurement lines of %.1f bytes through a pseudo-terminal, %d "
-                "per write, written %s\n",
-                options.lines, bytesPerLine, options.linesPerWrite, qPrintable(written));
-    std::printf("wall time %.2f s (%.0f lines/s); window CPU %.3f s (user %.3f s, system %.3f s)\n",
-                seconds, options.lines / seconds, cpu,
-                rusageSeconds(usageEnd.ru_utime) - rusageSeconds(usageStart.ru_utime),
-                rusageSeconds(usageEnd.ru_stime) - rusageSeconds(usageStart.ru_stime));
-    std::printf("CPU per line: %.1f us\n", perLine * 1e6);
-    std::printf("share of one core at the link's full line rate (%.0f lines/s of these lines at "
-                "115200 baud): %.2f %% (target: at most %.0f %%) %s\n",
-                linkRate, share * 100, kTargetShareOfCore * 100,
-                share <= kTargetShareOfCore ? "met" : "MISSED");
-    std::printf("  (at %.0f lines/s, the rate of 50-byte lines: %.2f %%)\n",
+// ----- the orchestrator -----
+
+// Starts one reader process and waits until it is set up.
+bool startReader(QProcess &process, const char *roleSwitch, int lines, double linesPerSecond,
+                 int linesPerWrite)
+{
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(),
+                  {QLatin1String(roleSwitch), QStringLiteral("--lines"), QString::number(lines),
+                   QStringLiteral("--rate"), QString::number(linesPerSecond, 'f', 3),
+                   QStringLiteral("--per-write"), QString::number(linesPerWrite)});
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray output;
+    while (!output.contains('\n')) {
+        if (clock.elapsed() > kReadyTimeoutMs || !process.waitForReadyRead(1000)) {
+            if (process.state() == QProcess::NotRunning || clock.elapsed() > kReadyTimeoutMs)
+                return false;
+            continue;
+        }
+        output += process.readAllStandardOutput();
+    }
+    return output == "READY\n";
+}
+
+bool finishReader(QProcess &process, int timeoutMs, ReaderResult *result)
+{
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    return process.exitCode() == 0 && parseResult(process.readAllStandardOutput(), result);
+}
+
+struct RunResult
+{
+    double linesPerSecond = 0; // as written; 0: as fast as the readers take them
+    int lines = 0;
+    ReaderResult window;
+    ReaderResult bare;
+    double windowPerLine() const { return window.cpu / lines; }
+    double barePerLine() const { return bare.cpu / lines; }
+};
+
+// One run: the window and the bare reader side by side, started together.
+bool measureRun(int lines, double linesPerSecond, int linesPerWrite, RunResult *run)
+{
+    run->lines = lines;
+    run->linesPerSecond = linesPerSecond;
+    QProcess window;
+    QProcess bare;
+    if (!startReader(window, "--window-reader", lines, linesPerSecond, linesPerWrite) ||
+        !startReader(bare, "--bare-reader", lines, linesPerSecond, linesPerWrite)) {
+        std::fprintf(stderr, "bench_receive: a reader did not get ready\n");
+        return false;
+    }
+    window.write("g");
+    bare.write("g");
+    window.waitForBytesWritten();
+    bare.waitForBytesWritten();
+    const double expectedSeconds = linesPerSecond > 0 ? lines / linesPerSecond : 0;
+    const int timeoutMs = int((expectedSeconds * 1.5 + 90) * 1000);
+    const bool windowDone = finishReader(window, timeoutMs, &run->window);
+    const bool bareDone = finishReader(bare, timeoutMs, &run->bare);
+    if (!windowDone || !bareDone) {
+        std::fprintf(stderr, "bench_receive: the %s reader failed\n",
+                     windowDone ? "bare" : "window");
+        return false;
+    }
+    return true;
+}
+
+void printRun(const char *label, const RunResult &run)
+{
+    const QString rate = run.linesPerSecond > 0
+                             ? QStringLiteral("at %1 lines/s").arg(run.linesPerSecond, 0, 'f', 0)
+                             : QStringLiteral("without pacing");
+    std::printf("%s: %d lines written %s\n", label, run.lines, qPrintable(rate));
+    std::printf("  window: CPU %.3f s (user %.3f s, system %.3f s) in %.2f s, %.1f us per line\n",
+                run.window.cpu, run.window.user, run.window.system, run.window.wall,
+                run.windowPerLine() * 1e6);
+    std::printf("  bare reader: CPU %.3f s (user %.3f s, system %.3f s) in %.2f s, %.1f us per "
+                "line\n",
+                run.bare.cpu, run.bare.user, run.bare.system, run.bare.wall,
+                run.barePerLine() * 1e6);
+    std::printf("  window / bare reader: %.2fx\n", run.windowPerLine() / run.barePerLine());
+    if (run.linesPerSecond > 0)
+        std::printf("  share of one core: window %.2f %%, bare reader %.2f %%\n",
+                    run.windowPerLine() * run.linesPerSecond * 100,
+                    run.barePerLine() * run.linesPerSecond * 100);
+}
+
+int orchestrate(int argc, char *argv[], const Options &options)
+{
+    QCoreApplication application(argc, argv);
+    QVector<int> writeEnds;
+    const QByteArray sample = measurementStream(options.lines, options.linesPerWrite, &writeEnds);
+    const double bytesPerLine = double(sample.size()) / options.lines;
+    const double linkRate = linkLinesPerSecond(bytesPerLine);
+    const bool fullRate = options.linesPerSecond < 0;
+    const double firstRate = fullRate ? linkRate : options.linesPerSecond;
+
+    std::printf("receive path: measurement lines of %.1f bytes through a pseudo-terminal, %d per "
+                "write; the window and the bare reader read side by side\n",
+                bytesPerLine, options.linesPerWrite);
+    RunResult first;
+    if (!measureRun(options.lines, firstRate, options.linesPerWrite, &first))
+        return 1;
+    printRun(fullRate ? "at the link's full line rate" : "first run", first);
+    std::printf("  (the window at %.0f lines/s, the rate of 50-byte lines: %.2f %% of a core)\n",
                 linkLinesPerSecond(kNominalLineBytes),
-                perLine * linkLinesPerSecond(kNominalLineBytes) * 100);
-    std::printf("RSS: start %.1f MiB, middle %.1f MiB, end %.1f MiB (end - start %+.2f MiB)\n",
-                rssStart, rssMiddle, rssEnd, rssEnd - rssStart);
+                first.windowPerLine() * linkLinesPerSecond(kNominalLineBytes) * 100);
+    std::printf("  window memory (RSS): start %.1f MiB, middle %.1f MiB, end %.1f MiB (end - "
+                "start %+.2f MiB)\n",
+                first.window.rssStart, first.window.rssMiddle, first.window.rssEnd,
+                first.window.rssEnd - first.window.rssStart);
+
+    RunResult slow;
+    const bool slowRun = options.slowLines > 0;
+    if (slowRun) {
+        if (!measureRun(options.slowLines, kSlowRate, options.linesPerWrite, &slow))
+            return 1;
+        printRun("at 20 lines/s", slow);
+    }
+
+    if (fullRate) {
+        const double ratio = first.windowPerLine() / first.barePerLine();
+        std::printf("target: window <= %.0fx the bare reader at the full line rate: %.2fx %s\n",
+                    kTargetRatio, ratio, ratio <= kTargetRatio ? "met" : "MISSED");
+    }
+    if (slowRun) {
+        const double share = slow.windowPerLine() * kSlowRate;
+        std::printf("target: window <= %.0f %% of a core at %.0f lines/s: %.2f %% %s\n",
+                    kTargetShareAtSlowRate * 100, kSlowRate, share * 100,
+                    share <= kTargetShareAtSlowRate ? "met" : "MISSED");
+    }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    Options options;
+    if (!parseOptions(argc, argv, &options)) {
+        std::fprintf(stderr,
+                     "usage: %s [--lines N] [--rate LINES_PER_SECOND | --fast] [--slow-lines M] "
+                     "[--per-write K]\n",
+                     argv[0]);
+        return 2;
+    }
+    if (options.role == Role::Orchestrator)
+        return orchestrate(argc, argv, options);
+    return runReader(argc, argv, options);
 }

@@ -12,6 +12,7 @@
 #include "tervalink.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCommandLineParser>
@@ -206,8 +207,23 @@ void takePictures(Tervalink &window, Camera &camera, const QString &emulatorProg
                  [&] { child<QAbstractButton>(window, "settings_b")->click(); });
     saveModalBox(camera, QStringLiteral("fire-question"),
                  [&] { child<QAbstractButton>(window, "fuse_para1_b")->click(); });
+    saveModalBox(camera, QStringLiteral("help-linux"),
+                 [&] { child<QAction>(window, "actionPomoc")->trigger(); });
 
+    // Disconnected: the last readings stay, greyed, and so do the igniter strips.
     child<QAbstractButton>(window, "polacz")->click();
+    waitUntil([&] { return indicator->styleSheet().contains(QLatin1String("red")); },
+              QStringLiteral("the link indicator turns red"));
+    QTest::qWait(200);
+    camera.save(&window, QStringLiteral("link-gone"));
+
+    // An edit not saved: closing asks first (Enter answers no, the window stays).
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("250"));
+    waitUntil([&] { return field->styleSheet().contains(QLatin1String("pink")); },
+              QStringLiteral("the edited field turns pink again"));
+    saveModalBox(camera, QStringLiteral("close-question"), [&] { window.close(); });
 }
 
 } // namespace

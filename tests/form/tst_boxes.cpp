@@ -30,6 +30,33 @@ const char kHelpText[] =
     "4. Kliknąć przycisk \"Połącz\",\n"
     "5. Kestrolog automatycznie zostanie wykryty i połączy się z programem Tervalink";
 
+// The same steps for Linux: the device names, the dialout group, and what takes a new adapter
+// away (brltty, ModemManager) in place of the Windows dialogs.
+const char kLinuxHelpText[] =
+    "Pomoc programu Tervalink\n"
+    "\n"
+    "Program Tervalink służy do konfigurowania parametrów w rejestratorze danych \"Kestrolog\".\n"
+    "Aby połączyć się z Kestrologem należy wykonać następujące czynności w podanej kolejności:\n"
+    "1. Podłączyć Kestrolog poprzez kabel USB do komputera,\n"
+    "2. Włączyć program Tervalink,\n"
+    "3. Wybrać port, do którego dołączony jest Kestrolog. Zwykle właściwy port powinien być "
+    "wybrany od razu po włączeniu programu, jeśli jednak tak nie jest lub program włączono przed "
+    "podłączeniem Kestrologa należy kliknąć przycisk \"Przeskanuj\" i spróbować połączyć się z "
+    "właściwym portem. Zwykle powinien być jeden wykryty port,\n"
+    "Jeśli na liście jest więcej niż jeden port, należy odłączyć Kestrolog, kliknąć przycisk "
+    "\"Przeskanuj\" i sprawdzić, który port zniknął z listy - to port Kestrologa, o nazwie "
+    "zaczynającej się od \"ttyUSB\" lub \"ttyACM\". Potem podłączyć Kestrolog z powrotem i "
+    "jeszcze raz kliknąć \"Przeskanuj\",\n"
+    "Jeśli lista pozostaje pusta, a pasek stanu mówi o braku uprawnień (grupa dialout), należy "
+    "dodać swoje konto do grupy \"dialout\" poleceniem \"sudo usermod -aG dialout $USER\", "
+    "wylogować się i zalogować ponownie. Jeśli port Kestrologa pojawia się tylko na chwilę i "
+    "znika, zajmuje go program \"brltty\" (obsługa monitorów brajlowskich) - jeśli nie jest "
+    "używany, można go usunąć poleceniem \"sudo apt remove brltty\". Jeśli pierwsze połączenie "
+    "tuż po podłączeniu Kestrologa się nie udaje, port sprawdza program \"ModemManager\" - "
+    "należy odczekać 10 sekund i spróbować ponownie,\n"
+    "4. Kliknąć przycisk \"Połącz\",\n"
+    "5. Kestrolog automatycznie zostanie wykryty i połączy się z programem Tervalink";
+
 const char kPurpose[] =
     "Program Tervalink służy do konfigurowania parametrów w rejestratorze danych \"Kestrolog\".";
 
@@ -139,20 +166,32 @@ void TestBoxes::aboutBox()
     QVERIFY(built <= QDateTime::currentDateTime().addDays(1));
 }
 
+// The box shows the text of the system it runs on; both texts are the program's own.
 void TestBoxes::helpBox()
 {
     SeenBox box;
     QVERIFY2(openOne(m_window->form()->actionPomoc, &box), "not exactly one box");
+#ifdef Q_OS_WIN
     QCOMPARE(box.text, QString::fromUtf8(kHelpText));
+#else
+    QCOMPARE(box.text, QString::fromUtf8(kLinuxHelpText));
+#endif
     QCOMPARE(box.icon, QMessageBox::Information);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(box.applicationModal);
     QVERIFY(!box.hasParent);
 
-    const QStringList lines = box.text.split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 10);
-    QCOMPARE(lines.at(1), QString());
-    QVERIFY(!lines.last().endsWith(QLatin1Char('.')));
+    QCOMPARE(Tervalink::helpText(Tervalink::HelpFor::Windows), QString::fromUtf8(kHelpText));
+    QCOMPARE(Tervalink::helpText(Tervalink::HelpFor::Linux), QString::fromUtf8(kLinuxHelpText));
+    const QStringList windows = QString::fromUtf8(kHelpText).split(QLatin1Char('\n'));
+    QCOMPARE(windows.size(), 10);
+    QCOMPARE(windows.at(1), QString());
+    QVERIFY(!windows.last().endsWith(QLatin1Char('.')));
+    // The same steps around one more paragraph: only what finds the port differs.
+    const QStringList onLinux = QString::fromUtf8(kLinuxHelpText).split(QLatin1Char('\n'));
+    QCOMPARE(onLinux.size(), 11);
+    QCOMPARE(onLinux.mid(0, 7), windows.mid(0, 7));
+    QCOMPARE(onLinux.mid(9), windows.mid(8));
 }
 
 // Each box is made for its call: both open again, any number of times, with the same text.

@@ -2,6 +2,7 @@
 // every object, the wiring of every button, field and menu action to its slot, the keyboard
 // focus chain and the stacking of the igniter strips and their name labels.
 #include "formtestsupport.h"
+#include "state.h"
 
 #include <QAction>
 #include <QApplication>
@@ -774,11 +775,15 @@ void TestFormTree::buttonsAndActionsCallTheirSlots()
     QCOMPARE(ui->rescan->styleSheet(), scanned ? QString("color: black") : QString());
 }
 
+// With no edited field left unsaved (earlier cases typed into this window) nothing is asked.
 void TestFormTree::quitActionClosesTheWindow()
 {
+    fieldEdited.fill(false);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->form()->actionZako_cz->trigger();
+    const QVector<SeenBox> boxes =
+        answerBoxes([this] { m_window->form()->actionZako_cz->trigger(); });
+    QCOMPARE(boxes.size(), 0);
     QVERIFY(!m_window->isVisible());
 }
 

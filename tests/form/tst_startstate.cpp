@@ -3,10 +3,12 @@
 // and once the event loop has run the start-up port scan; and its size, which cannot change.
 #include "formtestsupport.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QWindow>
@@ -40,6 +42,7 @@ private slots:
 
     void fixedSize();
     void cannotBeResized();
+    void readingFieldsLookAsEveryField();
 
 private:
     void runScanIfAsked();
@@ -228,6 +231,48 @@ void TestStartState::cannotBeResized()
     QVERIFY(platformWindow);
     QCOMPARE(platformWindow->minimumSize(), QSize(770, 405));
     QCOMPARE(platformWindow->maximumSize(), QSize(770, 405));
+}
+
+// The reading fields draw their frames from pictures and spare their group box a repaint; on
+// screen they must look exactly as line edits drawn by the application's style, after many
+// repaints, enabled and greyed.
+void TestStartState::readingFieldsLookAsEveryField()
+{
+    std::unique_ptr<Tervalink> plain = newWindow();
+    const auto readings = [](Tervalink &window) {
+        Ui::Tervalink *ui = window.form();
+        return QList<QLineEdit *>{ui->Battery_l, ui->Kat_l, ui->X_l,  ui->Y_l,
+                                  ui->Z_l,       ui->Hz_l,  ui->T1_l, ui->Pressure_l};
+    };
+    for (QLineEdit *field : readings(*plain)) {
+        field->setStyle(nullptr);
+        field->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    }
+    for (Tervalink *window : {m_window.get(), plain.get()}) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    // What the window's backing store holds, where the readings are.
+    const auto shown = [](Tervalink &window) {
+        const QRect area = window.form()->groupBoxReadData->geometry();
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage();
+    };
+    for (const bool enabled : {true, false}) {
+        for (int round = 0; round < 20; ++round) {
+            for (Tervalink *window : {m_window.get(), plain.get()}) {
+                for (QLineEdit *field : readings(*window)) {
+                    field->setEnabled(enabled);
+                    field->setText(QString::number(round * 1.37 + field->y()));
+                }
+            }
+            QTest::qWait(20);
+        }
+        const QImage styled = shown(*m_window);
+        QVERIFY(!styled.isNull());
+        QVERIFY2(styled == shown(*plain), enabled ? "enabled" : "greyed");
+    }
 }
 
 FORM_TEST_MAIN(TestStartState)

@@ -145,6 +145,7 @@ private slots:
     void catalogue_data();
     void catalogue();
     void catalogueIsComplete();
+    void bothHelpTextsTranslated();
 };
 
 void TestTranslation::initTestCase()
@@ -259,6 +260,22 @@ void TestTranslation::catalogueIsComplete()
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QVERIFY(messages > 100);
+}
+
+// The catalogue is made on one system but serves both: each help text has its English.
+void TestTranslation::bothHelpTextsTranslated()
+{
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(TERVALINK_EN_QM)));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const QString windows = Tervalink::helpText(Tervalink::HelpFor::Windows);
+    const QString onLinux = Tervalink::helpText(Tervalink::HelpFor::Linux);
+    QCoreApplication::removeTranslator(&translator);
+    QVERIFY2(windows.startsWith(QLatin1String("Tervalink help\n")), qPrintable(windows));
+    QVERIFY(windows.contains(QLatin1String("Device Manager")));
+    QVERIFY2(onLinux.startsWith(QLatin1String("Tervalink help\n")), qPrintable(onLinux));
+    QVERIFY(onLinux.contains(QLatin1String("sudo usermod -aG dialout $USER")));
+    QVERIFY(!onLinux.contains(QLatin1String("Device Manager")));
 }
 
 FORM_TEST_MAIN(TestTranslation)

@@ -61,6 +61,8 @@ private slots:
     void smoothingRecoversAfterZeroDivisor();
     void formatReading_data();
     void formatReading();
+    void readingText_data();
+    void readingText();
 };
 
 void TestProtocol::framingSplitAtEveryByte()
@@ -492,6 +494,27 @@ void TestProtocol::formatReading()
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(kestrolog::formatReading(value), text);
+}
+
+// Beyond what a float reading can hold: the rule by width, for any double.
+void TestProtocol::readingText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("tiny, width 5") << 1e-300 << 5 << "0.000";
+    QTest::newRow("tiny negative, width 6") << -1e-300 << 6 << "-0.000";
+    QTest::newRow("huge, width 5") << 1.5e300 << 5 << "#####";
+    QTest::newRow("six integer digits fit width 6") << 123456.7 << 6 << "123457";
+    QTest::newRow("whole text fits") << 0.271 << 6 << "0.271";
+}
+
+void TestProtocol::readingText()
+{
+    QFETCH(double, value);
+    QFETCH(int, width);
+    QFETCH(QString, text);
+    QCOMPARE(kestrolog::readingText(value, width), text);
 }
 
 QTEST_GUILESS_MAIN(TestProtocol)

@@ -9,8 +9,12 @@
 #include "protocol.h"
 #include "readings.h"
 
+#include <QElapsedTimer>
 #include <QSerialPort>
 #include <QtTest>
+
+#include <cmath>
+#include <limits>
 
 using namespace windowdriver;
 
@@ -49,8 +53,13 @@ private slots:
 
     void smoothing();
     void readingFields();
+    void readingsNeverMisstate_data();
+    void readingsNeverMisstate();
+    void readingsPaintAtMostOncePerFrame();
     void igniterIndicators_data();
     void igniterIndicators();
+    void readingsLookNotLiveWithoutLink_data();
+    void readingsLookNotLiveWithoutLink();
     void zeroDivisorRecovers();
     void reconnectionContinuesReadings();
     void lineCutByDisconnectDoesNotSpoilNextConnection();
@@ -354,6 +363,153 @@ void TestReplies::readingFields()
     QCOMPARE(ui->Hz_l->text().isEmpty(), false);
 }
 
+// What the four acceleration fields (5 characters) and the temperature field (4) show for a
+// value: the cut of its text never states another number. The accelerations are smoothed
+// values; a smoothed value that already stands at v, fed a sample that converts to v, stays at
+// v, so each row sets them and sends such a sample.
+void TestReplies::readingsNeverMisstate_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("acceleration"); // X_l, Y_l, Z_l, Hz_l
+    QTest::addColumn<QString>("temperature");  // T1_l
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("fits, cut") << 0.987654 << "0.987"
+                               << "0.98";
+    QTest::newRow("negative, cut") << -5.25 << "-5.25"
+                                   << "-5.2";
+    QTest::newRow("just above 1e-4") << 0.000100001 << "0.000"
+                                     << "0.00";
+    QTest::newRow("1e-4") << 1e-4 << "0.000"
+                          << "0.00";
+    QTest::newRow("just below 1e-4") << 9.9999e-05 << "0.000"
+                                     << "0.00";
+    QTest::newRow("upright Y") << 5.788e-05 << "0.000"
+                               << "0.00";
+    QTest::newRow("upright Z, negative") << -4.18e-05 << "-0.00"
+                                         << "-0.0";
+    QTest::newRow("just above -1e-4") << -9.9999e-05 << "-0.00"
+                                      << "-0.0";
+    QTest::newRow("99999.4") << 99999.4 << "99999"
+                             << "####";
+    QTest::newRow("99999.6") << 99999.6 << "99999"
+                             << "####";
+    QTest::newRow("rounds up to 100000") << 99999.96 << "#####"
+                                         << "####";
+    QTest::newRow("six integer digits") << 123456.7 << "#####"
+                                        << "####";
+    QTest::newRow("1e6") << 1e6 << "#####"
+                         << "####";
+    QTest::newRow("negative, integer part fits") << -9999.4 << "-9999"
+                                                 << "####";
+    QTest::newRow("negative, integer part too long") << -99999.4 << "#####"
+                                                     << "####";
+    QTest::newRow("temperature's last integer") << 1234.5 << "1234."
+                                                << "1234";
+    QTest::newRow("zero") << 0.0 << "0"
+                          << "0";
+    QTest::newRow("-0") << -0.0 << "0"
+                        << "0";
+    QTest::newRow("inf") << inf << "inf"
+                         << "inf";
+    QTest::newRow("-inf") << -inf << "-inf"
+                          << "-inf";
+    QTest::newRow("nan") << std::nan("") << "nan"
+                         << "nan";
+}
+
+void TestReplies::readingsNeverMisstate()
+{
+    QFETCH(double, value);
+    QFETCH(QString, acceleration);
+    QFETCH(QString, temperature);
+    bringUp();
+    send(kStartPage); // no zero offsets; 85 and 24 counts per g
+    QCOMPARE(m_port->receiveUntil("ATP2\n"), QByteArray("ATP2\n"));
+
+    const bool finite = std::isfinite(value);
+    filteredX = filteredY = filteredZ = filteredHz = finite ? float(value) : 0.0f;
+    auto sample = [&](int countsPerG) {
+        return finite ? QByteArray::number(double(float(value)) * countsPerG, 'g', 17)
+                      : QByteArray::number(value);
+    };
+    const QByteArray low = sample(85);
+    send("M," + low + "," + low + "," + low + "," + sample(24) + ",101325," +
+         QByteArray::number(value, 'g', 17) + ",88,0,0,0,3.97\n");
+    Ui::Tervalink *ui = m_window->form();
+    QTRY_COMPARE(ui->T1_l->text(), temperature);
+    for (QLineEdit *field : {ui->X_l, ui->Y_l, ui->Z_l, ui->Hz_l})
+        QVERIFY2(field->text() == acceleration,
+                 qPrintable(field->objectName() + " shows " + field->text()));
+    if (finite) // the smoothing went on as ever, whatever was shown
+        QCOMPARE(filteredX, float(value));
+}
+
+namespace {
+// Counts the paints of a widget and remembers when the last one happened.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+    QElapsedTimer lastPaint;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            lastPaint.start();
+        }
+        return false;
+    }
+};
+} // namespace
+
+// Lines come faster than a screen shows frames: each line's value is in the field as soon as
+// the line has been read, every line moves the smoothing, but the field repaints at most once
+// per display frame, and last with the last value.
+void TestReplies::readingsPaintAtMostOncePerFrame()
+{
+    bringUp();
+    send(kStartPage);
+    QCOMPARE(m_port->receiveUntil("ATP2\n"), QByteArray("ATP2\n"));
+    Ui::Tervalink *ui = m_window->form();
+    QTest::qWait(100); // the paints after the pages
+
+    constexpr int kLines = 80;
+    QStringList pressures;
+    QElapsedTimer lastChange;
+    connect(ui->Pressure_l, &QLineEdit::textChanged, this, [&](const QString &text) {
+        pressures << text;
+        lastChange.start();
+    });
+    PaintCounter counter(ui->X_l);
+    float expectedX = filteredX;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 1; i <= kLines; ++i) {
+        const QByteArray rawX = QByteArray::number(85 + (i % 7) * 10);
+        expectedX = kestrolog::nextSmoothed(expectedX, rawX.toDouble(), 0, 85);
+        send("M," + rawX + ",0,0,24," + QByteArray::number(100000 + i) + ",21.5,88,0,0,0,3.9\n");
+        QTest::qWait(2); // one read per line
+    }
+    QTRY_COMPARE(pressures.size(), kLines);
+    const qint64 elapsedMs = clock.elapsed();
+    for (int i = 1; i <= kLines; ++i)
+        QCOMPARE(pressures.at(i - 1), QString::number(100000 + i));
+    QCOMPARE(filteredX, expectedX);
+    QCOMPARE(ui->X_l->text(), kestrolog::readingText(expectedX, 5));
+
+    QTRY_VERIFY2(counter.lastPaint.isValid() && counter.lastPaint.elapsed() < lastChange.elapsed(),
+                 "the last value was not painted");
+    const int frames = int(elapsedMs * 60 / 1000);
+    QVERIFY2(counter.paints <= frames + 3,
+             qPrintable(QStringLiteral("%1 paints of X in %2 ms for %3 lines")
+                            .arg(counter.paints)
+                            .arg(elapsedMs)
+                            .arg(kLines)));
+}
+
 void TestReplies::igniterIndicators_data()
 {
     QTest::addColumn<QByteArray>("state");
@@ -384,6 +540,85 @@ void TestReplies::igniterIndicators()
         QCOMPARE(w->styleSheet(), strip);
     for (QLabel *l : {ui->fuse_para1_l, ui->fuse_para2_l, ui->fuse_stage2_l})
         QCOMPARE(l->styleSheet(), label);
+}
+
+void TestReplies::readingsLookNotLiveWithoutLink_data()
+{
+    QTest::addColumn<bool>("lost"); // the port vanishes; otherwise the user disconnects
+    QTest::newRow("disconnected") << false;
+    QTest::newRow("port lost") << true;
+}
+
+// After the link has gone the readings keep their last texts but are greyed, and so are the
+// igniter strips, whatever they showed, until a measurement line comes again; the look at
+// start-up is the form's.
+void TestReplies::readingsLookNotLiveWithoutLink()
+{
+    QFETCH(bool, lost);
+    Ui::Tervalink *ui = m_window->form();
+    const QList<QLineEdit *> readings = {ui->Battery_l, ui->Kat_l, ui->X_l,  ui->Y_l,
+                                         ui->Z_l,       ui->Hz_l,  ui->T1_l, ui->Pressure_l};
+    const QList<QWidget *> strips = {ui->fuse_para1_g, ui->fuse_para2_g, ui->fuse_stage2_g};
+    const QList<QWidget *> labels = {ui->fuse_para1_l, ui->fuse_para2_l, ui->fuse_stage2_l};
+    auto looks = [](const QList<QWidget *> &widgets) {
+        QStringList sheets;
+        for (QWidget *w : widgets)
+            sheets << w->styleSheet();
+        return sheets;
+    };
+    auto threeTimes = [](const QString &sheet) { return QStringList{sheet, sheet, sheet}; };
+    auto texts = [&readings] {
+        QStringList shown;
+        for (QLineEdit *field : readings)
+            shown << field->text() + (field->isEnabled() ? "" : " (greyed)");
+        return shown;
+    };
+    const QString red = QStringLiteral("background-color: rgb(255, 0, 0);");
+    const QString black = QStringLiteral("background-color: black;");
+    const QString greyStrip = QStringLiteral("background-color: rgb(160, 160, 160);");
+    const QString greyLabel = QStringLiteral("color: rgb(230, 230, 230);");
+
+    for (QLineEdit *field : readings)
+        QVERIFY(field->isEnabled());
+    QCOMPARE(looks(strips), threeTimes(QStringLiteral("background-color: black")));
+    QCOMPARE(looks(labels), threeTimes(QStringLiteral("color:white;")));
+
+    bringUp();
+    send("M,86,1,2,25,101325,21.50,88,1,0,1,3.97\n"); // PAR1 and STG2 firing
+    QTRY_COMPARE(ui->Battery_l->text(), QStringLiteral("3.97"));
+    const QStringList live = texts();
+    QCOMPARE(looks(strips), (QStringList{red, black, red}));
+
+    if (lost) {
+        m_port->unplug();
+        QTRY_COMPARE_WITH_TIMEOUT(linkState, int(NotConnected), 5000);
+    } else {
+        click(ui->polacz);
+    }
+    QStringList greyed;
+    for (const QString &text : live)
+        greyed << text + " (greyed)";
+    QCOMPARE(texts(), greyed);
+    QCOMPARE(looks(strips), threeTimes(greyStrip));
+    QCOMPARE(looks(labels), threeTimes(greyLabel));
+
+    // Connected again: still greyed through the start sequence, live from the first line on.
+    if (lost) {
+        m_port = std::make_unique<RawPort>(uniquePortNumber());
+        QVERIFY(rescan(*m_window).contains(m_port->listedName()));
+    } else {
+        m_port->received(100);
+    }
+    bringUp();
+    QCOMPARE(texts(), greyed);
+    QCOMPARE(looks(strips), threeTimes(greyStrip));
+    // PAR1 idle; PAR2 and STG2 report nothing usable and show what they showed before.
+    send("M,86,1,2,25,101326,21.50,88,0,2,,3.97\n");
+    QTRY_COMPARE(ui->Pressure_l->text(), QStringLiteral("101326"));
+    for (QLineEdit *field : readings)
+        QVERIFY2(field->isEnabled(), qPrintable(field->objectName()));
+    QCOMPARE(looks(strips), (QStringList{black, black, red}));
+    QCOMPARE(looks(labels), (QStringList{"color: white;", "color: white;", "color: black;"}));
 }
 
 void TestReplies::zeroDivisorRecovers()

@@ -216,6 +216,10 @@ private slots:
     void lostPort_data();
     void lostPort();
 
+    void permissionHintForOneOrSeveral();
+    void permissionHintGoesWithLaterScan_data();
+    void permissionHintGoesWithLaterScan();
+
 private:
     // Starts an emulator on ttyV<number> of the private runtime directory.
     EmulatorProcess *startEmulator(int number, const QStringList &arguments = {});
@@ -747,6 +751,50 @@ void TestSerialLink::lostPort()
     QVERIFY2(emulator->control(QStringLiteral("unplug")), qPrintable(emulator->errorString()));
     verifyLostLook();
     QCOMPARE(emulator->transcript(), sentBeforeLoss + kStartSequence);
+}
+
+void TestSerialLink::permissionHintForOneOrSeveral()
+{
+    QCOMPARE(Tervalink::permissionHint({"ttyUSB0"}),
+             QStringLiteral("Port ttyUSB0 istnieje, ale brak uprawnień do jego otwarcia (grupa "
+                            "dialout)"));
+    QCOMPARE(Tervalink::permissionHint({"ttyUSB0", "ttyACM0"}),
+             QStringLiteral("Porty ttyUSB0, ttyACM0 istnieją, ale brak uprawnień do ich otwarcia "
+                            "(grupa dialout)"));
+}
+
+// An earlier scan found adapters it could not open and said so; a later scan that lists a
+// port (or finds no such adapter any more) takes that hint away, but no other message.
+void TestSerialLink::permissionHintGoesWithLaterScan_data()
+{
+    QTest::addColumn<bool>("portPresent");
+    QTest::addColumn<QString>("shownBefore"); // empty: the hint of the earlier scan
+    QTest::addColumn<QString>("shownAfter");
+    QTest::newRow("a port listed") << true << QString() << QString();
+    QTest::newRow("nothing listed, adapters gone") << false << QString() << QString();
+    QTest::newRow("another message stays")
+        << true << QStringLiteral("Rozlaczono") << QStringLiteral("Rozlaczono");
+}
+
+void TestSerialLink::permissionHintGoesWithLaterScan()
+{
+    QFETCH(bool, portPresent);
+    QFETCH(QString, shownBefore);
+    QFETCH(QString, shownAfter);
+    if (machineHasUsbSerialDevices())
+        QSKIP("this machine has USB serial devices of its own");
+    EmulatorProcess *emulator = portPresent ? startEmulator(m_low) : nullptr;
+    QVERIFY(!portPresent || emulator);
+    m_window = freshWindow();
+
+    const QStringList refused{QStringLiteral("ttyUSB0"), QStringLiteral("ttyACM1")};
+    inaccessiblePorts = refused; // what the earlier scan found
+    m_window->form()->statusBar->showMessage(
+        shownBefore.isEmpty() ? Tervalink::permissionHint(refused) : shownBefore);
+    const QStringList listed = rescan(*m_window);
+    QCOMPARE(listed.isEmpty(), !portPresent);
+    QCOMPARE(statusText(*m_window), shownAfter);
+    QVERIFY(inaccessiblePorts.isEmpty());
 }
 
 QTEST_MAIN(TestSerialLink)

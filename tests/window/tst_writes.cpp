@@ -282,6 +282,8 @@ private slots:
 
     void fire_data();
     void fire();
+    void fireAfterLinkLost_data();
+    void fireAfterLinkLost();
 
     void portVanishesDuringSave_data();
     void portVanishesDuringSave();
@@ -1092,6 +1094,61 @@ void TestWrites::fire()
     QCOMPARE(shown(sentSinceBaseline()), shown(expected));
     QCOMPARE(opened, 1);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+void TestWrites::fireAfterLinkLost_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QString>("notConnected");
+    const QString one = QStringLiteral("Kestrolog nie podłączony,\nnie można wyzwolić zapalnika.");
+    QTest::newRow("fuse_para1_b") << "fuse_para1_b" << one;
+    QTest::newRow("fuse_para2_b") << "fuse_para2_b" << one;
+    QTest::newRow("fuse_stage2_b") << "fuse_stage2_b" << one;
+    QTest::newRow("fuse_all_b") << "fuse_all_b"
+                                << QStringLiteral(
+                                       "Kestrolog nie podłączony,\nnie można wyzwolić zapalników.");
+}
+
+// The recorder is unplugged while the firing question is open and the user then answers yes:
+// nothing is sent, and the button's not-connected box says why nothing happened.
+void TestWrites::fireAfterLinkLost()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(QString, notConnected);
+    QVERIFY2(connectEmulator({}), qPrintable(m_problem));
+
+    bool unplugged = false;
+    m_boxes->setHoldMs(60000); // until the link is seen lost
+    m_boxes->setWhileOpen([&](QMessageBox *) {
+        if (unplugged)
+            return;
+        unplugged = true;
+        if (!m_emulator->control(QStringLiteral("unplug")))
+            m_problem = m_emulator->errorString();
+        else if (!QTest::qWaitFor([] { return linkState == NotConnected; }, 5000))
+            m_problem = QStringLiteral("the lost link was not noticed");
+        m_boxes->setHoldMs(0);
+    });
+    m_boxes->enqueueButton(QMessageBox::Yes);
+    click(button(buttonName));
+    QVERIFY2(m_problem.isEmpty(), qPrintable(m_problem));
+    QVERIFY2(m_boxes->waitForBoxes(2), "no box after the answer");
+    QVERIFY(m_boxes->boxes().at(0).text.startsWith(QStringLiteral("Czy na pewno")));
+    const ModalAnswerer::Box &box = m_boxes->boxes().at(1);
+    QCOMPARE(box.text, notConnected);
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.buttons.size(), 1);
+    QTest::qWait(200);
+    QCOMPARE(m_boxes->boxes().size(), 2);
+    QCOMPARE(shown(sentSinceBaseline()), QByteArray());
+
+    // Plugged in again, the recorder hears the start of a connection and no firing.
+    QVERIFY2(m_emulator->control("replug"), qPrintable(m_emulator->errorString()));
+    QVERIFY(rescan(*m_window).contains(m_emulator->listedName()));
+    connectTo(*m_window, m_emulator->listedName());
+    QVERIFY2(expectSent(kStartSequence), qPrintable(m_problem));
+    QTest::qWait(200);
+    QCOMPARE(shown(sentSinceBaseline()), shown(kStartSequence));
 }
 
 // The emulator unplugs itself when the given command arrives (and does not act on it). The

@@ -15,6 +15,7 @@ void resetProgramState()
     deviceIdWord.clear();
     firmwareVersion.clear();
     fieldEdited.fill(false);
+    inaccessiblePorts.clear();
     A_0_g = Y_0_g = Z_0_g = Ha_0_g = 0;
     countsPerG = 85;
     countsPerGHigh = 24;
