@@ -638,9 +638,10 @@ int Commands::watch()
                                   QStringLiteral("PAR2"),
                                   QStringLiteral("STG2"),
                                   tr("Bateria") + QStringLiteral(" [V]")};
+    namespace m = kestrolog::measurement;
     QVector<int> widths;
     for (const QString &heading : headings)
-        widths << std::max(heading.size(), 12); // "-0.000194812" and "-1.23457e+06" are 12 long
+        widths << std::max(heading.size(), int(m::kPressureWidth)); // the widest reading
     auto printRow = [&](const QStringList &cells) {
         if (m_options.csv) {
             m_out << cells.join(QLatin1Char(',')) << '\n';
@@ -665,19 +666,20 @@ int Commands::watch()
         status = link.waitFor(kestrolog::ReplyKind::Measurement, &f, kAnswerTimeoutMs);
         if (status != RecorderLink::Status::Ok)
             break;
-        namespace m = kestrolog::measurement;
-        using kestrolog::formatReading;
         using kestrolog::readingNumber;
+        using kestrolog::readingText;
         using kestrolog::smoothInto;
         const float sx = smoothInto(x, readingNumber(f.at(m::kRawX)), zeroX, countsPerG);
         const float sy = smoothInto(y, readingNumber(f.at(m::kRawY)), zeroY, countsPerG);
         const float sz = smoothInto(z, readingNumber(f.at(m::kRawZ)), zeroZ, countsPerG);
         const float sh =
             smoothInto(highX, readingNumber(f.at(m::kRawHighX)), zeroHigh, countsPerGHigh);
-        printRow({formatReading(sx), formatReading(sy), formatReading(sz), formatReading(sh),
-                  formatReading(readingNumber(f.at(m::kTemperature))), f.at(m::kPressure),
-                  f.at(m::kAngle), f.at(m::kPar1), f.at(m::kPar2), f.at(m::kStage2),
-                  f.at(m::kBattery)});
+        // Exactly what the window's fields show for this line.
+        printRow({readingText(sx, m::kAccelerationWidth), readingText(sy, m::kAccelerationWidth),
+                  readingText(sz, m::kAccelerationWidth), readingText(sh, m::kAccelerationWidth),
+                  readingText(readingNumber(f.at(m::kTemperature)), m::kTemperatureWidth),
+                  f.at(m::kPressure).left(m::kPressureWidth), f.at(m::kAngle).left(m::kAngleWidth),
+                  f.at(m::kPar1), f.at(m::kPar2), f.at(m::kStage2), f.at(m::kBattery)});
     }
     if (status != RecorderLink::Status::PortLost)
         link.stopStream();

@@ -289,7 +289,7 @@ void Tervalink::fireIgniter(const char *question, const char *yesText, const cha
     // nothing.
     if (linkState != RecorderConnected || tervalinkport::hasFatalError()) {
         QMessageBox lost;
-        showNotConnected(lost, tr(notConnectedText));
+        showWarning(lost, tr(notConnectedText));
         return;
     }
     tervalinkport::send(command);

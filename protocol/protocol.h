@@ -56,6 +56,13 @@ constexpr int kPar1 = 8;
 constexpr int kPar2 = 9;
 constexpr int kStage2 = 10;
 constexpr int kBattery = 11;
+
+// How many characters the window's reading fields show (their maximum lengths); the battery
+// field shows the whole text. tervalink-cli watch prints the readings at the same widths.
+constexpr int kAccelerationWidth = 5;
+constexpr int kTemperatureWidth = 4;
+constexpr int kPressureWidth = 6;
+constexpr int kAngleWidth = 4;
 } // namespace measurement
 
 // Timing of the start sequence and of the write transactions.

@@ -3,6 +3,7 @@
 // characters as its field holds (five for an acceleration), so a printed number is compared by
 // what the field shows of it.
 #include "privateruntime.h"
+#include "protocol.h"
 #include "rawport.h"
 #include "windowdriver.h"
 
@@ -105,6 +106,12 @@ void TestCliWatch::sameNumbersAsTheWindow()
         QString problem;
         QVERIFY2(answerStart(port, &problem), qPrintable(problem));
         Ui::Tervalink *ui = w->form();
+        namespace m = kestrolog::measurement;
+        QCOMPARE(ui->X_l->maxLength(), m::kAccelerationWidth);
+        QCOMPARE(ui->Hz_l->maxLength(), m::kAccelerationWidth);
+        QCOMPARE(ui->T1_l->maxLength(), m::kTemperatureWidth);
+        QCOMPARE(ui->Pressure_l->maxLength(), m::kPressureWidth);
+        QCOMPARE(ui->Kat_l->maxLength(), m::kAngleWidth);
         for (int i = 0; i < kLines.size(); ++i) {
             port.send(numbered(kLines.at(i), i));
             QTRY_COMPARE(ui->Pressure_l->text(), QString::number(100000 + i));
@@ -117,12 +124,6 @@ void TestCliWatch::sameNumbersAsTheWindow()
                             igniterState(ui->fuse_stage2_g)};
             window.append(shown);
         }
-        // The widths of the fields, for the comparison below.
-        const QList<int> widths = {ui->X_l->maxLength(),   ui->Y_l->maxLength(),
-                                   ui->Z_l->maxLength(),   ui->Hz_l->maxLength(),
-                                   ui->T1_l->maxLength(),  ui->Pressure_l->maxLength(),
-                                   ui->Kat_l->maxLength(), ui->Battery_l->maxLength()};
-
         // tervalink-cli, all lines at once.
         RawPort cliPort(uniquePortNumber(3));
         QVERIFY(cliPort.isValid());
@@ -154,7 +155,7 @@ void TestCliWatch::sameNumbersAsTheWindow()
             // x, y, z, ha, temperature, pressure, angle | par1, par2, stg2 | battery
             const QStringList numbers = cells.mid(0, 7) + QStringList{cells.at(10)};
             for (int k = 0; k < numbers.size(); ++k) {
-                QVERIFY2(numbers.at(k).left(widths.at(k)) == window.at(i).texts.at(k),
+                QVERIFY2(numbers.at(k) == window.at(i).texts.at(k),
                          qPrintable(QStringLiteral("line %1, column %2: printed \"%3\", the "
                                                    "window shows \"%4\"")
                                         .arg(i)
