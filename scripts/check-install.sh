@@ -47,6 +47,7 @@ bin/tervalink-cli
 bin/tervalink-en
 share/applications/tervalink-en.desktop
 share/applications/tervalink.desktop
+share/doc/tervalink/copyright
 share/icons/hicolor/scalable/apps/tervalink.svg
 share/man/man1/tervalink-cli.1
 share/tervalink/translations/Tervalink_en.qm"
