@@ -532,7 +532,7 @@ void TestFit::titlesAndIcon()
 
 int main(int argc, char *argv[])
 {
-    PrivateRuntime runtime;
+    PrivateRuntimeDir runtime;
     if (!runtime.isValid())
         return 1;
     prepareDisplay();

@@ -754,7 +754,7 @@ void TestFormTree::buttonsAndActionsCallTheirSlots()
     ui->rescan->setStyleSheet(QString());
 
     QObject *target = m_window->findChild<QObject *>(sender);
-    const QVector<SeenBox> boxes = answerBoxes([target] {
+    const QVector<ModalAnswerer::Box> boxes = answerBoxes([target] {
         if (auto *button = qobject_cast<QAbstractButton *>(target))
             button->click();
         else
@@ -781,7 +781,7 @@ void TestFormTree::quitActionClosesTheWindow()
     fieldEdited.fill(false);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    const QVector<SeenBox> boxes =
+    const QVector<ModalAnswerer::Box> boxes =
         answerBoxes([this] { m_window->form()->actionZako_cz->trigger(); });
     QCOMPARE(boxes.size(), 0);
     QVERIFY(!m_window->isVisible());
