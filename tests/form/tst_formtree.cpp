@@ -1,6 +1,7 @@
 // The widget tree of the main window: names, classes, parents, rectangles and properties of
 // every object, the wiring of every button, field and menu action to its slot, the keyboard
 // focus chain and the stacking of the igniter strips and their name labels.
+// This test pins the form: whoever edits ui/tervalink.ui edits the tables here with it.
 #include "formtestsupport.h"
 #include "state.h"
 

@@ -992,8 +992,9 @@ void TestWrites::fireAfterLinkLost()
 }
 
 // The emulator unplugs itself when the given command arrives (and does not act on it). The
-// save must not report success, must return within its worst-case budget, and leaves the link
-// shown as lost; reconnecting then shows the values the recorder really holds.
+// save must not report success, must return (within half again its worst-case budget and half a
+// second, room for a loaded machine: what is checked is that it does not hang), and leaves the
+// link shown as lost; reconnecting then shows the values the recorder really holds.
 void TestWrites::portVanishesDuringSave_data()
 {
     QTest::addColumn<QString>("unplugOn");
