@@ -1,9 +1,8 @@
 // Answers the modal message boxes that the window opens, as a user at the keyboard would, and
 // records what each box said. Every box is answered within a bounded time; a box that the
-// test did not expect is still closed (with its OK, default or escape button) so that no test
-// hangs, and shows up in boxes(); any other modal window is closed unrecorded. The tests, the
-// save benchmark, the receive fuzz target and the screenshot tool all answer their boxes with
-// it.
+// test did not expect is still closed (OK, else Escape, else rejected) so that no test hangs,
+// and shows up in boxes(); any other modal window is closed unrecorded. The tests, the save
+// benchmark, the receive fuzz target and the screenshot tool all answer their boxes with it.
 #pragma once
 
 #include <QMessageBox>
