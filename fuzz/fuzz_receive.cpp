@@ -235,7 +235,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     startFromFreshConnection();
-    harness.boxes->clear();
     cutIntoPieces(data, size);
     while (piecesLeft()) {
         sendPiece(harness.pieces.at(harness.nextPiece++));
@@ -243,5 +242,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         checkState();
     }
     drainCommands();
+    harness.boxes->clear(); // what the boxes said is not kept from input to input
     return 0;
 }
