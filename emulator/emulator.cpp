@@ -116,19 +116,11 @@ void Emulator::stop()
 
 bool Emulator::plug(QString *error)
 {
-    if (!m_pty.open(error))
+    const bool opened = m_linkPath.isEmpty() ? m_pty.openNumbered(m_linkDirectory, error)
+                                             : m_pty.open(m_linkPath, error);
+    if (!opened)
         return false;
-    m_linkTarget = m_pty.slavePath();
-    if (m_linkPath.isEmpty()) {
-        m_linkPath = portlink::createNumbered(m_linkDirectory, m_linkTarget, error);
-        if (m_linkPath.isEmpty()) {
-            m_pty.close();
-            return false;
-        }
-    } else if (!portlink::create(m_linkPath, m_linkTarget, error)) {
-        m_pty.close();
-        return false;
-    }
+    m_linkPath = m_pty.linkPath();
 
     m_readNotifier = new QSocketNotifier(m_pty.masterFd(), QSocketNotifier::Read, this);
     connect(m_readNotifier, &QSocketNotifier::activated, this, &Emulator::readMaster);
@@ -137,8 +129,8 @@ bool Emulator::plug(QString *error)
     connect(m_writeNotifier, &QSocketNotifier::activated, this, &Emulator::flushOut);
 
     m_machine.powerOn();
-    log(QStringLiteral("plugged in: %1 -> %2").arg(m_linkPath, m_linkTarget));
-    say("READY " + QFile::encodeName(m_linkPath) + ' ' + QFile::encodeName(m_linkTarget));
+    log(QStringLiteral("plugged in: %1 -> %2").arg(m_linkPath, m_pty.slavePath()));
+    say("READY " + QFile::encodeName(m_linkPath) + ' ' + QFile::encodeName(m_pty.slavePath()));
     schedule();
     return true;
 }
@@ -159,8 +151,7 @@ void Emulator::unplug(const QString &reason, bool announce)
     m_outSent = 0;
     m_droppingOutput = false;
     m_streamFits = true;
-    m_pty.close();
-    portlink::remove(m_linkPath, m_linkTarget);
+    m_pty.close(); // the link goes with it
     log(QStringLiteral("unplugged (%1)").arg(reason));
     if (announce)
         say("UNPLUGGED " + QFile::encodeName(m_linkPath));

@@ -79,7 +79,6 @@ private:
     PseudoTerminal m_pty;
     QString m_linkPath;      // empty until the first free ttyV<n> is taken
     QString m_linkDirectory; // where that ttyV<n> is looked for
-    QString m_linkTarget;
     int m_transcript = -1;
 
     QSocketNotifier *m_readNotifier = nullptr;

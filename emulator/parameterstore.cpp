@@ -1,6 +1,6 @@
 #include "parameterstore.h"
 
-#include "parametermap.h"
+#include "protocol.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +24,21 @@ ParameterStore::ParameterStore()
 QByteArray ParameterStore::value(int address) const
 {
     return m_values.value(address);
+}
+
+QByteArray ParameterStore::page(kestrolog::Page which) const
+{
+    const bool first = which == kestrolog::Page::First;
+    QVector<QByteArray> fields(first ? kestrolog::kFirstPageFields : kestrolog::kSecondPageFields);
+    fields[0] = first ? kestrolog::kTagFirstPage : kestrolog::kTagSecondPage;
+    for (const kestrolog::Parameter &p : kestrolog::parameters()) {
+        if (p.page == which)
+            fields[p.position] = value(p.address);
+    }
+    QByteArray text = fields[0];
+    for (int i = 1; i < fields.size(); ++i)
+        text += kestrolog::kFieldSeparator + fields[i];
+    return text;
 }
 
 bool ParameterStore::setValue(int address, const QByteArray &value, QString *error)

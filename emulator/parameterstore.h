@@ -2,6 +2,8 @@
 // a file so that it survives a restart of the emulator.
 #pragma once
 
+#include "parametermap.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
@@ -21,6 +23,11 @@ public:
 
     // The stored text of an address; empty for an address never written.
     QByteArray value(int address) const;
+
+    // The page as the recorder sends it, without its line feed: the tag and the stored value of
+    // every address the page carries, in their positions. A store fresh from the constructor
+    // gives the factory pages that recorders played by the tests and benchmarks answer with.
+    QByteArray page(kestrolog::Page which) const;
 
     // Stores a value as it came and, when a file is in use, saves the whole store to it.
     // Returns false with a message when the file could not be written (the value is kept).

@@ -77,15 +77,41 @@ bool PseudoTerminal::open(QString *error)
     return true;
 }
 
+bool PseudoTerminal::open(const QString &linkPath, QString *error)
+{
+    if (!open(error))
+        return false;
+    if (!portlink::create(linkPath, m_slavePath, error)) {
+        close();
+        return false;
+    }
+    m_linkPath = linkPath;
+    return true;
+}
+
+bool PseudoTerminal::openNumbered(const QString &directory, QString *error)
+{
+    if (!open(error))
+        return false;
+    m_linkPath = portlink::createNumbered(directory, m_slavePath, error);
+    if (m_linkPath.isEmpty()) {
+        close();
+        return false;
+    }
+    return true;
+}
+
 void PseudoTerminal::close()
 {
     if (m_master >= 0)
         ::close(m_master);
     if (m_slave >= 0)
         ::close(m_slave);
+    portlink::remove(m_linkPath, m_slavePath);
     m_master = -1;
     m_slave = -1;
     m_slavePath.clear();
+    m_linkPath.clear();
 }
 
 namespace portlink {

@@ -1,6 +1,8 @@
 // One pseudo-terminal pair as the recorder's USB port: the master end is the recorder, the
-// slave end is the device the program opens. One slave descriptor stays open here, because
-// without it the master reports a hang-up whenever the program has the port closed.
+// slave end is the device the program opens, found through a symbolic link such as
+// <runtime dir>/ttyV0. One slave descriptor stays open here, because without it the master
+// reports a hang-up whenever the program has the port closed. The emulator, the tests, the
+// benchmarks and the fuzz targets all make their ports with it.
 #pragma once
 
 #include <QString>
@@ -18,19 +20,29 @@ public:
     // Creates the pair in raw mode at 115200 baud, 8 data bits, no parity, 1 stop bit, no flow
     // control; the master is non-blocking. Returns false with a message on failure.
     bool open(QString *error);
+    // The same, and links linkPath to the slave. Fails with a message, the pair closed again,
+    // when the link cannot be made (the name taken included): the port would not be found.
+    bool open(const QString &linkPath, QString *error);
+    // The same under the first free ttyV<n> in directory (see portlink::createNumbered).
+    bool openNumbered(const QString &directory, QString *error);
 
     // Closes the master first, which hangs up every descriptor of the slave (the program sees
-    // its port vanish), then the emulator's own slave descriptor.
+    // its port vanish), then the own slave descriptor, and removes the link when it still
+    // leads to this slave.
     void close();
 
     bool isOpen() const { return m_master >= 0; }
     int masterFd() const { return m_master; }
+    int slaveFd() const { return m_slave; }
     QString slavePath() const { return m_slavePath; }
+    // The link to the slave; empty without one.
+    QString linkPath() const { return m_linkPath; }
 
 private:
     int m_master = -1;
     int m_slave = -1;
     QString m_slavePath;
+    QString m_linkPath;
 };
 
 // The symbolic link under which the program finds the emulated port.

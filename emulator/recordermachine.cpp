@@ -129,9 +129,9 @@ QByteArray RecorderMachine::handleCommand(const QByteArray &line)
     if (line == lineOf(kestrolog::kCmdIdentify))
         return frame(identification(), LineKind::Reply);
     if (line == lineOf(kestrolog::kCmdFirstPage))
-        return frame(page(1), LineKind::Reply);
+        return frame(m_store->page(kestrolog::Page::First), LineKind::Reply);
     if (line == lineOf(kestrolog::kCmdSecondPage))
-        return frame(page(2), LineKind::Reply);
+        return frame(m_store->page(kestrolog::Page::Second), LineKind::Reply);
     if (line == lineOf(kestrolog::kCmdStreamOn)) {
         if (!m_streaming) {
             m_streaming = true;
@@ -212,24 +212,6 @@ QByteArray RecorderMachine::identification() const
 {
     return QByteArray(kestrolog::kTagIdentification) + ',' + m_switches.deviceWord + ",EMU," +
            m_switches.firmware;
-}
-
-QByteArray RecorderMachine::page(int pageNumber) const
-{
-    const kestrolog::Page which =
-        pageNumber == 1 ? kestrolog::Page::First : kestrolog::Page::Second;
-    const int fieldCount =
-        pageNumber == 1 ? kestrolog::kFirstPageFields : kestrolog::kSecondPageFields;
-    QVector<QByteArray> fields(fieldCount);
-    fields[0] = pageNumber == 1 ? kestrolog::kTagFirstPage : kestrolog::kTagSecondPage;
-    for (const kestrolog::Parameter &p : kestrolog::parameters()) {
-        if (p.page == which)
-            fields[p.position] = m_store->value(p.address);
-    }
-    QByteArray text = fields[0];
-    for (int i = 1; i < fieldCount; ++i)
-        text += kestrolog::kFieldSeparator + fields[i];
-    return text;
 }
 
 QByteArray RecorderMachine::measurement(qint64 atMs)

@@ -70,7 +70,6 @@ private:
     void fire(int firstOutput, int outputCount);
 
     QByteArray identification() const;
-    QByteArray page(int pageNumber) const;
     // A measurement line with the igniter states at atMs.
     QByteArray measurement(qint64 atMs);
     QByteArray frame(const QByteArray &text, LineKind kind) const;

@@ -10,15 +10,15 @@
 // pieces longer than a pseudo-terminal queues are cut). Like a recorder, which does not wait
 // for the user, the next piece is sent while a box is open, before the box is answered.
 // Every input starts from the program-wide state of a fresh connection.
+#include "modalanswerer.h"
+#include "privateruntime.h"
+#include "pseudoterminal.h"
 #include "state.h"
 #include "tervalink.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QSerialPort>
-#include <QTimer>
 #include <QVector>
 
 #include <algorithm>
@@ -29,11 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <fcntl.h>
-#include <pty.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -45,12 +41,11 @@ struct Harness
 {
     QApplication *app = nullptr;
     Tervalink *window = nullptr;
-    int master = -1; // the recorder's side
-    int slave = -1;  // held open so that the recorder's side never sees a hang-up
+    ModalAnswerer *boxes = nullptr;
+    emulator::PseudoTerminal pty; // the master is the recorder's side
 
     QVector<QByteArray> pieces; // of the current input, in order
     int nextPiece = 0;
-    QPointer<QWidget> fedBox; // the open box that has had its piece
 };
 Harness harness;
 
@@ -71,23 +66,10 @@ void quietDebug(QtMsgType type, const QMessageLogContext &, const QString &messa
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
-char runtimeDirectory[] = "/tmp/fuzz_receive.XXXXXX";
-
-// The port scan looks for virtual ports in the runtime directory; a private, empty one keeps
-// the ports of other programs out. Nothing is put into it, so it is removed with rmdir.
-void usePrivateRuntimeDirectory()
-{
-    if (!::mkdtemp(runtimeDirectory))
-        fail("cannot create a private runtime directory");
-    ::chmod(runtimeDirectory, 0700);
-    ::setenv("XDG_RUNTIME_DIR", runtimeDirectory, 1);
-    std::atexit([] { ::rmdir(runtimeDirectory); });
-}
-
 int queuedForReader()
 {
     int queued = 0;
-    if (::ioctl(harness.slave, FIONREAD, &queued) != 0)
+    if (::ioctl(harness.pty.slaveFd(), FIONREAD, &queued) != 0)
         fail("FIONREAD on the port failed");
     return queued;
 }
@@ -97,7 +79,7 @@ int queuedForReader()
 void drainCommands()
 {
     char buffer[4096];
-    while (::read(harness.master, buffer, sizeof buffer) > 0) {
+    while (::read(harness.pty.masterFd(), buffer, sizeof buffer) > 0) {
     }
 }
 
@@ -117,7 +99,7 @@ void sendPiece(const QByteArray &piece)
     const char *data = piece.constData();
     int left = piece.size();
     while (left > 0) {
-        const ssize_t written = ::write(harness.master, data, size_t(left));
+        const ssize_t written = ::write(harness.pty.masterFd(), data, size_t(left));
         if (written < 0 && errno != EAGAIN)
             fail("writing to the recorder's side failed");
         if (written > 0) {
@@ -138,24 +120,13 @@ bool piecesLeft()
     return harness.nextPiece < harness.pieces.size();
 }
 
-// Answers the box the receive path has opened (a rejected identification): first, if the queue
-// is still free to take it, the next piece arrives while the box is open; on a later turn the
-// box is closed.
-void answerBox()
+// While a box of the receive path is open (a rejected identification), the next piece arrives,
+// if the queue is still free to take it; the box is answered on a later turn.
+void feedWhileBoxOpen()
 {
-    QWidget *modal = QApplication::activeModalWidget();
-    if (!modal)
-        return;
-    if (modal != harness.fedBox && piecesLeft() &&
-        queuedForReader() + harness.pieces.at(harness.nextPiece).size() <= kLineDisciplineRoom) {
-        harness.fedBox = modal;
+    if (piecesLeft() &&
+        queuedForReader() + harness.pieces.at(harness.nextPiece).size() <= kLineDisciplineRoom)
         sendPiece(harness.pieces.at(harness.nextPiece++));
-        return;
-    }
-    if (auto *dialog = qobject_cast<QDialog *>(modal))
-        dialog->reject();
-    else
-        modal->close();
 }
 
 // Runs the event loop until the window has read everything sent so far. Handling may take long
@@ -224,7 +195,11 @@ void checkState()
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    usePrivateRuntimeDirectory();
+    // The port scan looks for virtual ports in the runtime directory; a private, empty one
+    // keeps the ports of other programs out.
+    static PrivateRuntimeDir runtime;
+    if (!runtime.isValid())
+        fail("cannot create a private runtime directory");
     qInstallMessageHandler(quietDebug);
     static int appArgc = 1;
     static char *appArgv[] = {(*argv)[0], nullptr};
@@ -236,20 +211,16 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     harness.window = new Tervalink;
     QCoreApplication::processEvents(); // the start-up port scan
 
-    auto *answerer = new QTimer(harness.app);
-    answerer->setInterval(0);
-    QObject::connect(answerer, &QTimer::timeout, answerBox);
-    answerer->start();
+    // Boxes are looked for at every pass of the event loop.
+    harness.boxes = new ModalAnswerer(0);
+    harness.boxes->setParent(harness.app);
+    harness.boxes->setWhileOpen([](QMessageBox *) { feedWhileBoxOpen(); });
 
-    if (::openpty(&harness.master, &harness.slave, nullptr, nullptr, nullptr) != 0)
-        fail("openpty failed");
-    termios raw{};
-    ::tcgetattr(harness.slave, &raw);
-    ::cfmakeraw(&raw);
-    ::tcsetattr(harness.slave, TCSANOW, &raw);
-    ::fcntl(harness.master, F_SETFL, ::fcntl(harness.master, F_GETFL) | O_NONBLOCK);
+    QString error;
+    if (!harness.pty.open(&error))
+        fail(qPrintable(error));
 
-    serialPort->setPortName(QString::fromLocal8Bit(::ptsname(harness.master)));
+    serialPort->setPortName(harness.pty.slavePath());
     serialPort->setBaudRate(QSerialPort::Baud115200);
     if (!serialPort->open(QIODevice::ReadWrite))
         fail("cannot open the pseudo-terminal as the port");
@@ -271,5 +242,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         checkState();
     }
     drainCommands();
+    harness.boxes->clear(); // what the boxes said is not kept from input to input
     return 0;
 }

@@ -25,16 +25,17 @@
 //                   bytes of a few milliseconds into one USB transfer delivers them.
 #include "barereader.h"
 #include "linerate.h"
+#include "privateruntime.h"
 #include "ptyrecorder.h"
+
+#include "parameterstore.h"
 
 #include "state.h"
 #include "tervalink.h"
 #include "ui_tervalink.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QSerialPort>
 #include <QTimer>
@@ -43,7 +44,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -141,30 +141,6 @@ double residentMiB()
     }
     return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
-
-// A runtime directory of this run alone (mode 0700), where the window's scan finds the port;
-// removed again at the end.
-class PrivateRuntimeDirectory
-{
-public:
-    PrivateRuntimeDirectory()
-    {
-        QByteArray pattern = "/tmp/bench_receive-XXXXXX";
-        if (::mkdtemp(pattern.data())) {
-            ::chmod(pattern.constData(), 0700);
-            m_path = pattern;
-        }
-    }
-    ~PrivateRuntimeDirectory()
-    {
-        if (!m_path.isEmpty())
-            ::rmdir(m_path.constData());
-    }
-    QString path() const { return QString::fromLocal8Bit(m_path); }
-
-private:
-    QByteArray m_path;
-};
 
 void dropDebugOutput(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
@@ -284,10 +260,11 @@ bool waitForCommand(PtyRecorder &recorder, QByteArray &received, const QByteArra
 // Plays the recorder through identification, both pages and the start of the stream.
 bool answerStartSequence(PtyRecorder &recorder)
 {
+    const emulator::ParameterStore factory;
     const QByteArray steps[][2] = {
         {"ATI\n", "I,Kestrolog,EMU,2.2\n"},
-        {"ATP1\n", "P1,0,0,0,0,85,24,0,200,200,200,200,0,0,0,0,1,1,1,1\n"},
-        {"ATP2\n", "P2,1,1,1,1,0,,\n"},
+        {"ATP1\n", factory.page(kestrolog::Page::First) + '\n'},
+        {"ATP2\n", factory.page(kestrolog::Page::Second) + '\n'},
     };
     QByteArray received;
     for (const auto &step : steps) {
@@ -310,22 +287,22 @@ int runReader(int argc, char *argv[], const Options &options)
 {
     QVector<int> writeEnds;
     const QByteArray stream = measurementStream(options.lines, options.linesPerWrite, &writeEnds);
-    const PrivateRuntimeDirectory runtimeDirectory;
-    const QString runtime = runtimeDirectory.path();
-    if (runtime.isEmpty()) {
+    // A runtime directory of this reader alone, where the window's scan finds the port.
+    const PrivateRuntimeDir runtime;
+    if (!runtime.isValid()) {
         std::fprintf(stderr, "bench_receive: no private runtime directory\n");
         return 1;
     }
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     // Port locks are named after the link's file name alone: a number of this process's own,
     // the window's and the bare reader's from ranges of their own.
-    const int portNumber = (options.role == Role::Bare ? 131 : 16) + int(::getpid()) % 115;
+    const int portNumber =
+        options.role == Role::Bare ? uniquePortNumberIn(131, 245) : uniquePortNumberIn(16, 130);
     PtyRecorder recorder;
     QString error;
-    if (!recorder.open(runtime, portNumber, &error) ||
+    if (!recorder.open(portNumber, &error) ||
         !recorder.forkWriter(stream, writeEnds, options.linesPerSecond / options.linesPerWrite,
                              &error)) {
         std::fprintf(stderr, "bench_receive: %s\n", qPrintable(error));
@@ -345,7 +322,7 @@ int runReader(int argc, char *argv[], const Options &options)
     if (options.role == Role::Bare) {
         QCoreApplication application(argc, argv);
         QSerialPort port;
-        port.setPortName(QDir(runtime).filePath(recorder.listedName()));
+        port.setPortName(recorder.linkPath());
         port.setBaudRate(QSerialPort::Baud115200);
         port.setDataBits(QSerialPort::Data8);
         port.setFlowControl(QSerialPort::NoFlowControl);

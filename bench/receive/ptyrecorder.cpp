@@ -1,16 +1,13 @@
 #include "ptyrecorder.h"
 
-#include <QDir>
-#include <QFile>
+#include "rawport.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <pty.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -71,34 +68,12 @@ PtyRecorder::~PtyRecorder()
     stopWriter();
     if (m_go >= 0)
         ::close(m_go);
-    if (m_master >= 0)
-        ::close(m_master);
-    if (m_slave >= 0)
-        ::close(m_slave);
-    if (!m_link.isEmpty())
-        QFile::remove(m_link);
 }
 
-bool PtyRecorder::open(const QString &runtimeDirectory, int number, QString *error)
+bool PtyRecorder::open(int number, QString *error)
 {
-    if (::openpty(&m_master, &m_slave, nullptr, nullptr, nullptr) != 0) {
-        *error = QStringLiteral("openpty: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    termios tio{};
-    ::tcgetattr(m_slave, &tio);
-    ::cfmakeraw(&tio);
-    ::tcsetattr(m_slave, TCSANOW, &tio);
-    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
     m_number = number;
-    m_link = QDir(runtimeDirectory).filePath(listedName());
-    QFile::remove(m_link);
-    if (!QFile::link(QString::fromLocal8Bit(::ptsname(m_master)), m_link)) {
-        *error = QStringLiteral("cannot create the link %1").arg(m_link);
-        m_link.clear();
-        return false;
-    }
-    return true;
+    return openLinkedPty(m_pty, number, error);
 }
 
 QString PtyRecorder::listedName() const
@@ -111,7 +86,7 @@ QByteArray PtyRecorder::takeReceived()
     QByteArray out;
     char buffer[4096];
     for (;;) {
-        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        const ssize_t n = ::read(m_pty.masterFd(), buffer, sizeof buffer);
         if (n <= 0)
             return out;
         out.append(buffer, int(n));
@@ -122,7 +97,8 @@ bool PtyRecorder::send(const QByteArray &bytes)
 {
     int done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
+        const ssize_t n =
+            ::write(m_pty.masterFd(), bytes.constData() + done, size_t(bytes.size() - done));
         if (n > 0)
             done += int(n);
         else if (errno != EAGAIN && errno != EINTR)
@@ -146,7 +122,7 @@ bool PtyRecorder::forkWriter(const QByteArray &stream, const QVector<int> &write
     }
     if (m_writer == 0) {
         ::close(pipeEnds[1]);
-        runWriter(m_master, pipeEnds[0], stream, writeEnds, writesPerSecond);
+        runWriter(m_pty.masterFd(), pipeEnds[0], stream, writeEnds, writesPerSecond);
     }
     ::close(pipeEnds[0]);
     m_go = pipeEnds[1];

@@ -4,6 +4,8 @@
 // counted as the window's.
 #pragma once
 
+#include "pseudoterminal.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -18,9 +20,10 @@ public:
     PtyRecorder(const PtyRecorder &) = delete;
     PtyRecorder &operator=(const PtyRecorder &) = delete;
 
-    // Creates the pseudo-terminal (raw, like a serial adapter) and the link
-    // <runtimeDirectory>/ttyV<number> to its slave.
-    bool open(const QString &runtimeDirectory, int number, QString *error);
+    // Creates the pseudo-terminal (raw, like a serial adapter) and the link ttyV<number> to its
+    // slave in the runtime directory.
+    bool open(int number, QString *error);
+    QString linkPath() const { return m_pty.linkPath(); }
     QString listedName() const;
 
     // Everything the window has sent since the last call; never blocks.
@@ -39,10 +42,8 @@ public:
     void stopWriter();
 
 private:
-    int m_master = -1;
-    int m_slave = -1; // kept open so the master never sees a hang-up between connections
-    int m_go = -1;    // the parent's end of the start pipe
+    emulator::PseudoTerminal m_pty;
+    int m_go = -1; // the parent's end of the start pipe
     pid_t m_writer = -1;
-    QString m_link;
     int m_number = 0;
 };

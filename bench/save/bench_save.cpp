@@ -4,9 +4,12 @@
 // port: the pause after "ATS0" plus 16 echo round trips, each a write command sent and its
 // echo polled for the way the save polls (waitForReadyRead(0), read, 1 ms sleep). Then once
 // the worst case, a recorder that never echoes: every field runs through its three waits.
-// Offscreen platform, private runtime folder; the result box is answered at once.
+// Offscreen platform, private runtime folder; the result box is answered once it has appeared,
+// outside the time measured.
 //   bench_save [--runs N] [--skip-no-echo]    N runs with echo, default 5
 #include "emulatorfixture.h"
+#include "linkchecks.h"
+#include "modalanswerer.h"
 #include "privateruntime.h"
 #include "windowdriver.h"
 
@@ -16,14 +19,12 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QSerialPort>
 #include <QTabWidget>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -32,7 +33,6 @@ namespace {
 constexpr int kDefaultRuns = 5;
 constexpr double kRatioTarget = 1.25;
 constexpr int kEchoTimeoutMs = 1000;
-const QByteArray kStartSequence = "ATI\nATP1\nATP2\nATS1\n";
 
 // The 16 option fields (addresses 8 to 23) with a value each that its validator accepts.
 struct Edit
@@ -47,38 +47,9 @@ const Edit kEdits[] = {
 };
 constexpr int kFieldCount = int(sizeof kEdits / sizeof kEdits[0]);
 
-// Notes when the save's result box is shown and closes it at once with its OK button.
-class BoxCloser : public QObject
-{
-public:
-    explicit BoxCloser(const QElapsedTimer &clock) : m_clock(clock) {}
-    qint64 shownAtNs = -1;
-    QString text;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *box = qobject_cast<QMessageBox *>(watched);
-        if (box && event->type() == QEvent::Show && shownAtNs < 0) {
-            shownAtNs = m_clock.nsecsElapsed();
-            text = box->text();
-            QTimer::singleShot(0, box, [box] {
-                if (QAbstractButton *ok = box->button(QMessageBox::Ok))
-                    ok->click();
-                else
-                    box->reject();
-            });
-        }
-        return false;
-    }
-
-private:
-    const QElapsedTimer &m_clock;
-};
-
 struct SaveResult
 {
-    double ms = 0;
+    double ms = -1; // from the press until the result box was shown; -1: no box
     QString boxText;
     QByteArray sent; // what the save sent, from "ATS0" on
 };
@@ -133,16 +104,16 @@ void editAllOptions(Tervalink &window)
 SaveResult timedSave(Tervalink &window, EmulatorProcess &emulator)
 {
     const int before = emulator.transcript().size();
-    QElapsedTimer clock;
-    BoxCloser closer(clock);
-    qApp->installEventFilter(&closer);
-    clock.start();
+    ModalAnswerer answerer; // the result box gets its OK button
+    const auto pressed = std::chrono::steady_clock::now();
     window.form()->settings_b->click();
-    qApp->removeEventFilter(&closer);
 
     SaveResult result;
-    result.ms = closer.shownAtNs / 1e6;
-    result.boxText = closer.text;
+    if (!answerer.boxes().isEmpty()) {
+        const ModalAnswerer::Box &box = answerer.boxes().first();
+        result.ms = std::chrono::duration<double, std::milli>(box.shownAt - pressed).count();
+        result.boxText = box.text;
+    }
     if (!QTest::qWaitFor([&] { return emulator.transcript().endsWith("ATS1\n"); }, 3000))
         std::fprintf(stderr, "bench_save: the save did not restart the stream\n");
     result.sent = emulator.transcript().mid(before);
@@ -289,7 +260,7 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    PrivateRuntime runtime;
+    PrivateRuntimeDir runtime;
     QApplication application(argc, argv);
     qInstallMessageHandler(drop);
 

@@ -4,6 +4,7 @@
 // 0 to 255), on the same paths, in the same run. Prints both, their ratio and the target.
 //   bench_scan [--runs N] [--hidden]    N scans and N floors, default 20; --hidden: the
 //                                        window is not shown (no progress bar painting)
+#include "privateruntime.h"
 #include "serialport.h"
 #include "tervalink.h"
 
@@ -11,7 +12,6 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -86,12 +86,10 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // No virtual port of a running emulator may be found: the scan looks in a folder of its
-    // own, empty and private (mode 0700, as Qt requires of a runtime folder).
-    QTemporaryDir runtime;
+    // own, empty and private.
+    const PrivateRuntimeDir runtime;
     if (!runtime.isValid())
         return 1;
-    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
 
     QApplication application(argc, argv);
     QCommandLineParser parser;

@@ -8,6 +8,9 @@
 // --language says which language that must give, and names the pictures *-pl.png or *-en.png.
 // --only connected takes only the picture of the connected window; --suffix goes into the
 // names before the language (connected-TEXT-pl.png).
+#include "emulatorfixture.h"
+#include "modalanswerer.h"
+#include "privateruntime.h"
 #include "startup.h"
 #include "tervalink.h"
 
@@ -20,11 +23,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -39,15 +39,15 @@ constexpr int kStepTimeoutMs = 10000;
 constexpr int kReadingsSettleMs = 1000;
 
 // The emulator while it runs, so that a failure does not leave it behind.
-QProcess *runningEmulator = nullptr;
+EmulatorProcess *runningEmulator = nullptr;
 
 [[noreturn]] void fail(const QString &what)
 {
     std::fflush(stdout);
     std::fprintf(stderr, "tervalink-screenshots: %s\n", qPrintable(what));
     if (runningEmulator) {
-        runningEmulator->terminate(); // it removes its port link on SIGTERM
-        runningEmulator->waitForFinished(kStepTimeoutMs);
+        runningEmulator->process().terminate(); // it removes its port link on SIGTERM
+        runningEmulator->process().waitForFinished(kStepTimeoutMs);
     }
     std::exit(1);
 }
@@ -100,71 +100,24 @@ private:
     QString language_;
 };
 
-// An emulated recorder on a pseudo-terminal in the private runtime folder.
-class Recorder
-{
-public:
-    explicit Recorder(const QString &program)
-    {
-        process_.setProgram(program);
-        process_.setArguments({QStringLiteral("--quiet")});
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start();
-        runningEmulator = &process_;
-        if (!process_.waitForStarted(kStepTimeoutMs))
-            fail(QStringLiteral("could not start the recorder emulator %1").arg(program));
-        waitUntil(
-            [this] {
-                if (!process_.canReadLine())
-                    return false;
-                const QByteArray line = process_.readLine().trimmed();
-                if (line.startsWith("READY "))
-                    portName_ =
-                        QFileInfo(QString::fromLocal8Bit(line.split(' ').value(1))).fileName();
-                return !portName_.isEmpty();
-            },
-            QStringLiteral("the emulator reports its port"));
-    }
-
-    ~Recorder()
-    {
-        runningEmulator = nullptr;
-        process_.write("quit\n");
-        if (!process_.waitForFinished(kStepTimeoutMs))
-            process_.kill();
-    }
-
-    QString portName() const { return portName_; }
-
-private:
-    QProcess process_;
-    QString portName_;
-};
-
 // Saves the modal box that `trigger` opens, then answers it with the Enter key.
 void saveModalBox(Camera &camera, const QString &name, const std::function<void()> &trigger)
 {
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poll.stop();
-        seen = true;
+    ModalAnswerer boxes;
+    boxes.setWhileOpen([&](QMessageBox *box) {
         // Let the box lay itself out and paint once before it is grabbed.
         QTest::qWait(100);
         camera.save(box, name);
-        QTest::keyClick(box, Qt::Key_Return);
     });
-    poll.start();
+    boxes.enqueueKey(Qt::Key_Return);
     trigger();
-    waitUntil([&] { return seen; }, QStringLiteral("the box for %1 opens").arg(name));
+    if (!boxes.waitForBoxes(1, kStepTimeoutMs))
+        fail(QStringLiteral("gave up after %1 ms waiting until the box for %2 opens")
+                 .arg(kStepTimeoutMs)
+                 .arg(name));
 }
 
-void takePictures(Tervalink &window, Camera &camera, const QString &emulatorProgram,
-                  bool connectedOnly)
+void takePictures(Tervalink &window, Camera &camera, EmulatorProcess &recorder, bool connectedOnly)
 {
     auto *indicator = child<QWidget>(window, "connected_l");
     waitUntil([&] { return child<QWidget>(window, "rescan")->isVisible(); },
@@ -173,13 +126,14 @@ void takePictures(Tervalink &window, Camera &camera, const QString &emulatorProg
     if (!connectedOnly)
         camera.save(&window, QStringLiteral("not-connected"));
 
-    Recorder recorder(emulatorProgram);
+    if (!recorder.start({QStringLiteral("--quiet")}, kStepTimeoutMs))
+        fail(recorder.errorString());
     child<QAbstractButton>(window, "rescan")->click();
     auto *ports = child<QComboBox>(window, "com_number");
-    const int index = ports->findText(recorder.portName());
+    const int index = ports->findText(recorder.listedName());
     if (index < 0)
         fail(QStringLiteral("the scan did not list the emulator's port %1")
-                 .arg(recorder.portName()));
+                 .arg(recorder.listedName()));
     ports->setCurrentIndex(index);
     child<QAbstractButton>(window, "polacz")->click();
     waitUntil([&] { return indicator->styleSheet().contains(QLatin1String("green")); },
@@ -232,10 +186,9 @@ int main(int argc, char *argv[])
 {
     // A private runtime folder keeps the emulator's port apart from any other.
     defaultHandler = qInstallMessageHandler(quietHandler);
-    QTemporaryDir runtime;
+    PrivateRuntimeDir runtime;
     if (!runtime.isValid())
         fail(QStringLiteral("could not make a private runtime folder"));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
 
     prepareDisplay();
     QApplication application(argc, argv);
@@ -281,6 +234,10 @@ int main(int argc, char *argv[])
     Tervalink window;
     fixFormFonts(window);
     window.show();
-    takePictures(window, camera, options.value(QStringLiteral("emulator")), !only.isEmpty());
+    // An emulated recorder on a pseudo-terminal in the private runtime folder, started once the
+    // window has been pictured without it.
+    EmulatorProcess recorder(options.value(QStringLiteral("emulator")));
+    runningEmulator = &recorder;
+    takePictures(window, camera, recorder, !only.isEmpty());
     return 0;
 }

@@ -221,7 +221,7 @@ private:
     QString storePath() const { return m_files->filePath(QStringLiteral("store.txt")); }
     QString filePath(const QString &name) const { return m_files->filePath(name); }
 
-    std::unique_ptr<PrivateRuntime> m_runtime;
+    std::unique_ptr<PrivateRuntimeDir> m_runtime;
     std::unique_ptr<EmulatorProcess> m_emulator;
     std::unique_ptr<QTemporaryDir> m_files;
     QString m_problem;
@@ -229,7 +229,8 @@ private:
 
 void TestCli::initTestCase()
 {
-    m_runtime = std::make_unique<PrivateRuntime>();
+    m_runtime = std::make_unique<PrivateRuntimeDir>();
+    QVERIFY2(m_runtime->isValid(), "no runtime directory");
     QVERIFY2(QFile::exists(QStringLiteral(TERVALINK_CLI_PATH)), TERVALINK_CLI_PATH);
 }
 

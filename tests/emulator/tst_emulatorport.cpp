@@ -2,6 +2,7 @@
 // 115200 8N1, the replies byte for byte, the stream, writes and the store, fault switches,
 // the port vanishing and coming back, the transcript and the start-up errors.
 #include "emulatorfixture.h"
+#include "privateruntime.h"
 #include "protocol.h"
 #include "replies.h"
 

@@ -86,7 +86,7 @@ private slots:
     void boxesCanBeOpenedAgain();
 
 private:
-    static bool openOne(QAction *action, SeenBox *box);
+    static bool openOne(QAction *action, ModalAnswerer::Box *box);
 
     std::unique_ptr<Tervalink> m_window;
 };
@@ -107,9 +107,9 @@ void TestBoxes::cleanupTestCase()
 }
 
 // Triggers the action and answers its box; false unless exactly one box opened.
-bool TestBoxes::openOne(QAction *action, SeenBox *box)
+bool TestBoxes::openOne(QAction *action, ModalAnswerer::Box *box)
 {
-    const QVector<SeenBox> boxes = answerBoxes([action] { action->trigger(); });
+    const QVector<ModalAnswerer::Box> boxes = answerBoxes([action] { action->trigger(); });
     if (boxes.size() != 1)
         return false;
     *box = boxes.first();
@@ -136,10 +136,10 @@ void TestBoxes::aboutBox()
         std::setlocale(LC_NUMERIC, "C");
     }
 
-    SeenBox box;
+    ModalAnswerer::Box box;
     QVERIFY2(openOne(m_window->form()->actionO_programie, &box), "not exactly one box");
     QCOMPARE(box.icon, QMessageBox::Information);
-    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box.standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(box.applicationModal);
     QVERIFY(!box.hasParent);
 
@@ -169,7 +169,7 @@ void TestBoxes::aboutBox()
 // The box shows the text of the system it runs on; both texts are the program's own.
 void TestBoxes::helpBox()
 {
-    SeenBox box;
+    ModalAnswerer::Box box;
     QVERIFY2(openOne(m_window->form()->actionPomoc, &box), "not exactly one box");
 #ifdef Q_OS_WIN
     QCOMPARE(box.text, QString::fromUtf8(kHelpText));
@@ -177,7 +177,7 @@ void TestBoxes::helpBox()
     QCOMPARE(box.text, QString::fromUtf8(kLinuxHelpText));
 #endif
     QCOMPARE(box.icon, QMessageBox::Information);
-    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box.standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(box.applicationModal);
     QVERIFY(!box.hasParent);
 
@@ -198,7 +198,7 @@ void TestBoxes::helpBox()
 void TestBoxes::boxesCanBeOpenedAgain()
 {
     Ui::Tervalink *ui = m_window->form();
-    const QVector<SeenBox> boxes = answerBoxes([ui] {
+    const QVector<ModalAnswerer::Box> boxes = answerBoxes([ui] {
         ui->actionPomoc->trigger();
         ui->actionO_programie->trigger();
         ui->actionPomoc->trigger();

@@ -8,6 +8,8 @@
 //   FIT_EXPECT_DESKTOP_FAMILY  the family of the desktop's font, before the program sets its own
 //   FIT_EXPECT_FULL_HINTING    set where fontconfig is told to hint fully: it must be in force
 //   FIT_CHECK_X11_TITLES       set under X11: the titles and icon as the X server has them
+// The font sizes of formFontsKeepTheirSizes are the form's: whoever changes a font in
+// ui/tervalink.ui edits them there too.
 #include "formtestsupport.h"
 #include "looks.h"
 #include "startup.h"
@@ -495,8 +497,9 @@ void TestFit::formFontsKeepTheirSizes()
     QCOMPARE(ui->tabWidget->tabBar()->font().pixelSize(), text);
 }
 
-// Message boxes are titled with the program's name, the main window keeps its own title, and
-// every window has the program's icon.
+// The main window keeps its own title and has the program's icon in the sizes a window shows;
+// message boxes take the program's name as their title, which under X11 is read back from the
+// server for one box.
 void TestFit::titlesAndIcon()
 {
     StartedWindow started(Language::Polish);
@@ -532,7 +535,7 @@ void TestFit::titlesAndIcon()
 
 int main(int argc, char *argv[])
 {
-    PrivateRuntime runtime;
+    PrivateRuntimeDir runtime;
     if (!runtime.isValid())
         return 1;
     prepareDisplay();

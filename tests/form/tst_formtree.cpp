@@ -1,6 +1,7 @@
 // The widget tree of the main window: names, classes, parents, rectangles and properties of
 // every object, the wiring of every button, field and menu action to its slot, the keyboard
 // focus chain and the stacking of the igniter strips and their name labels.
+// This test pins the form: whoever edits ui/tervalink.ui edits the tables here with it.
 #include "formtestsupport.h"
 #include "state.h"
 
@@ -754,7 +755,7 @@ void TestFormTree::buttonsAndActionsCallTheirSlots()
     ui->rescan->setStyleSheet(QString());
 
     QObject *target = m_window->findChild<QObject *>(sender);
-    const QVector<SeenBox> boxes = answerBoxes([target] {
+    const QVector<ModalAnswerer::Box> boxes = answerBoxes([target] {
         if (auto *button = qobject_cast<QAbstractButton *>(target))
             button->click();
         else
@@ -781,7 +782,7 @@ void TestFormTree::quitActionClosesTheWindow()
     fieldEdited.fill(false);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    const QVector<SeenBox> boxes =
+    const QVector<ModalAnswerer::Box> boxes =
         answerBoxes([this] { m_window->form()->actionZako_cz->trigger(); });
     QCOMPARE(boxes.size(), 0);
     QVERIFY(!m_window->isVisible());

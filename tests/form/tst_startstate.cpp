@@ -1,6 +1,7 @@
 // The window as the user first sees it: title, link indicator, hidden widgets, disabled
 // fields, starting texts and colours, word wrap and tab width, both right after construction
 // and once the event loop has run the start-up port scan; and its size, which cannot change.
+// This test pins the form's starting state: whoever edits ui/tervalink.ui edits it with it.
 #include "formtestsupport.h"
 
 #include <QGroupBox>

@@ -68,7 +68,8 @@ QString shownSample(Tervalink &window, const QString &id)
         return ui->statusBar->currentMessage();
     }
     if (id == QLatin1String("about box")) {
-        const QVector<SeenBox> boxes = answerBoxes([ui] { ui->actionO_programie->trigger(); });
+        const QVector<ModalAnswerer::Box> boxes =
+            answerBoxes([ui] { ui->actionO_programie->trigger(); });
         return boxes.size() == 1 ? boxes.first().text.section(QLatin1Char('\n'), 0, 0)
                                  : QStringLiteral("<%1 boxes>").arg(boxes.size());
     }

@@ -1,5 +1,7 @@
 // The input validators of the editable fields, driven as a user types: what each pattern
 // admits and what it refuses, key by key, and which pattern each field carries.
+// This test pins the form's fields: whoever renames, adds or removes a field in
+// ui/tervalink.ui edits the lists here with it.
 #include "formtestsupport.h"
 #include "parametermap.h"
 

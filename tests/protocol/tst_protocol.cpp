@@ -344,7 +344,6 @@ void TestProtocol::parameterTable()
         if (p.field)
             fields << QLatin1String(p.field);
         QCOMPARE(parameterAt(p.address), &p);
-        QCOMPARE(parameterIndex(p), int(&p - table.constData()));
         if (p.page == Page::First) {
             QCOMPARE(p.position, p.address); // first page: field k is address k
             ++firstPagePositions;

@@ -12,9 +12,9 @@ constexpr int kQuitWaitMs = 3000;
 constexpr int kKillWaitMs = 2000;
 } // namespace
 
-EmulatorProcess::EmulatorProcess()
+EmulatorProcess::EmulatorProcess(const QString &program)
 {
-    m_process.setProgram(program());
+    m_process.setProgram(program);
     m_process.setStandardErrorFile(m_dir.filePath(QLatin1String(kLogName)));
     QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { readOutput(); });
 }
@@ -62,7 +62,7 @@ bool EmulatorProcess::start(const QStringList &arguments, int timeoutMs)
                   .arg(m_process.state() == QProcess::NotRunning
                            ? QStringLiteral("exited with code %1").arg(m_process.exitCode())
                            : QStringLiteral("sent no READY line within %1 ms").arg(timeoutMs),
-                       program(), arguments.join(QLatin1Char(' ')), log());
+                       m_process.program(), arguments.join(QLatin1Char(' ')), log());
     return false;
 }
 
@@ -142,25 +142,4 @@ QString EmulatorProcess::log() const
 {
     QFile file(m_dir.filePath(QLatin1String(kLogName)));
     return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
-}
-
-PrivateRuntimeDir::PrivateRuntimeDir()
-{
-    if (!m_dir.isValid())
-        return;
-    // Qt and the program accept a runtime directory only when its owner alone may use it.
-    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    m_hadPrevious = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-    m_previous = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path()));
-}
-
-PrivateRuntimeDir::~PrivateRuntimeDir()
-{
-    if (!m_dir.isValid())
-        return;
-    if (m_hadPrevious)
-        qputenv("XDG_RUNTIME_DIR", m_previous);
-    else
-        qunsetenv("XDG_RUNTIME_DIR");
 }

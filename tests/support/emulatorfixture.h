@@ -1,8 +1,8 @@
-// Test fixtures around the recorder emulator (kestrolog-emulator).
+// The recorder emulator (kestrolog-emulator) as a fixture of the tests.
 //
 // Typical use in a test:
 //
-//     PrivateRuntimeDir runtime;                 // once per test program, e.g. a member
+//     PrivateRuntimeDir runtime;                 // privateruntime.h; once per test program
 //     EmulatorProcess emulator;
 //     QVERIFY2(emulator.start({"--crlf"}), qPrintable(emulator.errorString()));
 //     port.setPortName(emulator.linkPath());     // or pick emulator.listedName() in the window
@@ -25,7 +25,8 @@
 class EmulatorProcess
 {
 public:
-    EmulatorProcess();
+    // Starts the emulator built with this program, or another emulator binary.
+    explicit EmulatorProcess(const QString &program = EmulatorProcess::program());
     // Asks the emulator to quit (which removes its link); kills it when it does not.
     ~EmulatorProcess();
 
@@ -78,25 +79,4 @@ private:
     QList<QByteArray> m_lines; // stdout lines not yet matched (READY lines excluded)
     QByteArray m_partial;
     bool m_ready = false;
-};
-
-// Points XDG_RUNTIME_DIR of the whole test process (and of every emulator it starts) at a
-// fresh private directory of mode 0700, so the virtual ports of one test run never meet
-// another's. The previous value comes back when it goes out of scope.
-class PrivateRuntimeDir
-{
-public:
-    PrivateRuntimeDir();
-    ~PrivateRuntimeDir();
-
-    PrivateRuntimeDir(const PrivateRuntimeDir &) = delete;
-    PrivateRuntimeDir &operator=(const PrivateRuntimeDir &) = delete;
-
-    bool isValid() const { return m_dir.isValid(); }
-    QString path() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_previous;
-    bool m_hadPrevious = false;
 };

@@ -2,9 +2,10 @@
 // of the window is open and while a save runs: what waits unread stays bounded, the window
 // works through it once the box closes, the lines that follow are still handled in order, and
 // a save still finds its echoes and keeps its promise.
+#include "linkchecks.h"
 #include "modalanswerer.h"
 #include "privateruntime.h"
-#include "rawport.h"
+#include "threadrecorder.h"
 #include "windowdriver.h"
 
 #include "protocol.h"
@@ -16,10 +17,6 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
-#include <thread>
-
-#include <poll.h>
-#include <unistd.h>
 
 using namespace windowdriver;
 
@@ -39,31 +36,30 @@ void dropDebugOutput(QtMsgType type, const QMessageLogContext &context, const QS
 
 } // namespace
 
-// A recorder played by a thread on a pseudo-terminal of its own (reached as ttyV<n>): it
-// answers the start sequence and echoes every write, streams measurement lines after "ATS1"
-// until "ATS0", and while flooding is on it writes stray lines whenever the port takes more,
-// whatever it was asked.
+// A recorder played by a thread (threadrecorder.h) that echoes every write, streams
+// measurement lines after "ATS1" until "ATS0", and while flooding is on writes stray lines
+// whenever the port takes more, whatever it was asked.
 class FloodingRecorder
 {
 public:
     FloodingRecorder(int number, const QByteArray &identification)
-        : m_number(number), m_identification(identification)
+        : m_recorder(number, identification)
     {
-        if (m_pty.open(number))
-            m_thread = std::thread([this] { run(); });
+        m_recorder.setRule([this](const QByteArray &line) -> QVector<ThreadRecorder::Piece> {
+            if (line == "ATS1")
+                m_streaming = true;
+            else if (line == "ATS0")
+                m_streaming = false;
+            else if (line.startsWith(kestrolog::kEchoPrefix))
+                return {{0, line + '\n'}};
+            return {};
+        });
+        m_recorder.setSource([this](int waiting) { return unasked(waiting); });
     }
-    ~FloodingRecorder()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        m_pty.close();
-    }
-    FloodingRecorder(const FloodingRecorder &) = delete;
-    FloodingRecorder &operator=(const FloodingRecorder &) = delete;
 
-    bool isValid() const { return m_pty.master >= 0; }
-    QString listedName() const { return QStringLiteral("ttyV%1").arg(m_number); }
+    bool isValid() const { return m_recorder.isValid(); }
+    QString errorString() const { return m_recorder.errorString(); }
+    QString listedName() const { return m_recorder.listedName(); }
 
     void setFlooding(bool on) { m_flooding = on; }
     // The pressure field of the measurement lines streamed from now on.
@@ -79,88 +75,41 @@ public:
         m_extra += line;
     }
 
-    qint64 floodedBytes() const { return m_floodedBytes; }
-    QByteArray received() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_received;
-    }
+    // Every byte the port has taken from the recorder so far.
+    qint64 sentBytes() const { return m_recorder.sentBytes(); }
+    QByteArray received() const { return m_recorder.received(); }
 
 private:
-    void run();
-    void answer(const QByteArray &line, QByteArray *out);
-
-    int m_number;
-    QByteArray m_identification;
-    LinkedPty m_pty;
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_flooding{false};
-    std::atomic<qint64> m_floodedBytes{0};
-    mutable std::mutex m_mutex;
-    QByteArray m_received;
-    QByteArray m_pressure = "101325";
-    QByteArray m_extra;
-    bool m_streaming = false;
-};
-
-void FloodingRecorder::answer(const QByteArray &line, QByteArray *out)
-{
-    if (line == "ATI")
-        *out += m_identification;
-    else if (line == "ATP1")
-        *out += "P1,0,0,0,0,85,24,0,200,200,200,200,0,0,0,0,1,1,1,1\n";
-    else if (line == "ATP2")
-        *out += "P2,1,1,1,1,0,,\n";
-    else if (line == "ATS1")
-        m_streaming = true;
-    else if (line == "ATS0")
-        m_streaming = false;
-    else if (line.startsWith(kestrolog::kEchoPrefix))
-        *out += line + '\n';
-}
-
-void FloodingRecorder::run()
-{
-    QByteArray commands;
-    QByteArray out; // made, not yet taken by the port
-    qint64 strayCount = 0;
-    auto nextMeasurement = std::chrono::steady_clock::now();
-    while (!m_stop) {
-        pollfd fd{m_pty.master, short(POLLIN | (out.isEmpty() ? 0 : POLLOUT)), 0};
-        ::poll(&fd, 1, 1);
-        char buffer[4096];
-        const ssize_t n = ::read(m_pty.master, buffer, sizeof buffer);
-        if (n > 0) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_received.append(buffer, int(n));
-            commands.append(buffer, int(n));
-        }
-        for (int end; (end = commands.indexOf('\n')) >= 0; commands.remove(0, end + 1))
-            answer(commands.left(end), &out);
+    // On the recorder's thread, at every turn: what to send behind `waiting` bytes.
+    QByteArray unasked(int waiting)
+    {
+        QByteArray out;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             out += m_extra;
             m_extra.clear();
-            if (m_streaming && std::chrono::steady_clock::now() >= nextMeasurement) {
+            if (m_streaming && std::chrono::steady_clock::now() >= m_nextMeasurement) {
                 out += "M,85,0,0,24," + m_pressure + ",21.50,88,0,0,0,3.97\n";
-                nextMeasurement += std::chrono::milliseconds(5);
+                m_nextMeasurement += std::chrono::milliseconds(5);
             }
         }
-        const bool flooding = m_flooding;
-        if (flooding && out.size() < 4096) {
+        if (m_flooding && waiting + out.size() < 4096) {
             for (int i = 0; i < 200; ++i)
-                out += "DBG,stray line " + QByteArray::number(++strayCount) + '\n';
+                out += "DBG,stray line " + QByteArray::number(++m_strayCount) + '\n';
         }
-        const ssize_t written =
-            out.isEmpty() ? 0 : ::write(m_pty.master, out.constData(), out.size());
-        if (written > 0) {
-            out.remove(0, int(written));
-            if (flooding)
-                m_floodedBytes += written;
-        }
+        return out;
     }
-}
+
+    std::atomic<bool> m_flooding{false};
+    std::atomic<bool> m_streaming{false};
+    qint64 m_strayCount = 0; // the recorder's thread only
+    std::chrono::steady_clock::time_point m_nextMeasurement = std::chrono::steady_clock::now();
+    std::mutex m_mutex;
+    QByteArray m_pressure = "101325";
+    QByteArray m_extra;
+    // Last, so that its thread ends before the state above goes.
+    ThreadRecorder m_recorder;
+};
 
 class TestBacklog : public QObject
 {
@@ -179,26 +128,27 @@ private:
     // Samples what waits unread in the window every 10 ms while the test runs.
     void startSampling();
 
-    std::unique_ptr<PrivateRuntime> m_runtime;
+    std::unique_ptr<PrivateRuntimeDir> m_runtime;
     std::unique_ptr<FloodingRecorder> m_recorder;
     std::unique_ptr<Tervalink> m_window;
     std::unique_ptr<ModalAnswerer> m_boxes;
     QTimer m_sampler;
     qint64 m_mostUnreadBytes = 0;
     int m_mostPendingChars = 0;
-    qint64 m_floodedWhileBoxOpen = 0; // the recorder's count at the last sample with a box open
+    qint64 m_sentWhileBoxOpen = 0; // the recorder's count at the last sample with a box open
 };
 
 void TestBacklog::initTestCase()
 {
-    m_runtime = std::make_unique<PrivateRuntime>();
+    m_runtime = std::make_unique<PrivateRuntimeDir>();
+    QVERIFY2(m_runtime->isValid(), "no runtime directory");
     qInstallMessageHandler(dropDebugOutput);
     m_sampler.setInterval(10);
     connect(&m_sampler, &QTimer::timeout, this, [this] {
         m_mostUnreadBytes = qMax(m_mostUnreadBytes, serialPort->bytesAvailable());
         m_mostPendingChars = qMax(m_mostPendingChars, receiveBuffer.pending().size());
         if (m_recorder && QApplication::activeModalWidget())
-            m_floodedWhileBoxOpen = m_recorder->floodedBytes();
+            m_sentWhileBoxOpen = m_recorder->sentBytes();
     });
 }
 
@@ -231,18 +181,18 @@ void TestBacklog::startSampling()
 void TestBacklog::identificationBoxOpenUnderFlood()
 {
     m_recorder = std::make_unique<FloodingRecorder>(uniquePortNumber(), "I,Kestrel,EMU,2.2\n");
-    QVERIFY2(m_recorder->isValid(), "no pseudo-terminal");
+    QVERIFY2(m_recorder->isValid(), qPrintable(m_recorder->errorString()));
     m_window = freshWindow();
     m_recorder->setFlooding(true);
-    qint64 floodedBeforeBox = -1;
+    qint64 sentBeforeBox = -1;
     m_boxes->setHoldMs(2000);
     m_boxes->setWhileOpen([&](QMessageBox *) {
-        floodedBeforeBox = m_recorder->floodedBytes();
+        sentBeforeBox = m_recorder->sentBytes();
         startSampling();
     });
     connectTo(*m_window, m_recorder->listedName());
     QVERIFY2(m_boxes->waitForBoxes(1, 10000), "no identification box");
-    const qint64 floodedWithBox = m_floodedWhileBoxOpen - floodedBeforeBox;
+    const qint64 floodedWithBox = m_sentWhileBoxOpen - sentBeforeBox;
     QCOMPARE(m_boxes->boxes().at(0).text, QStringLiteral("Nie rozpoznano Kestrologa."));
 
     QVERIFY2(m_mostUnreadBytes <= kPortBufferBytes,
@@ -277,10 +227,10 @@ void TestBacklog::saveUnderFlood()
 {
     QFETCH(int, holdMs);
     m_recorder = std::make_unique<FloodingRecorder>(uniquePortNumber(), "I,Kestrolog,EMU,2.2\n");
-    QVERIFY2(m_recorder->isValid(), "no pseudo-terminal");
+    QVERIFY2(m_recorder->isValid(), qPrintable(m_recorder->errorString()));
     m_window = freshWindow();
     connectTo(*m_window, m_recorder->listedName());
-    const auto started = [&] { return m_recorder->received() == "ATI\nATP1\nATP2\nATS1\n"; };
+    const auto started = [&] { return m_recorder->received() == kStartSequence; };
     QVERIFY2(QTest::qWaitFor(started, 5000), m_recorder->received().constData());
     QTRY_VERIFY(linkState == RecorderConnected);
 
@@ -296,8 +246,9 @@ void TestBacklog::saveUnderFlood()
         retype(line, it.value());
         QVERIFY(isEdited(it.key()));
     }
+    const qint64 sentBeforeFlood = m_recorder->sentBytes();
     m_recorder->setFlooding(true);
-    QTRY_VERIFY(m_recorder->floodedBytes() > 1024 * 1024);
+    QTRY_VERIFY(m_recorder->sentBytes() - sentBeforeFlood > 1024 * 1024);
 
     m_boxes->setHoldMs(holdMs);
     m_boxes->setWhileOpen([&](QMessageBox *) {

@@ -86,12 +86,13 @@ private slots:
     void sameNumbersAsTheWindow();
 
 private:
-    std::unique_ptr<PrivateRuntime> m_runtime;
+    std::unique_ptr<PrivateRuntimeDir> m_runtime;
 };
 
 void TestCliWatch::initTestCase()
 {
-    m_runtime = std::make_unique<PrivateRuntime>();
+    m_runtime = std::make_unique<PrivateRuntimeDir>();
+    QVERIFY2(m_runtime->isValid(), "no runtime directory");
 }
 
 void TestCliWatch::sameNumbersAsTheWindow()
@@ -100,7 +101,7 @@ void TestCliWatch::sameNumbersAsTheWindow()
     QVector<Shown> window;
     {
         RawPort port(uniquePortNumber(2));
-        QVERIFY(port.isValid());
+        QVERIFY2(port.isValid(), qPrintable(port.errorString()));
         std::unique_ptr<Tervalink> w = freshWindow();
         connectTo(*w, port.listedName());
         QString problem;
@@ -126,7 +127,7 @@ void TestCliWatch::sameNumbersAsTheWindow()
         }
         // tervalink-cli, all lines at once.
         RawPort cliPort(uniquePortNumber(3));
-        QVERIFY(cliPort.isValid());
+        QVERIFY2(cliPort.isValid(), qPrintable(cliPort.errorString()));
         QProcess cli;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LANG"), QStringLiteral("pl_PL.UTF-8"));

@@ -3,6 +3,7 @@
 // emulator and not: when it asks, what the question says, which answers keep the window and
 // the edits, and the exact bytes on the wire in every case.
 #include "emulatorfixture.h"
+#include "linkchecks.h"
 #include "modalanswerer.h"
 #include "privateruntime.h"
 #include "windowdriver.h"
@@ -17,7 +18,6 @@ using namespace windowdriver;
 
 namespace {
 
-const QByteArray kStartSequence = "ATI\nATP1\nATP2\nATS1\n";
 const QString kQuestion =
     QStringLiteral("Niektóre zmienione pola (różowe) nie zostały zapisane w Kestrologu.\n"
                    "Czy na pewno chcesz zamknąć program bez zapisywania zmian?");

@@ -73,7 +73,7 @@ private:
     void bringUp();
     void send(const QByteArray &bytes);
 
-    std::unique_ptr<PrivateRuntime> m_runtime;
+    std::unique_ptr<PrivateRuntimeDir> m_runtime;
     std::unique_ptr<RawPort> m_port;
     std::unique_ptr<Tervalink> m_window;
     std::unique_ptr<ModalAnswerer> m_boxes;
@@ -81,13 +81,14 @@ private:
 
 void TestReplies::initTestCase()
 {
-    m_runtime = std::make_unique<PrivateRuntime>();
+    m_runtime = std::make_unique<PrivateRuntimeDir>();
+    QVERIFY2(m_runtime->isValid(), "no runtime directory");
 }
 
 void TestReplies::init()
 {
     m_port = std::make_unique<RawPort>(uniquePortNumber());
-    QVERIFY2(m_port->isValid(), "no pseudo-terminal");
+    QVERIFY2(m_port->isValid(), qPrintable(m_port->errorString()));
     m_boxes = std::make_unique<ModalAnswerer>();
     m_window = freshWindow();
     QCOMPARE(m_window->form()->com_number->currentText(), m_port->listedName());

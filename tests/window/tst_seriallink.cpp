@@ -3,6 +3,7 @@
 // wire, the line settings, a port held by another program, and a port that vanishes while
 // it is open.
 #include "emulatorfixture.h"
+#include "linkchecks.h"
 #include "modalanswerer.h"
 #include "privateruntime.h"
 #include "windowdriver.h"
@@ -24,24 +25,11 @@
 using namespace windowdriver;
 
 namespace {
-const QByteArray kStartSequence = "ATI\nATP1\nATP2\nATS1\n";
 const QByteArray kStop = "ATS0\n";
 const char kRedLook[] = "background-color: red; subcontrol-position: center";
 const char kOrangeLook[] = "background-color: orange; subcontrol-position: center";
 constexpr int kLastPortNumber = 255;
 constexpr int kQuietMs = 300; // long enough for a reply or a repeated command to show up
-
-// A port number of this test process within [low, high], taken from the same series as
-// uniquePortNumber so that test processes running side by side keep apart.
-int uniquePortNumberIn(int low, int high)
-{
-    for (int offset = 0; offset < 230; ++offset) {
-        const int n = uniquePortNumber(offset);
-        if (n >= low && n <= high)
-            return n;
-    }
-    return -1;
-}
 
 // For failure messages: what the emulator received, and the end of its log.
 QByteArray seen(const EmulatorProcess &emulator)
@@ -96,16 +84,6 @@ double cpuShareOver(int ms)
     const double cpu = processCpuSeconds() - cpuBefore;
     return cpu / (double(wall.nsecsElapsed()) / 1e9);
 }
-
-// The number of connections to a port's readyRead; QObject::receivers is only open to
-// subclasses.
-struct ReceiverCount : QSerialPort
-{
-    static int readyRead(QSerialPort *port)
-    {
-        return (port->*&ReceiverCount::receivers)(SIGNAL(readyRead()));
-    }
-};
 
 // Another program holding a port open (tests/window/portholder.cpp).
 class PortHolder
@@ -227,7 +205,7 @@ private:
     void bringUp(EmulatorProcess &emulator);
     void verifyLostLook();
 
-    PrivateRuntime m_runtime;
+    PrivateRuntimeDir m_runtime;
     int m_low = -1;  // two digits, e.g. ttyV35
     int m_high = -1; // three digits starting with 1, e.g. ttyV120: before ttyV35 as text
     std::vector<std::unique_ptr<EmulatorProcess>> m_emulators;
@@ -237,6 +215,7 @@ private:
 
 void TestSerialLink::initTestCase()
 {
+    QVERIFY2(m_runtime.isValid(), "no runtime directory");
     m_low = uniquePortNumberIn(20, 99);
     m_high = uniquePortNumberIn(100, 199);
     QVERIFY2(m_low > 0 && m_high > 0, "no port numbers");
@@ -612,10 +591,10 @@ void TestSerialLink::reconnectHandlesEachLineOnce()
 
     // Exactly one connection from readyRead to the receive path. A disconnect by name breaks
     // every duplicate at once, so the count of receivers tells a duplicate apart.
-    QCOMPARE(ReceiverCount::readyRead(serialPort), 1);
+    QCOMPARE(readyReadConnections(serialPort), 1);
     QVERIFY(QObject::disconnect(serialPort, SIGNAL(readyRead()), m_window.get(),
                                 SLOT(onDataAvailable())));
-    const int left = ReceiverCount::readyRead(serialPort);
+    const int left = readyReadConnections(serialPort);
     const bool second = QObject::disconnect(serialPort, SIGNAL(readyRead()), m_window.get(),
                                             SLOT(onDataAvailable()));
     QVERIFY(

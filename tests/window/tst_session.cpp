@@ -3,6 +3,7 @@
 // height, reconnect and read it back, test-fire an igniter, and what the user sees when the
 // recorder is refused or sends broken lines.
 #include "emulatorfixture.h"
+#include "linkchecks.h"
 #include "modalanswerer.h"
 #include "privateruntime.h"
 #include "windowdriver.h"
@@ -19,7 +20,6 @@ using namespace windowdriver;
 
 namespace {
 
-const QByteArray kStartSequence = "ATI\nATP1\nATP2\nATS1\n";
 const QString kOrangeLook = QStringLiteral("background-color: orange; subcontrol-position: center");
 const QString kGreenLook = QStringLiteral("background-color: green; subcontrol-position: center");
 const QString kRedLook = QStringLiteral("background-color: red; subcontrol-position: center");

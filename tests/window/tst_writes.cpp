@@ -3,45 +3,36 @@
 // port that vanishes in the middle of a save. The recorder is the emulator with its fault
 // switches, and every byte the window sent is checked exactly from the emulator's transcript.
 // Where bytes have to arrive at a chosen point inside a confirmation wait, the recorder is
-// played by a thread of the test instead: a write transaction holds the window's thread, so
-// only another thread or process can answer during it.
+// played by a thread of the test instead (threadrecorder.h).
 #include "emulatorfixture.h"
+#include "linkchecks.h"
 #include "modalanswerer.h"
-#include "rawport.h"
 #include "privateruntime.h"
+#include "threadrecorder.h"
 #include "windowdriver.h"
 
 #include "parametermap.h"
 #include "protocol.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProgressBar>
 #include <QSerialPort>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QtTest>
 
 #include <atomic>
 #include <chrono>
-#include <functional>
-#include <mutex>
+#include <memory>
 #include <thread>
 
 #include <csignal>
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
+#include <sys/types.h>
 
 using namespace windowdriver;
 
 namespace {
 
-const QByteArray kStartSequence = "ATI\nATP1\nATP2\nATS1\n";
 const QString kSaved = QStringLiteral("Dane zapisane poprawnie.");
 const QString kOwnerSaved = QStringLiteral("Dane zapisane poprawnie");
 const QString kSaveFailed = QStringLiteral(
@@ -89,160 +80,7 @@ int ownerSaveWorstCaseMs()
     return kestrolog::kSingleWritePauseMs + kestrolog::kOwnerBudgetPolls * kestrolog::kPollSleepMs;
 }
 
-// How many connections the port's readyRead has, whatever their slots. QObject::disconnect
-// with a slot removes every duplicate at once, so only this count shows a second connection.
-int readyReadConnections()
-{
-    struct Peek : QObject
-    {
-        static int count(const QObject *object)
-        {
-            return (object->*(&Peek::receivers))(SIGNAL(readyRead()));
-        }
-    };
-    return Peek::count(serialPort);
-}
-
 } // namespace
-
-// A recorder played by a thread of the test on a pseudo-terminal of its own, reached by the
-// window as ttyV<n> like the emulator. It answers the start sequence like a recorder with
-// factory values and every later command line by a rule the test sets, in pieces with pauses
-// between them.
-class ThreadRecorder
-{
-public:
-    struct Piece
-    {
-        int delayMs; // pause before the piece is sent
-        QByteArray bytes;
-    };
-    using Rule = std::function<QVector<Piece>(const QByteArray &line)>;
-
-    explicit ThreadRecorder(int number);
-    ~ThreadRecorder();
-    ThreadRecorder(const ThreadRecorder &) = delete;
-    ThreadRecorder &operator=(const ThreadRecorder &) = delete;
-
-    bool isValid() const { return m_pty.master >= 0; }
-    QString listedName() const { return QStringLiteral("ttyV%1").arg(m_number); }
-
-    // Answers to the command lines after the start sequence (given without their line feed).
-    // Until a rule is set, write commands are echoed and nothing else is answered.
-    void setRule(Rule rule);
-
-    // Every byte the window has sent so far.
-    QByteArray received() const;
-    bool waitForReceived(const QByteArray &expected, int timeoutMs = 5000) const;
-
-private:
-    void run();
-    QVector<Piece> answer(const QByteArray &line);
-    void write(const QByteArray &bytes);
-
-    int m_number;
-    LinkedPty m_pty;
-    std::atomic<bool> m_stop{false};
-    mutable std::mutex m_mutex;
-    QByteArray m_received;
-    Rule m_rule;
-    std::thread m_thread;
-};
-
-ThreadRecorder::ThreadRecorder(int number) : m_number(number)
-{
-    if (m_pty.open(number))
-        m_thread = std::thread([this] { run(); });
-}
-
-ThreadRecorder::~ThreadRecorder()
-{
-    m_stop = true;
-    if (m_thread.joinable())
-        m_thread.join();
-    m_pty.close();
-}
-
-void ThreadRecorder::setRule(Rule rule)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_rule = std::move(rule);
-}
-
-QByteArray ThreadRecorder::received() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_received;
-}
-
-bool ThreadRecorder::waitForReceived(const QByteArray &expected, int timeoutMs) const
-{
-    return QTest::qWaitFor([&] { return received() == expected; }, timeoutMs);
-}
-
-QVector<ThreadRecorder::Piece> ThreadRecorder::answer(const QByteArray &line)
-{
-    if (line == "ATI")
-        return {{0, "I,Kestrolog,EMU,2.2\n"}};
-    if (line == "ATP1")
-        return {{0, "P1,0,0,0,0,85,24,0,200,200,200,200,0,0,0,0,1,1,1,1\n"}};
-    if (line == "ATP2")
-        return {{0, "P2,1,1,1,1,0,,\n"}};
-    Rule rule;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        rule = m_rule;
-    }
-    if (rule)
-        return rule(line);
-    if (line.startsWith(kestrolog::kEchoPrefix))
-        return {{0, line + '\n'}};
-    return {};
-}
-
-void ThreadRecorder::write(const QByteArray &bytes)
-{
-    qint64 done = 0;
-    while (!m_stop && done < bytes.size()) {
-        const ssize_t n = ::write(m_pty.master, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n > 0)
-            done += n;
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
-void ThreadRecorder::run()
-{
-    QByteArray pending;
-    while (!m_stop) {
-        pollfd readable{m_pty.master, POLLIN, 0};
-        if (::poll(&readable, 1, 5) <= 0)
-            continue;
-        char buffer[4096];
-        const ssize_t n = ::read(m_pty.master, buffer, sizeof buffer);
-        if (n <= 0) {
-            // The window has closed its side for a moment (between scan and connect).
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            continue;
-        }
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_received.append(buffer, int(n));
-        }
-        pending.append(buffer, int(n));
-        int end;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            const QByteArray line = pending.left(end);
-            pending.remove(0, end + 1);
-            for (const Piece &piece : answer(line)) {
-                if (piece.delayMs > 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(piece.delayMs));
-                write(piece.bytes);
-            }
-        }
-    }
-}
 
 class TestWrites : public QObject
 {
@@ -316,7 +154,7 @@ private:
     QAbstractButton *button(const QString &objectName) const;
     bool verifyResultBox(int index, const QString &text, QMessageBox::Icon icon);
 
-    std::unique_ptr<PrivateRuntime> m_runtime;
+    std::unique_ptr<PrivateRuntimeDir> m_runtime;
     std::unique_ptr<EmulatorProcess> m_emulator;
     std::unique_ptr<ThreadRecorder> m_recorder;
     std::unique_ptr<Tervalink> m_window;
@@ -327,7 +165,8 @@ private:
 
 void TestWrites::initTestCase()
 {
-    m_runtime = std::make_unique<PrivateRuntime>();
+    m_runtime = std::make_unique<PrivateRuntimeDir>();
+    QVERIFY2(m_runtime->isValid(), "no runtime directory");
 }
 
 void TestWrites::cleanupTestCase()
@@ -374,7 +213,7 @@ bool TestWrites::connectThreadRecorder()
 {
     m_recorder = std::make_unique<ThreadRecorder>(uniquePortNumber(1));
     if (!m_recorder->isValid()) {
-        m_problem = QStringLiteral("no pseudo-terminal");
+        m_problem = m_recorder->errorString();
         return false;
     }
     m_window = freshWindow();
@@ -465,7 +304,7 @@ void TestWrites::saveWithNothingEdited()
     int connectionsWithBox = -1;
     m_boxes->setWhileOpen([&](QMessageBox *) {
         barShownWithBox = ui->settings_pb->isVisible();
-        connectionsWithBox = readyReadConnections();
+        connectionsWithBox = readyReadConnections(serialPort);
     });
 
     const qint64 ms = timedClick(ui->settings_b);
@@ -478,7 +317,7 @@ void TestWrites::saveWithNothingEdited()
 
     // The receive path is cut while the box is open, then connected again, exactly once.
     QCOMPARE(connectionsWithBox, 0);
-    QCOMPARE(readyReadConnections(), 1);
+    QCOMPARE(readyReadConnections(serialPort), 1);
     QVERIFY2(QObject::disconnect(serialPort, SIGNAL(readyRead()), m_window.get(),
                                  SLOT(onDataAvailable())),
              "readyRead not connected after the save");
@@ -820,13 +659,14 @@ void TestWrites::ownerButtonWithoutEdit()
     QFETCH(QString, buttonName);
     QVERIFY2(connectEmulator({}), qPrintable(m_problem));
     int connectionsWithBox = -1;
-    m_boxes->setWhileOpen([&](QMessageBox *) { connectionsWithBox = readyReadConnections(); });
+    m_boxes->setWhileOpen(
+        [&](QMessageBox *) { connectionsWithBox = readyReadConnections(serialPort); });
     const qint64 ms = timedClick(button(buttonName));
     QVERIFY2(verifyResultBox(0, kOwnerSaved, QMessageBox::Information), qPrintable(m_problem));
     QVERIFY2(expectSent("ATS0\nATS1\n"), qPrintable(m_problem));
     QVERIFY2(ms >= kestrolog::kSingleWritePauseMs, qPrintable(QString::number(ms)));
     QCOMPARE(connectionsWithBox, 0);
-    QCOMPARE(readyReadConnections(), 1);
+    QCOMPARE(readyReadConnections(serialPort), 1);
     QVERIFY(QObject::disconnect(serialPort, SIGNAL(readyRead()), m_window.get(),
                                 SLOT(onDataAvailable())));
     QVERIFY(!QObject::disconnect(serialPort, SIGNAL(readyRead()), m_window.get(),
@@ -1087,7 +927,7 @@ void TestWrites::fire()
     QCOMPARE(seen.defaultButton, no);
 
     // Firing leaves the receive path as it was.
-    QCOMPARE(readyReadConnections(), 1);
+    QCOMPARE(readyReadConnections(serialPort), 1);
     const QByteArray expected = answer == YesButton ? command : QByteArray();
     QVERIFY2(expectSent(expected), qPrintable(m_problem));
     QTest::qWait(200); // and nothing more follows, neither bytes nor a box
@@ -1152,8 +992,9 @@ void TestWrites::fireAfterLinkLost()
 }
 
 // The emulator unplugs itself when the given command arrives (and does not act on it). The
-// save must not report success, must return within its worst-case budget, and leaves the link
-// shown as lost; reconnecting then shows the values the recorder really holds.
+// save must not report success, must return (within half again its worst-case budget and half a
+// second, room for a loaded machine: what is checked is that it does not hang), and leaves the
+// link shown as lost; reconnecting then shows the values the recorder really holds.
 void TestWrites::portVanishesDuringSave_data()
 {
     QTest::addColumn<QString>("unplugOn");
@@ -1450,7 +1291,7 @@ void TestWrites::unfinishedValuesAreNotWritten()
         QVERIFY(isEdited(address));
     }
     // The stream goes on: the readings still move.
-    QCOMPARE(readyReadConnections(), 1);
+    QCOMPARE(readyReadConnections(serialPort), 1);
     ui->X_l->setText(QStringLiteral("-"));
     QTRY_VERIFY2(ui->X_l->text() != QLatin1String("-"), "no measurement line after the refusal");
 

@@ -4,21 +4,17 @@
 // Used where a case needs bytes no well-behaved recorder would send, or precise timing.
 #pragma once
 
+#include "pseudoterminal.h"
+
 #include <QByteArray>
 #include <QString>
 
-// A raw pseudo-terminal whose slave is reachable as ttyV<n> in the runtime directory; the
-// slave descriptor stays open here so that the master never sees a hang-up while the window
-// has the port closed. The master is non-blocking.
-struct LinkedPty
-{
-    int master = -1;
-    int slave = -1;
-    QString link;
-
-    bool open(int number);
-    void close(); // the port disappears: the slave hangs up and the link goes
-};
+// The runtime directory's ttyV<number> linked to a new pseudo-terminal: what every recorder
+// played by a test or benchmark opens. The slave descriptor stays open in the pseudo-terminal,
+// so that the master never sees a hang-up while the window has the port closed; the master is
+// non-blocking. False with a message when either cannot be made: a port without its link would
+// only show later as a port the scan does not list.
+bool openLinkedPty(emulator::PseudoTerminal &pty, int number, QString *error);
 
 class RawPort
 {
@@ -28,8 +24,9 @@ public:
     RawPort(const RawPort &) = delete;
     RawPort &operator=(const RawPort &) = delete;
 
-    bool isValid() const { return m_pty.master >= 0; }
-    QString listedName() const; // "ttyV<n>"
+    bool isValid() const { return m_pty.isOpen(); }
+    QString errorString() const { return m_error; } // why it is not valid
+    QString listedName() const;                     // "ttyV<n>"
 
     void send(const QByteArray &bytes);
     // Everything the window has sent since the last call (waits up to timeoutMs for the first
@@ -41,7 +38,7 @@ public:
     void unplug();
 
 private:
-    LinkedPty m_pty;
+    emulator::PseudoTerminal m_pty;
     int m_number;
-    QByteArray m_unread;
+    QString m_error;
 };

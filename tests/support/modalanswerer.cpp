@@ -3,16 +3,33 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QElapsedTimer>
-#include <QPointer>
+#include <QEvent>
 #include <QPushButton>
 #include <QTest>
 
-ModalAnswerer::ModalAnswerer()
+ModalAnswerer::ModalAnswerer(int pollMs)
 {
-    m_timer.setInterval(10);
+    // Show events give each box the moment it appeared, which a poll only finds later.
+    qApp->installEventFilter(this);
+    m_timer.setInterval(pollMs);
     connect(&m_timer, &QTimer::timeout, this, &ModalAnswerer::poll);
     m_timer.start();
+}
+
+ModalAnswerer::~ModalAnswerer()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool ModalAnswerer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && qobject_cast<QMessageBox *>(watched)) {
+        m_lastShown = watched;
+        m_lastShownAt = std::chrono::steady_clock::now();
+    }
+    return false;
 }
 
 bool ModalAnswerer::waitForBoxes(int count, int timeoutMs)
@@ -26,7 +43,15 @@ bool ModalAnswerer::waitForBoxes(int count, int timeoutMs)
 
 void ModalAnswerer::poll()
 {
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    QWidget *modal = QApplication::activeModalWidget();
+    auto *box = qobject_cast<QMessageBox *>(modal);
+    if (modal && !box) {
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        return;
+    }
     if (!box || !box->isVisible())
         return;
     if (box != m_current) {
@@ -34,10 +59,15 @@ void ModalAnswerer::poll()
         m_openedAt = QDateTime::currentMSecsSinceEpoch();
         if (m_whileOpen)
             m_whileOpen(box);
+        return;
     }
     if (QDateTime::currentMSecsSinceEpoch() - m_openedAt < m_holdMs)
         return;
+    answer(box);
+}
 
+void ModalAnswerer::answer(QMessageBox *box)
+{
     Box seen;
     seen.text = box->text();
     seen.icon = box->icon();
@@ -45,6 +75,10 @@ void ModalAnswerer::poll()
         seen.buttons << button->text();
     if (box->defaultButton())
         seen.defaultButton = box->defaultButton()->text();
+    seen.standardButtons = box->standardButtons();
+    seen.applicationModal = box->windowModality() == Qt::ApplicationModal;
+    seen.hasParent = box->parentWidget() != nullptr;
+    seen.shownAt = box == m_lastShown ? m_lastShownAt : std::chrono::steady_clock::now();
     m_boxes.append(seen);
     m_current = nullptr;
 
@@ -61,6 +95,16 @@ void ModalAnswerer::poll()
         box->button(QMessageBox::Ok)->click();
     } else {
         QTest::keyClick(box, Qt::Key_Escape);
+        // Escape does nothing in a box without an escape button; such a box is rejected.
+        if (guard && guard->isVisible())
+            guard->reject();
     }
     m_timer.start();
+}
+
+QVector<ModalAnswerer::Box> answerBoxes(const std::function<void()> &action)
+{
+    ModalAnswerer answerer;
+    action();
+    return answerer.boxes();
 }

@@ -1,51 +1,20 @@
 #include "rawport.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QStandardPaths>
 #include <QThread>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
-bool LinkedPty::open(int number)
+bool openLinkedPty(emulator::PseudoTerminal &pty, int number, QString *error)
 {
-    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
-        master = slave = -1;
-        return false;
-    }
-    termios tio{};
-    ::tcgetattr(slave, &tio);
-    ::cfmakeraw(&tio);
-    ::tcsetattr(slave, TCSANOW, &tio);
-    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    link = QDir(runtime).filePath(QStringLiteral("ttyV%1").arg(number));
-    QFile::remove(link);
-    QFile::link(QString::fromLocal8Bit(::ptsname(master)), link);
-    return true;
-}
-
-void LinkedPty::close()
-{
-    if (master >= 0)
-        ::close(master);
-    if (slave >= 0)
-        ::close(slave);
-    master = slave = -1;
-    if (!link.isEmpty())
-        QFile::remove(link);
-    link.clear();
+    using namespace emulator::portlink;
+    return pty.open(numberedPath(runtimeDirectory(), number), error);
 }
 
 RawPort::RawPort(int number) : m_number(number)
 {
-    m_pty.open(number);
+    openLinkedPty(m_pty, number, &m_error);
 }
 
 RawPort::~RawPort()
@@ -61,9 +30,9 @@ QString RawPort::listedName() const
 void RawPort::send(const QByteArray &bytes)
 {
     qint64 done = 0;
-    while (m_pty.master >= 0 && done < bytes.size()) {
+    while (m_pty.isOpen() && done < bytes.size()) {
         const ssize_t n =
-            ::write(m_pty.master, bytes.constData() + done, size_t(bytes.size() - done));
+            ::write(m_pty.masterFd(), bytes.constData() + done, size_t(bytes.size() - done));
         if (n > 0) {
             done += n;
         } else {
@@ -76,13 +45,12 @@ void RawPort::send(const QByteArray &bytes)
 
 QByteArray RawPort::received(int timeoutMs)
 {
-    QByteArray out = m_unread;
-    m_unread.clear();
+    QByteArray out;
     QElapsedTimer clock;
     clock.start();
     for (;;) {
         char buffer[4096];
-        const ssize_t n = m_pty.master >= 0 ? ::read(m_pty.master, buffer, sizeof buffer) : -1;
+        const ssize_t n = m_pty.isOpen() ? ::read(m_pty.masterFd(), buffer, sizeof buffer) : -1;
         if (n > 0) {
             out.append(buffer, int(n));
             continue;

@@ -1,0 +1,40 @@
+// A private runtime directory for a test process, and port numbers of its own: together they
+// keep the virtual ports of one test run (or benchmark, fuzz run, screenshot run) apart from
+// every other's and keep real ports out of a test's expectations.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// Points XDG_RUNTIME_DIR of the whole process (and of every emulator it starts) at a fresh
+// private directory of mode 0700, so the virtual ports of one test run never meet another's.
+// Create it before the application object, which already asks for the runtime directory. The
+// previous value comes back, and the directory goes, when it goes out of scope.
+class PrivateRuntimeDir
+{
+public:
+    PrivateRuntimeDir();
+    ~PrivateRuntimeDir();
+
+    PrivateRuntimeDir(const PrivateRuntimeDir &) = delete;
+    PrivateRuntimeDir &operator=(const PrivateRuntimeDir &) = delete;
+
+    bool isValid() const { return m_dir.isValid(); }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+    bool m_hadPrevious = false;
+};
+
+// QSerialPort locks a port through /run/lock/LCK..<file name>, whatever the folder, so two
+// processes that both open a ttyV0 of their own would refuse each other. Each process uses its
+// own port numbers instead, from 16 to 245 (the scan tries 0 to 255); offsets give a process
+// more than one.
+int uniquePortNumber(int offset = 0);
+
+// A port number of this process within [low, high] (inside 16 to 245), taken from the same
+// series as uniquePortNumber, so that processes running side by side keep apart.
+int uniquePortNumberIn(int low, int high);
