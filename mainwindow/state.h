@@ -55,6 +55,14 @@ extern kestrolog::LineFramer receiveBuffer;
 // Every write command is formatted here.
 extern char commandBuffer[kestrolog::kCommandBufferSize];
 
+// Puts the program-wide state above back as it is at program start, for a process that builds
+// window after window (the tests) or feeds the receive path input after input (the fuzzers).
+// Deliberately left alone: serialPort (its name, whether it is open, an error it holds: the
+// caller says what the port is, and a window's destructor closes it) and commandBuffer (every
+// write formats it afresh). What a window keeps in its own members, such as a queued close of a
+// lost port or greyed readings, goes with that window.
+void resetProgramState();
+
 // Waits for the recorder's echo of a write command: false when it came, true when the
 // budget of polls ran out (or the port was lost) without it.
 bool waitForConfirmation(const QString &expected, int pollBudget);

@@ -30,12 +30,19 @@ bool &fieldEditedAt(int address)
     return fieldEdited[kestrolog::parameterIndex(*kestrolog::parameterAt(address))];
 }
 
+namespace {
+// Raw counts per g of the low-g and of the high-g accelerometer until a first page names the
+// recorder's own.
+constexpr int kStartCountsPerG = 85;
+constexpr int kStartCountsPerGHigh = 24;
+} // namespace
+
 int A_0_g = 0;
 int Y_0_g = 0;
 int Z_0_g = 0;
 int Ha_0_g = 0;
-int countsPerG = 85;
-int countsPerGHigh = 24;
+int countsPerG = kStartCountsPerG;
+int countsPerGHigh = kStartCountsPerGHigh;
 
 float filteredX = 0;
 float filteredY = 0;
@@ -46,6 +53,20 @@ QStringList inaccessiblePorts;
 
 kestrolog::LineFramer receiveBuffer;
 char commandBuffer[kestrolog::kCommandBufferSize];
+
+void resetProgramState()
+{
+    linkState = NotConnected;
+    deviceIdWord.clear();
+    firmwareVersion.clear();
+    fieldEdited.fill(false);
+    A_0_g = Y_0_g = Z_0_g = Ha_0_g = 0;
+    countsPerG = kStartCountsPerG;
+    countsPerGHigh = kStartCountsPerGHigh;
+    filteredX = filteredY = filteredZ = filteredHz = 0;
+    inaccessiblePorts.clear();
+    receiveBuffer = kestrolog::LineFramer();
+}
 
 Tervalink::Tervalink(QWidget *parent)
     : QMainWindow(parent), ui(new Ui::Tervalink), framePacer(new FramePacer(this))
