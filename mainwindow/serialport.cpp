@@ -1,9 +1,12 @@
 #include "serialport.h"
 
 #include "portio.h"
+#include "protocol.h"
 #include "state.h"
 
+#include <QDebug>
 #include <QSerialPort>
+#include <QThread>
 
 namespace tervalinkport {
 
@@ -15,6 +18,8 @@ namespace {
 // operating system's queue, whose own bound makes the sender wait. A write transaction's polls
 // read everything each time, so an echo is still found behind a flood.
 constexpr qint64 kReadBufferBytes = 64 * 1024;
+
+RecorderStandIn *standIn = nullptr;
 } // namespace
 
 QSerialPort *createPort()
@@ -25,9 +30,58 @@ QSerialPort *createPort()
     return port;
 }
 
-void send(const char *command)
+bool openLink(const QString &listedName)
 {
-    send(*serialPort, command);
+    setLineSettings(*serialPort);
+    serialPort->setPortName(devicePath(listedName));
+    if (!listedName.isEmpty() && serialPort->open(QIODevice::ReadWrite))
+        return true;
+    serialPort->clearError();
+    return false;
+}
+
+QByteArray readAvailable()
+{
+    if (standIn)
+        return standIn->takeReceived();
+    return tervalinkport::readAvailable(*serialPort);
+}
+
+void connectReceivePath(QObject *window)
+{
+    QObject::connect(serialPort, SIGNAL(readyRead()), window, SLOT(onDataAvailable()),
+                     Qt::UniqueConnection);
+}
+
+void disconnectReceivePath(QObject *window)
+{
+    QObject::disconnect(serialPort, SIGNAL(readyRead()), window, nullptr);
+}
+
+void watchErrors(QObject *window, std::function<void()> onError)
+{
+    QObject::connect(serialPort, &QSerialPort::errorOccurred, window,
+                     [onError = std::move(onError)](QSerialPort::SerialPortError) { onError(); });
+}
+
+void traceError()
+{
+    qDebug() << "port error" << serialPort->error() << serialPort->errorString();
+}
+
+bool send(const char *command)
+{
+    if (standIn) {
+        standIn->commandSent(command);
+        return true;
+    }
+    return send(*serialPort, command);
+}
+
+void pauseBeforeFirstPage()
+{
+    if (!standIn)
+        QThread::msleep(kestrolog::kPauseBeforeFirstPageMs);
 }
 
 void flush()
@@ -50,19 +104,14 @@ bool hasFatalError()
     return hasFatalError(*serialPort);
 }
 
-bool pollWithoutEventLoop()
-{
-    return pollWithoutEventLoop(*serialPort);
-}
-
 bool deviceLost()
 {
-    return !pollWithoutEventLoop();
+    return !pollWithoutEventLoop(*serialPort);
 }
 
-void discardInput()
+void setRecorderStandIn(RecorderStandIn *recorder)
 {
-    discardInput(*serialPort);
+    standIn = recorder;
 }
 
 } // namespace tervalinkport

@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegExpValidator>
-#include <QSerialPort>
 #include <QTimer>
 
 #include <algorithm>
@@ -76,12 +75,10 @@ Tervalink::Tervalink(QWidget *parent)
     setFixedSize(770, 405);
 
     ui->serial_number_b->hide();
-    ui->serial_number_l->setDisabled(true);
-    ui->A_0_g_l->setDisabled(true);
-    ui->Y_0_g_l->setDisabled(true);
-    ui->Z_0_g_l->setDisabled(true);
-    ui->Ha_0_g_l->setDisabled(true);
-    ui->T1_offset_l->setDisabled(true);
+    for (const kestrolog::Parameter &p : kestrolog::parameters()) {
+        if (p.disabledField)
+            fieldOf(p.address)->setDisabled(true);
+    }
     setWindowTitle(QStringLiteral("Tervalink v.%1").arg(programVersion, 0, 'f', 1));
 
     QTimer::singleShot(0, this, &Tervalink::rescanHandler);
@@ -105,9 +102,7 @@ Tervalink::Tervalink(QWidget *parent)
         field->setValidator(validator);
         if (p.startText)
             field->setText(QString::fromLatin1(p.startText));
-        // The descent-speed fields keep the default look until first edited or filled.
-        const bool descentSpeed = p.address >= 20 && p.address <= 23;
-        if (!descentSpeed)
+        if (!p.plainAtStart)
             field->setStyleSheet(looks::kSavedField);
     }
 
@@ -120,7 +115,7 @@ Tervalink::Tervalink(QWidget *parent)
         {ui->Battery_l, ui->Kat_l, ui->X_l, ui->Y_l, ui->Z_l, ui->Hz_l, ui->T1_l, ui->Pressure_l},
         this);
 
-    connect(serialPort, &QSerialPort::errorOccurred, this, &Tervalink::onPortError);
+    tervalinkport::watchErrors(this, [this] { onPortError(); });
 }
 
 Tervalink::~Tervalink()

@@ -52,10 +52,6 @@ public:
     // The form, for the tests that drive the window as a user would.
     Ui::Tervalink *form() const { return ui; }
 
-    // The status bar's hint after a scan that listed nothing because the user may not open the
-    // USB serial adapters that are present (one name, or several).
-    static QString permissionHint(const QStringList &devices);
-
     // The text of the help box for each system: how to find the recorder's port there.
     enum class HelpFor { Windows, Linux };
     static QString helpText(HelpFor system);
@@ -106,6 +102,7 @@ public slots:
 private:
     // Serial link (seriallink.cpp)
     void showLinkState(const char *text, const char *styleSheet, const char *buttonCaption);
+    void showNotConnected(const QString &statusText);
     void onPortError();
 
     // Reply handling and live readings (replies.cpp)
@@ -124,8 +121,6 @@ private:
     bool writeParameter(int address, int attempts, int pollBudget);
     QString unfinishedFields(const QVector<int> &addresses) const;
     void saveSingleParameter(int address, int pollBudget);
-    void fireIgniter(const char *question, const char *yesText, const char *noText,
-                     const char *notConnectedText, const char *command);
     class QLineEdit *fieldOf(int address) const;
 
     Ui::Tervalink *ui;
@@ -134,4 +129,5 @@ private:
     // igniter strips' and their labels' style sheets of before are kept here.
     bool readingsNotLive = false;
     QStringList igniterLooksBeforeLoss;
+    bool lostLinkPending = false; // the close of a lost port is queued
 };
