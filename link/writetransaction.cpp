@@ -2,7 +2,7 @@
 
 #include "portio.h"
 #include "protocol.h"
-#include "replies.h"
+#include "replyformat.h"
 #include "writecommand.h"
 
 #include <QDebug>

@@ -134,6 +134,7 @@ void reconnectReceivePath(QObject *window)
 
 } // namespace
 
+// Returns true when the echo did not come: failure is true, as the write handlers use it.
 bool waitForConfirmation(const QString &expected, int pollBudget)
 {
     // Outside a transaction nothing may confirm a write.
@@ -206,6 +207,7 @@ void Tervalink::settingsHandler()
             ui->settings_pb->setValue(p->saveStep);
         if (!fieldEditedAt(p->address))
             continue;
+        // writeParameter, like waitForConfirmation, returns true when the write failed.
         if (writeParameter(p->address, kestrolog::kOptionsSaveAttempts,
                            kestrolog::kOptionsSaveBudgetPolls))
             showFailure(box, failureText);
@@ -241,6 +243,7 @@ void Tervalink::saveSingleParameter(int address, int pollBudget)
     beginTransaction(this, scope.transaction(), kestrolog::kSingleWritePauseMs);
     box.setText(tr("Dane zapisane poprawnie"));
     box.setIcon(QMessageBox::Information);
+    // writeParameter returns true when the write failed.
     if ((fieldEditedAt(address) && writeParameter(address, 1, pollBudget)) ||
         tervalinkport::deviceLost())
         showFailure(box, failureText);
@@ -316,14 +319,13 @@ void fireIgniter(const Firing &firing)
     box.setIcon(QMessageBox::Warning);
     if (box.exec() != QMessageBox::Yes)
         return;
-    // The link may have gone while the question was open: say so rather than firing into
-    // nothing.
-    if (linkState != RecorderConnected || tervalinkport::hasFatalError()) {
+    // The link may have gone while the question was open, or the port may not take the
+    // command: say so rather than firing into nothing.
+    if (linkState != RecorderConnected || tervalinkport::hasFatalError() ||
+        !tervalinkport::send(firing.command)) {
         QMessageBox lost;
         showWarning(lost, Tervalink::tr(firing.notConnectedText));
-        return;
     }
-    tervalinkport::send(firing.command);
 }
 
 } // namespace

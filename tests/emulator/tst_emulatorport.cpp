@@ -3,7 +3,7 @@
 // the port vanishing and coming back, the transcript and the start-up errors.
 #include "emulatorfixture.h"
 #include "protocol.h"
-#include "replies.h"
+#include "replyformat.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "parametermap.h"
 #include "protocol.h"
 #include "readings.h"
-#include "replies.h"
+#include "replyformat.h"
 #include "writecommand.h"
 
 #include <QRegExp>

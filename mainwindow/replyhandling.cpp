@@ -8,7 +8,7 @@
 #include "parametermap.h"
 #include "readings.h"
 #include "recorderlink.h"
-#include "replies.h"
+#include "replyformat.h"
 #include "serialport.h"
 #include "state.h"
 #include "ui_tervalink.h"
