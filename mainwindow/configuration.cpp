@@ -58,7 +58,11 @@ void Tervalink::markEdited(int address)
 void Tervalink::markSaved(int address)
 {
     fieldEditedAt(address) = false;
-    fieldOf(address)->setStyleSheet(QLatin1String(looks::kSavedField));
+    // Every parameter page marks every field saved; setStyleSheet restyles the field even when
+    // the style sheet is the same.
+    QLineEdit *field = fieldOf(address);
+    if (field->styleSheet() != QLatin1String(looks::kSavedField))
+        field->setStyleSheet(QLatin1String(looks::kSavedField));
 }
 
 namespace {

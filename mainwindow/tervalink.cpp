@@ -73,6 +73,11 @@ Tervalink::Tervalink(QWidget *parent)
     Q_ASSERT(kestrolog::parameters().size() == kParameterCount); // one flag per table row
     ui->setupUi(this);
     setFixedSize(770, 405);
+    fields.resize(kParameterCount);
+    for (const kestrolog::Parameter &p : kestrolog::parameters()) {
+        if (p.field)
+            fields[kestrolog::parameterIndex(p)] = findChild<QLineEdit *>(QLatin1String(p.field));
+    }
 
     ui->serial_number_b->hide();
     for (const kestrolog::Parameter &p : kestrolog::parameters()) {
@@ -151,7 +156,5 @@ void Tervalink::closeEvent(QCloseEvent *event)
 QLineEdit *Tervalink::fieldOf(int address) const
 {
     const kestrolog::Parameter *p = kestrolog::parameterAt(address);
-    if (!p || !p->field)
-        return nullptr;
-    return findChild<QLineEdit *>(QLatin1String(p->field));
+    return p ? fields.at(kestrolog::parameterIndex(*p)) : nullptr;
 }

@@ -52,6 +52,7 @@
 #include <QVector>
 
 class FramePacer;
+class QLineEdit;
 
 namespace Ui {
 class Tervalink;
@@ -142,6 +143,9 @@ private:
 
     Ui::Tervalink *ui;
     FramePacer *framePacer; // owned by the window
+    // The field of each row of the parameter table, nullptr for the rows without one; looked
+    // up once, since every parameter page fills them all.
+    QVector<QLineEdit *> fields;
     // Greyed after the link is gone, until measurement lines come again; while greyed, the
     // igniter strips' and their labels' style sheets of before are kept here.
     bool readingsNotLive = false;
