@@ -10,6 +10,7 @@
 #include "recorderlink.h"
 #include "replyformat.h"
 #include "serialport.h"
+#include "standin.h"
 #include "state.h"
 #include "ui_tervalink.h"
 
@@ -20,6 +21,8 @@ namespace {
 
 void showCritical(const QString &text)
 {
+    if (ReceivePathStandIn *standIn = receivePathStandIn(); standIn && standIn->showBox(text))
+        return;
     QMessageBox box;
     box.setIcon(QMessageBox::Critical);
     box.setStandardButtons(QMessageBox::Ok);

@@ -2,6 +2,7 @@
 
 #include "portio.h"
 #include "protocol.h"
+#include "standin.h"
 #include "state.h"
 
 #include <QDebug>
@@ -18,8 +19,6 @@ namespace {
 // operating system's queue, whose own bound makes the sender wait. A write transaction's polls
 // read everything each time, so an echo is still found behind a flood.
 constexpr qint64 kReadBufferBytes = 64 * 1024;
-
-RecorderStandIn *standIn = nullptr;
 } // namespace
 
 QSerialPort *createPort()
@@ -42,7 +41,7 @@ bool openLink(const QString &listedName)
 
 QByteArray readAvailable()
 {
-    if (standIn)
+    if (ReceivePathStandIn *standIn = receivePathStandIn())
         return standIn->takeReceived();
     return tervalinkport::readAvailable(*serialPort);
 }
@@ -71,7 +70,7 @@ void traceError()
 
 bool send(const char *command)
 {
-    if (standIn) {
+    if (ReceivePathStandIn *standIn = receivePathStandIn()) {
         standIn->commandSent(command);
         return true;
     }
@@ -80,7 +79,7 @@ bool send(const char *command)
 
 void pauseBeforeFirstPage()
 {
-    if (!standIn)
+    if (!receivePathStandIn())
         QThread::msleep(kestrolog::kPauseBeforeFirstPageMs);
 }
 
@@ -107,11 +106,6 @@ bool hasFatalError()
 bool deviceLost()
 {
     return !pollWithoutEventLoop(*serialPort);
-}
-
-void setRecorderStandIn(RecorderStandIn *recorder)
-{
-    standIn = recorder;
 }
 
 } // namespace tervalinkport

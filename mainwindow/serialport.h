@@ -5,7 +5,8 @@
 // is link/portio.h, shared with tervalink-cli; this file binds it to serialPort and adds what
 // only the window does: opening the port the user chose, reading what has arrived for the
 // receive path, the readyRead connection of that path and the watch for a lost device. Port
-// names and the port scan: portnames.h.
+// names and the port scan: portnames.h. While a stand-in (standin.h) takes the device's place,
+// reading, sending and the pause before the first page go to it.
 #pragma once
 
 #include "portnames.h"
@@ -66,23 +67,5 @@ bool hasFatalError();
 
 // True when the device has gone (asks the operating system once, without an event loop).
 bool deviceLost();
-
-// The recorder's side of the link played in-process, in place of the device behind serialPort:
-// while one is set, readAvailable() takes its bytes, send() hands it the commands and the pause
-// before the first page is not waited. It lets the fuzzers and tests drive the window's whole
-// receive path (onDataAvailable, framing, dispatch, the page and measurement steps, the boxes)
-// thousands of times a second, without a pseudo-terminal or an event loop between the bytes.
-class RecorderStandIn
-{
-public:
-    virtual ~RecorderStandIn() = default;
-    // The bytes that have arrived since the last call, all of them; empty when none.
-    virtual QByteArray takeReceived() = 0;
-    // A command the window sent, as written.
-    virtual void commandSent(const char *command) = 0;
-};
-
-// Puts the stand-in in place of the device (nullptr: the device again). The caller keeps it.
-void setRecorderStandIn(RecorderStandIn *standIn);
 
 } // namespace tervalinkport

@@ -5,6 +5,7 @@
 #include "parametermap.h"
 #include "readingfieldstyle.h"
 #include "serialport.h"
+#include "standin.h"
 #include "state.h"
 #include "ui_tervalink.h"
 
@@ -52,6 +53,20 @@ QStringList inaccessiblePorts;
 
 kestrolog::LineFramer receiveBuffer;
 char commandBuffer[kestrolog::kCommandBufferSize];
+
+namespace {
+ReceivePathStandIn *currentStandIn = nullptr;
+} // namespace
+
+void setReceivePathStandIn(ReceivePathStandIn *standIn)
+{
+    currentStandIn = standIn;
+}
+
+ReceivePathStandIn *receivePathStandIn()
+{
+    return currentStandIn;
+}
 
 void resetProgramState()
 {
