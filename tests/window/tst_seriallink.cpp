@@ -760,13 +760,19 @@ void TestSerialLink::lostPort()
 // the next window still notices a loss of its own.
 void TestSerialLink::lossQueuedWhenWindowCloses()
 {
+    // A fresh window connects to the port, which goes away once the window has asked "ATI".
+    const auto connectThenUnplug = [this](RawPort &port) {
+        QVERIFY(port.isValid());
+        m_window = freshWindow();
+        connectTo(*m_window, port.listedName());
+        QCOMPARE(port.receiveUntil("ATI\n"), QByteArray("ATI\n"));
+        port.unplug();
+    };
     {
         RawPort first(m_low);
-        QVERIFY(first.isValid());
-        m_window = freshWindow();
-        connectTo(*m_window, first.listedName());
-        QCOMPARE(first.receiveUntil("ATI\n"), QByteArray("ATI\n"));
-        first.unplug();
+        connectThenUnplug(first);
+        if (QTest::currentTestFailed())
+            return;
         // The loss shows in a port call outside the event loop: the close is queued, not run.
         serialPort->waitForReadyRead(100);
         QVERIFY2(serialPort->error() != QSerialPort::NoError, "the port noticed no loss");
@@ -775,11 +781,9 @@ void TestSerialLink::lossQueuedWhenWindowCloses()
     }
 
     RawPort second(m_high);
-    QVERIFY(second.isValid());
-    m_window = freshWindow();
-    connectTo(*m_window, second.listedName());
-    QCOMPARE(second.receiveUntil("ATI\n"), QByteArray("ATI\n"));
-    second.unplug();
+    connectThenUnplug(second);
+    if (QTest::currentTestFailed())
+        return;
     verifyLostLook();
 }
 
