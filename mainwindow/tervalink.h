@@ -20,7 +20,10 @@
 //                 what the window does with each reply, and the live readings),
 //                 configuration.cpp (change marking, confirmed writes, igniter firing),
 //                 help.cpp (about and help boxes). serialport.h holds the window's one port
-//                 object and is the only place that drives it; looks.h the style sheets.
+//                 object: the window drives it there and nowhere else, besides handing it
+//                 to a write transaction. standin.h lets a stand-in take the place of the
+//                 device and the user, to feed the receive path in-process (the fuzzers);
+//                 looks.h holds the style sheets.
 //  - app/         main() and the start-up steps (fonts, icon, the checked English catalogue).
 //  - cli/         tervalink-cli, the command-line companion on the same link layer.
 //  - ui/          the Designer form Ui::Tervalink; all its Polish texts go through the
