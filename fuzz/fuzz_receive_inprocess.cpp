@@ -172,5 +172,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     // What the receive path left for the event loop (layout requests of the fields it filled).
     QCoreApplication::sendPostedEvents();
+    // What the input left in the program-wide state goes with it, so that an input leaves as
+    // much allocated as it found and only a real leak sets off libFuzzer's leak check.
+    resetProgramState();
+    harness.pieces.clear();
     return 0;
 }
