@@ -149,11 +149,17 @@ private:
 
 } // namespace
 
-QString catalogueFile(const QString &baseName)
+QString catalogueFile(const QString &baseName, const QString &directory)
 {
+    QString prefix;
+    if (QFileInfo(baseName).isRelative()) {
+        prefix = directory;
+        if (!prefix.isEmpty() && !prefix.endsWith(QLatin1Char('/')))
+            prefix += QLatin1Char('/');
+    }
     QString name = baseName;
     for (;;) {
-        for (const QString &candidate : {name + QStringLiteral(".qm"), name}) {
+        for (const QString &candidate : {prefix + name + QStringLiteral(".qm"), prefix + name}) {
             const QFileInfo info(candidate);
             if (info.isReadable() && info.isFile())
                 return candidate;
@@ -197,9 +203,10 @@ bool isUsableCatalogue(const uchar *data, qint64 size)
     return contextsUsable(contexts) && hashesUsable(hashes, messages);
 }
 
-bool loadCheckedCatalogue(QTranslator &translator, const QString &baseName)
+bool loadCheckedCatalogue(QTranslator &translator, const QString &baseName,
+                          const QString &directory)
 {
-    const QString path = catalogueFile(baseName);
+    const QString path = catalogueFile(baseName, directory);
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxCatalogueBytes)
         return false;

@@ -21,10 +21,11 @@ constexpr qint64 kMaxCatalogueBytes = 16 * 1024 * 1024;
 // catalogue need not end its last list itself: such a walk ends inside these bytes.
 constexpr int kCatalogueTailBytes = 256;
 
-// The file that QTranslator::load(baseName) would read, relative to the working directory:
-// baseName + ".qm", baseName, then the same with the text after the last "_" or "." cut off,
-// and so on. Empty when none of them is a readable file.
-QString catalogueFile(const QString &baseName);
+// The file that QTranslator::load(baseName, directory) would read: in the directory (for a
+// relative baseName; the working directory when none is given) baseName + ".qm", baseName,
+// then the same with the text after the last "_" or "." of baseName cut off, and so on. Empty
+// when none of them is a readable file.
+QString catalogueFile(const QString &baseName, const QString &directory = QString());
 
 // True when the bytes, followed by kCatalogueTailBytes zero bytes, are a catalogue whose
 // structure QTranslator can use safely: the magic number, every block within the file, and
@@ -33,8 +34,10 @@ QString catalogueFile(const QString &baseName);
 // unchecked.
 bool isUsableCatalogue(const uchar *data, qint64 size);
 
-// Loads the catalogue that QTranslator::load(baseName) would load into the translator, when it
-// is usable; otherwise the translator is left as it is. The file is read once and the
-// translator gets the very bytes that were checked (kept alive as its child), so a file that
-// changes in between cannot slip past the check. Returns whether a catalogue was loaded.
-bool loadCheckedCatalogue(QTranslator &translator, const QString &baseName);
+// Loads the catalogue that QTranslator::load(baseName, directory) would load into the
+// translator, when it is usable; otherwise the translator is left as it is. The file is read
+// once and the translator gets the very bytes that were checked (kept alive as its child), so a
+// file that changes in between cannot slip past the check. Returns whether a catalogue was
+// loaded.
+bool loadCheckedCatalogue(QTranslator &translator, const QString &baseName,
+                          const QString &directory = QString());

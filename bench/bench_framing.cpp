@@ -4,7 +4,7 @@
 // piled up while a box was open, and prints how long that takes.
 #include "linerate.h"
 #include "lineframer.h"
-#include "replies.h"
+#include "replyformat.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -315,14 +315,8 @@ int Commands::connect(RecorderLink &link, bool pages)
     if (m_portName.isEmpty()) {
         QSerialPort probe;
         const QStringList found = tervalinkport::openablePorts(probe);
-        if (found.isEmpty()) {
-            error(tr("nie znaleziono portu, który da się otworzyć"));
-            const QStringList refused = tervalinkport::inaccessibleAdapters();
-            if (!refused.isEmpty())
-                error(tr("Port %1 istnieje, ale brak uprawnień do jego otwarcia (grupa dialout)")
-                          .arg(refused.join(QStringLiteral(", "))));
-            return ExitNoPort;
-        }
+        if (found.isEmpty())
+            return noPortFound();
         m_portName = found.first();
     }
     QString reason;
@@ -350,13 +344,15 @@ int Commands::ports()
     for (const QString &name : found)
         m_out << name << '\n';
     m_out.flush();
-    if (!found.isEmpty())
-        return ExitOk;
+    return found.isEmpty() ? noPortFound() : ExitOk;
+}
+
+int Commands::noPortFound()
+{
     error(tr("nie znaleziono portu, który da się otworzyć"));
     const QStringList refused = tervalinkport::inaccessibleAdapters();
     if (!refused.isEmpty())
-        error(tr("Port %1 istnieje, ale brak uprawnień do jego otwarcia (grupa dialout)")
-                  .arg(refused.join(QStringLiteral(", "))));
+        error(tervalinkport::permissionHint(refused));
     return ExitNoPort;
 }
 
@@ -375,11 +371,11 @@ int Commands::info()
 
     auto valueAt = [&](int address) { return link.value(*kestrolog::parameterAt(address)); };
     auto orNone = [](const QString &text) { return text.isEmpty() ? tr("(brak)") : text; };
-    const kestrolog::Parameter &phone = *kestrolog::parameterAt(29);
-    const kestrolog::Parameter &name = *kestrolog::parameterAt(39);
+    const kestrolog::Parameter &phone = *kestrolog::parameterAt(kestrolog::address::kOwnerPhone);
+    const kestrolog::Parameter &name = *kestrolog::parameterAt(kestrolog::address::kOwnerName);
     m_out << tr("Port: %1").arg(m_portName) << '\n'
           << tr("Kestrolog, oprogramowanie %1").arg(link.firmware()) << '\n'
-          << tr("Numer seryjny: %1").arg(valueAt(28)) << '\n'
+          << tr("Numer seryjny: %1").arg(valueAt(kestrolog::address::kSerialNumber)) << '\n'
           << kestrolog::fieldCaption(name) << ": " << orNone(link.value(name)) << '\n'
           << kestrolog::fieldCaption(phone) << ": " << orNone(link.value(phone)) << "\n\n";
 
@@ -433,7 +429,8 @@ int Commands::dump()
            "Jeden parametr w wierszu: nazwa = wartość; po # komentarz: pole w oknie Tervalinka\n"
            "i dozwolone wartości. Tekst w cudzysłowie jest zapisywany dokładnie tak, jak stoi.\n"
            "\"tervalink-cli restore PLIK\" zapisuje do Kestrologa parametry, które się różnią.")
-            .arg(QStringLiteral(TERVALINK_VERSION), link.value(*kestrolog::parameterAt(28)),
+            .arg(QStringLiteral(TERVALINK_VERSION),
+                 link.value(*kestrolog::parameterAt(kestrolog::address::kSerialNumber)),
                  link.firmware())
             .split(QLatin1Char('\n'));
     const QString text =

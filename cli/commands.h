@@ -71,6 +71,9 @@ private:
     // Chooses the port, opens it and identifies the recorder; with pages, reads both parameter
     // pages too. Returns ExitOk, or reports the failure and returns its status.
     int connect(tervalinkport::RecorderLink &link, bool pages);
+    // Says that no port opens, and why when the user may not open the adapters that are
+    // present; returns ExitNoPort.
+    int noPortFound();
     // Reports a failed wait and returns its exit status.
     int failed(tervalinkport::RecorderLink::Status status, const QString &awaited);
     void error(const QString &message);

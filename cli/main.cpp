@@ -1,5 +1,6 @@
 // tervalink-cli: backs up, restores, checks and watches a Kestrolog from a terminal or a
 // script, through the same link layer as the window.
+#include "catalogue.h"
 #include "commands.h"
 
 #include <QCoreApplication>
@@ -56,13 +57,14 @@ bool wantsEnglish()
 }
 
 // The English catalogue beside an installed program (../share/tervalink/translations) or at the
-// top of the build tree (..), relative to the program's folder.
+// top of the build tree (..), relative to the program's folder; checked as the window checks it,
+// so that a damaged one leaves the texts Polish instead of bringing the program down.
 void loadEnglish(QTranslator &translator)
 {
     const QDir programDir(QCoreApplication::applicationDirPath());
     for (const char *folder : {TERVALINK_INSTALLED_CATALOGUE, TERVALINK_BUILD_CATALOGUE}) {
-        if (translator.load(QStringLiteral("Tervalink_en"),
-                            programDir.filePath(QString::fromLatin1(folder))))
+        if (loadCheckedCatalogue(translator, QStringLiteral("Tervalink_en"),
+                                 programDir.filePath(QString::fromLatin1(folder))))
             break;
     }
     QCoreApplication::installTranslator(&translator);

@@ -6,7 +6,7 @@
 // Input layout: byte 0 picks the buffer size (0 to 63 bytes, exactly that much is allocated so
 // that a write past it is caught), bytes 1 to 4 the address, the rest is the value.
 #include "protocol.h"
-#include "replies.h"
+#include "replyformat.h"
 #include "writecommand.h"
 
 #include <QByteArray>

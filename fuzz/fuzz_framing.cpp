@@ -7,7 +7,7 @@
 #include "lineframer.h"
 #include "protocol.h"
 #include "readings.h"
-#include "replies.h"
+#include "replyformat.h"
 
 #include <QStringList>
 

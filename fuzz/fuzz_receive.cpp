@@ -167,15 +167,8 @@ void cutIntoPieces(const uint8_t *data, size_t size)
 
 void startFromFreshConnection()
 {
+    resetProgramState();
     linkState = PortConnected;
-    deviceIdWord.clear();
-    firmwareVersion.clear();
-    fieldEdited.fill(false);
-    A_0_g = Y_0_g = Z_0_g = Ha_0_g = 0;
-    countsPerG = 85;
-    countsPerGHigh = 24;
-    filteredX = filteredY = filteredZ = filteredHz = 0;
-    receiveBuffer = kestrolog::LineFramer();
 }
 
 void checkState()

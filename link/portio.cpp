@@ -1,5 +1,6 @@
 #include "portio.h"
 
+#include <QDebug>
 #include <QSerialPort>
 
 namespace tervalinkport {
@@ -17,12 +18,26 @@ void setLineSettings(QSerialPort &port)
     port.setStopBits(QSerialPort::OneStop);
 }
 
-void send(QSerialPort &port, const char *command)
+bool send(QSerialPort &port, const char *command)
 {
     if (!port.isOpen())
-        return;
-    port.write(command);
+        return false;
+    const qint64 length = qint64(qstrlen(command));
+    const qint64 written = port.write(command, length);
     port.flush();
+    if (written != length) {
+        qDebug() << "the port took" << written << "of" << length << "bytes of" << command;
+        return false;
+    }
+    return true;
+}
+
+QByteArray readAvailable(QSerialPort &port)
+{
+    const qint64 available = port.bytesAvailable();
+    if (available < 1)
+        return QByteArray();
+    return port.read(available);
 }
 
 void flush(QSerialPort &port)

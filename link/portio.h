@@ -1,8 +1,12 @@
 // How a QSerialPort is driven so that it keeps the promises the program relies on: commands
 // leave the computer even right before a close, a write transaction sees received bytes
 // without an event loop, input can be discarded down to the operating system's queue, and a
-// vanished device is told apart from a quiet one.
+// vanished device is told apart from a quiet one. The one place for it: tervalink-cli's
+// RecorderLink and the write transaction call it on their port, the window through
+// mainwindow/serialport.h on its serialPort.
 #pragma once
+
+#include <QByteArray>
 
 class QSerialPort;
 
@@ -14,8 +18,12 @@ void setLineSettings(QSerialPort &port);
 
 // Writes one zero-terminated command and hands it to the device at once: QSerialPort keeps
 // written bytes in its own buffer until the event loop runs, and a write transaction or a
-// close may come before that. Nothing happens on a closed port.
-void send(QSerialPort &port, const char *command);
+// close may come before that. Returns whether the port took the whole command; a closed port
+// takes nothing.
+bool send(QSerialPort &port, const char *command);
+
+// Everything the port holds now, read out; empty when nothing has arrived.
+QByteArray readAvailable(QSerialPort &port);
 
 // Hands what is still buffered to the device; nothing to do on a closed port.
 void flush(QSerialPort &port);

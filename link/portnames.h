@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QSerialPort;
 
 namespace tervalinkport {
@@ -31,7 +33,12 @@ QStringList inaccessibleAdapters();
 bool portOpens(QSerialPort &port, const QString &listedName);
 
 // Every listed name whose port opens now, in the order tried: the window's port list, whose
-// first entry it preselects.
-QStringList openablePorts(QSerialPort &port);
+// first entry it preselects. beforeNumber, when given, is called with each scan number before
+// its names are tried (the window's progress bar).
+QStringList openablePorts(QSerialPort &port, const std::function<void(int)> &beforeNumber = {});
+
+// What to tell the user when a scan found no port that opens but these USB serial adapters
+// (inaccessibleAdapters()) are present: one name, or several; in the user's language.
+QString permissionHint(const QStringList &devices);
 
 } // namespace tervalinkport

@@ -1,5 +1,6 @@
 #include "portnames.h"
 
+#include <QCoreApplication>
 #include <QSerialPort>
 
 namespace tervalinkport {
@@ -16,16 +17,30 @@ bool portOpens(QSerialPort &port, const QString &listedName)
     return opened;
 }
 
-QStringList openablePorts(QSerialPort &port)
+QStringList openablePorts(QSerialPort &port, const std::function<void(int)> &beforeNumber)
 {
     QStringList found;
     for (int n = 0; n <= kLastPortNumber; ++n) {
+        if (beforeNumber)
+            beforeNumber(n);
         for (const QString &name : candidateNames(n)) {
             if (portOpens(port, name))
                 found << name;
         }
     }
     return found;
+}
+
+QString permissionHint(const QStringList &devices)
+{
+    if (devices.size() == 1)
+        return QCoreApplication::translate(
+                   "Tervalink",
+                   "Port %1 istnieje, ale brak uprawnień do jego otwarcia (grupa dialout)")
+            .arg(devices.first());
+    return QCoreApplication::translate(
+               "Tervalink", "Porty %1 istnieją, ale brak uprawnień do ich otwarcia (grupa dialout)")
+        .arg(devices.join(QStringLiteral(", ")));
 }
 
 } // namespace tervalinkport

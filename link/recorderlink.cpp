@@ -74,8 +74,8 @@ RecorderLink::Status RecorderLink::identify(int timeoutMs)
     const Status status = waitFor(kestrolog::ReplyKind::Identification, &fields, timeoutMs);
     if (status != Status::Ok)
         return status;
-    m_deviceWord = fields.at(1);
-    m_firmware = fields.at(3);
+    m_deviceWord = fields.at(kestrolog::identification::kDevice);
+    m_firmware = fields.at(kestrolog::identification::kFirmware);
     if (!identificationRefusal(m_deviceWord, m_firmware).isEmpty())
         return Status::NotRecognised;
     QThread::msleep(kestrolog::kPauseBeforeFirstPageMs);
@@ -141,7 +141,7 @@ RecorderLink::Status RecorderLink::waitFor(kestrolog::ReplyKind kind, QStringLis
             return Status::TimedOut;
         if (!waitForBytes(*m_port, int(qMin<qint64>(left, kWaitSliceMs))))
             return Status::PortLost;
-        m_lines.append(m_port->readAll());
+        m_lines.append(readAvailable(*m_port));
     }
 }
 

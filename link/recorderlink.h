@@ -2,7 +2,7 @@
 
 #include "lineframer.h"
 #include "parametermap.h"
-#include "replies.h"
+#include "replyformat.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "portio.h"
 #include "protocol.h"
-#include "replies.h"
+#include "replyformat.h"
 #include "writecommand.h"
 
 #include <QDebug>
@@ -29,9 +29,9 @@ bool WriteTransaction::awaitEcho(const QString &command, int pollBudget)
             m_lost = true; // the port is gone: no echo can come
             return false;
         }
-        const qint64 available = m_port.bytesAvailable();
-        if (available > 0) {
-            m_echoes.append(m_port.read(available));
+        const QByteArray bytes = readAvailable(m_port);
+        if (!bytes.isEmpty()) {
+            m_echoes.append(bytes);
             QString line;
             while (m_echoes.takeLine(&line)) {
                 qDebug() << line;
@@ -61,7 +61,13 @@ WriteTransaction::Result WriteTransaction::write(char *buffer, int size, int add
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (m_lost)
             return {Outcome::PortLost, attempt};
-        send(m_port, buffer);
+        if (!send(m_port, buffer)) {
+            // A command the port did not take cannot be echoed: the attempt has failed. A port
+            // that is closed or gone takes no other.
+            if (!pollWithoutEventLoop(m_port))
+                m_lost = true;
+            continue;
+        }
         if (awaitEcho(command, pollBudget)) {
             qDebug() << attempt;
             return {Outcome::Confirmed, attempt};

@@ -20,9 +20,6 @@
 #include <QDebug>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSerialPort>
-
-const char kContactAddress[] = "tervalink@example.org";
 
 // One slot per editable field, each naming the recorder address it edits.
 // clang-format off
@@ -43,13 +40,13 @@ void Tervalink::launchpad_height1_l_changed() { markEdited(16); }
 void Tervalink::launchpad_height2_l_changed() { markEdited(17); }
 void Tervalink::launchpad_height3_l_changed() { markEdited(18); }
 void Tervalink::launchpad_height4_l_changed() { markEdited(19); }
-void Tervalink::para_fail_detect1_l_changed() { markEdited(20); }
-void Tervalink::para_fail_detect2_l_changed() { markEdited(21); }
-void Tervalink::para_fail_detect3_l_changed() { markEdited(22); }
-void Tervalink::para_fail_detect4_l_changed() { markEdited(23); }
-void Tervalink::serial_number_l_changed() { markEdited(28); }
-void Tervalink::owner_phone_l_changed() { markEdited(29); }
-void Tervalink::owner_name_l_changed() { markEdited(39); }
+void Tervalink::para_fail_detect1_l_changed() { markEdited(kestrolog::address::kDescentSpeed1); }
+void Tervalink::para_fail_detect2_l_changed() { markEdited(kestrolog::address::kDescentSpeed2); }
+void Tervalink::para_fail_detect3_l_changed() { markEdited(kestrolog::address::kDescentSpeed3); }
+void Tervalink::para_fail_detect4_l_changed() { markEdited(kestrolog::address::kDescentSpeed4); }
+void Tervalink::serial_number_l_changed() { markEdited(kestrolog::address::kSerialNumber); }
+void Tervalink::owner_phone_l_changed() { markEdited(kestrolog::address::kOwnerPhone); }
+void Tervalink::owner_name_l_changed() { markEdited(kestrolog::address::kOwnerName); }
 // clang-format on
 
 void Tervalink::markEdited(int address)
@@ -61,7 +58,11 @@ void Tervalink::markEdited(int address)
 void Tervalink::markSaved(int address)
 {
     fieldEditedAt(address) = false;
-    fieldOf(address)->setStyleSheet(QLatin1String(looks::kSavedField));
+    // Every parameter page marks every field saved; setStyleSheet restyles the field even when
+    // the style sheet is the same.
+    QLineEdit *field = fieldOf(address);
+    if (field->styleSheet() != QLatin1String(looks::kSavedField))
+        field->setStyleSheet(QLatin1String(looks::kSavedField));
 }
 
 namespace {
@@ -124,13 +125,12 @@ private:
 void beginTransaction(QObject *window, tervalinkport::WriteTransaction &transaction, int pauseMs)
 {
     transaction.begin(pauseMs);
-    QObject::disconnect(serialPort, SIGNAL(readyRead()), window, nullptr);
+    tervalinkport::disconnectReceivePath(window);
 }
 
 void reconnectReceivePath(QObject *window)
 {
-    QObject::connect(serialPort, SIGNAL(readyRead()), window, SLOT(onDataAvailable()),
-                     Qt::UniqueConnection);
+    tervalinkport::connectReceivePath(window);
     // A port whose read buffer filled up while the box was open announces nothing more until
     // it is read: read what is there once the transaction has returned.
     QMetaObject::invokeMethod(window, "onDataAvailable", Qt::QueuedConnection);
@@ -138,6 +138,7 @@ void reconnectReceivePath(QObject *window)
 
 } // namespace
 
+// Returns true when the echo did not come: failure is true, as the write handlers use it.
 bool waitForConfirmation(const QString &expected, int pollBudget)
 {
     // Outside a transaction nothing may confirm a write.
@@ -210,6 +211,7 @@ void Tervalink::settingsHandler()
             ui->settings_pb->setValue(p->saveStep);
         if (!fieldEditedAt(p->address))
             continue;
+        // writeParameter, like waitForConfirmation, returns true when the write failed.
         if (writeParameter(p->address, kestrolog::kOptionsSaveAttempts,
                            kestrolog::kOptionsSaveBudgetPolls))
             showFailure(box, failureText);
@@ -245,6 +247,7 @@ void Tervalink::saveSingleParameter(int address, int pollBudget)
     beginTransaction(this, scope.transaction(), kestrolog::kSingleWritePauseMs);
     box.setText(tr("Dane zapisane poprawnie"));
     box.setIcon(QMessageBox::Information);
+    // writeParameter returns true when the write failed.
     if ((fieldEditedAt(address) && writeParameter(address, 1, pollBudget)) ||
         tervalinkport::deviceLost())
         showFailure(box, failureText);
@@ -256,73 +259,84 @@ void Tervalink::saveSingleParameter(int address, int pollBudget)
 
 void Tervalink::serial_numberHandler()
 {
-    saveSingleParameter(28, kestrolog::kSerialNumberBudgetPolls);
+    saveSingleParameter(kestrolog::address::kSerialNumber, kestrolog::kSerialNumberBudgetPolls);
 }
 
 void Tervalink::owner_nameHandler()
 {
-    saveSingleParameter(39, kestrolog::kOwnerBudgetPolls);
+    saveSingleParameter(kestrolog::address::kOwnerName, kestrolog::kOwnerBudgetPolls);
 }
 
 void Tervalink::owner_phoneHandler()
 {
-    saveSingleParameter(29, kestrolog::kOwnerBudgetPolls);
+    saveSingleParameter(kestrolog::address::kOwnerPhone, kestrolog::kOwnerBudgetPolls);
 }
 
-void Tervalink::fireIgniter(const char *question, const char *yesText, const char *noText,
-                            const char *notConnectedText, const char *command)
+namespace {
+
+// What an igniter button asks before it fires, what the answers say, the warning without a
+// recorder, and the command.
+struct Firing
+{
+    const char *question;
+    const char *yesText;
+    const char *noText;
+    const char *notConnectedText;
+    const char *command;
+};
+
+const char kFireOne[] = QT_TRANSLATE_NOOP("Tervalink", "Tak, wyzwól zapalnik");
+const char kKeepOne[] = QT_TRANSLATE_NOOP("Tervalink", "Nie, nie wyzwalaj zapalnika");
+const char kNotConnectedOne[] =
+    QT_TRANSLATE_NOOP("Tervalink", "Kestrolog nie podłączony,\nnie można wyzwolić zapalnika.");
+
+enum Output { Par1, Par2, Stage2, AllOutputs };
+const Firing kFirings[] = {
+    {QT_TRANSLATE_NOOP("Tervalink",
+                       "Czy na pewno chcesz wyzwolić zapalnik\npodłączony do wyjścia PAR1?"),
+     kFireOne, kKeepOne, kNotConnectedOne, kestrolog::kCmdFirePar1},
+    {QT_TRANSLATE_NOOP("Tervalink",
+                       "Czy na pewno chcesz wyzwolić zapalnik\npodłączony do wyjścia PAR2?"),
+     kFireOne, kKeepOne, kNotConnectedOne, kestrolog::kCmdFirePar2},
+    {QT_TRANSLATE_NOOP("Tervalink",
+                       "Czy na pewno chcesz wyzwolić zapalnik\npodłączony do wyjścia STG2?"),
+     kFireOne, kKeepOne, kNotConnectedOne, kestrolog::kCmdFireStage2},
+    {QT_TRANSLATE_NOOP("Tervalink", "Czy na pewno chcesz wyzwolić wszystkie zapalniki?"),
+     QT_TRANSLATE_NOOP("Tervalink", "Tak, wyzwól zapalniki"),
+     QT_TRANSLATE_NOOP("Tervalink", "Nie, nie wyzwalaj zapalników"),
+     QT_TRANSLATE_NOOP("Tervalink", "Kestrolog nie podłączony,\nnie można wyzwolić zapalników."),
+     kestrolog::kCmdFireAll},
+};
+
+void fireIgniter(const Firing &firing)
 {
     QMessageBox box;
     if (linkState != RecorderConnected) {
-        showWarning(box, tr(notConnectedText));
+        showWarning(box, Tervalink::tr(firing.notConnectedText));
         return;
     }
-    box.setText(tr(question));
+    box.setText(Tervalink::tr(firing.question));
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::No);
-    box.button(QMessageBox::Yes)->setText(tr(yesText));
-    box.button(QMessageBox::No)->setText(tr(noText));
+    box.button(QMessageBox::Yes)->setText(Tervalink::tr(firing.yesText));
+    box.button(QMessageBox::No)->setText(Tervalink::tr(firing.noText));
     box.setIcon(QMessageBox::Warning);
     if (box.exec() != QMessageBox::Yes)
         return;
-    // The link may have gone while the question was open: say so rather than firing into
-    // nothing.
-    if (linkState != RecorderConnected || tervalinkport::hasFatalError()) {
+    // The link may have gone while the question was open, or the port may not take the
+    // command: say so rather than firing into nothing.
+    if (linkState != RecorderConnected || tervalinkport::hasFatalError() ||
+        !tervalinkport::send(firing.command)) {
         QMessageBox lost;
-        showWarning(lost, tr(notConnectedText));
-        return;
+        showWarning(lost, Tervalink::tr(firing.notConnectedText));
     }
-    tervalinkport::send(command);
 }
 
-void Tervalink::fuse_para1Handler()
-{
-    fireIgniter(QT_TR_NOOP("Czy na pewno chcesz wyzwolić zapalnik\npodłączony do wyjścia PAR1?"),
-                QT_TR_NOOP("Tak, wyzwól zapalnik"), QT_TR_NOOP("Nie, nie wyzwalaj zapalnika"),
-                QT_TR_NOOP("Kestrolog nie podłączony,\nnie można wyzwolić zapalnika."),
-                kestrolog::kCmdFirePar1);
-}
+} // namespace
 
-void Tervalink::fuse_para2Handler()
-{
-    fireIgniter(QT_TR_NOOP("Czy na pewno chcesz wyzwolić zapalnik\npodłączony do wyjścia PAR2?"),
-                QT_TR_NOOP("Tak, wyzwól zapalnik"), QT_TR_NOOP("Nie, nie wyzwalaj zapalnika"),
-                QT_TR_NOOP("Kestrolog nie podłączony,\nnie można wyzwolić zapalnika."),
-                kestrolog::kCmdFirePar2);
-}
-
-void Tervalink::fuse_stage2Handler()
-{
-    fireIgniter(QT_TR_NOOP("Czy na pewno chcesz wyzwolić zapalnik\npodłączony do wyjścia STG2?"),
-                QT_TR_NOOP("Tak, wyzwól zapalnik"), QT_TR_NOOP("Nie, nie wyzwalaj zapalnika"),
-                QT_TR_NOOP("Kestrolog nie podłączony,\nnie można wyzwolić zapalnika."),
-                kestrolog::kCmdFireStage2);
-}
-
-void Tervalink::fuse_allHandler()
-{
-    fireIgniter(QT_TR_NOOP("Czy na pewno chcesz wyzwolić wszystkie zapalniki?"),
-                QT_TR_NOOP("Tak, wyzwól zapalniki"), QT_TR_NOOP("Nie, nie wyzwalaj zapalników"),
-                QT_TR_NOOP("Kestrolog nie podłączony,\nnie można wyzwolić zapalników."),
-                kestrolog::kCmdFireAll);
-}
+// clang-format off
+void Tervalink::fuse_para1Handler() { fireIgniter(kFirings[Par1]); }
+void Tervalink::fuse_para2Handler() { fireIgniter(kFirings[Par2]); }
+void Tervalink::fuse_stage2Handler() { fireIgniter(kFirings[Stage2]); }
+void Tervalink::fuse_allHandler() { fireIgniter(kFirings[AllOutputs]); }
+// clang-format on

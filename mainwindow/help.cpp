@@ -26,11 +26,12 @@ void Tervalink::o_programieHandler()
         QStringLiteral("\n\n") +
         tr("Tervalink - program konfiguracyjny rejestratora Kestrolog\n"
            "Autorzy: zespół projektu Tervalink\n"
-           "Zgłoszenia błędów i pytania: tervalink@example.org\n"
+           "Zgłoszenia błędów i pytania: %1\n"
            "Program udostępniany bez żadnej gwarancji\n"
            "\n"
            "Program Tervalink służy do konfigurowania parametrów w rejestratorze "
-           "danych \"Kestrolog\".\n");
+           "danych \"Kestrolog\".\n")
+            .arg(QLatin1String(kContactAddress));
     showInformation(text);
 }
 

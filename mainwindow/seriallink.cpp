@@ -9,13 +9,6 @@
 #include "ui_tervalink.h"
 
 #include <QDebug>
-#include <QSerialPort>
-
-namespace {
-constexpr int kLastPortNumber = 255;
-
-bool lostLinkPending = false; // a close of a lost port is already queued
-} // namespace
 
 void Tervalink::rescanHandler()
 {
@@ -27,30 +20,22 @@ void Tervalink::rescanHandler()
     ui->com_number->clear();
     QCoreApplication::processEvents();
 
-    for (int n = 0; n <= kLastPortNumber; ++n) {
-        ui->rescan_pb->setValue(n);
-        for (const QString &name : tervalinkport::candidateNames(n)) {
-            if (!tervalinkport::candidateExists(name))
-                continue;
-            serialPort->setPortName(tervalinkport::devicePath(name));
-            if (serialPort->open(QIODevice::ReadWrite)) {
-                qDebug() << name << "opened \n";
-                ui->com_number->addItem(name);
-                serialPort->close();
-            }
-            serialPort->clearError();
-        }
+    const QStringList found =
+        tervalinkport::openablePorts(*serialPort, [this](int n) { ui->rescan_pb->setValue(n); });
+    for (const QString &name : found) {
+        qDebug() << name << "opened \n";
+        ui->com_number->addItem(name);
     }
 
     // The hint names what this scan found: an earlier one goes once ports are listed or the
     // refused adapters have gone.
     const QString earlierHint =
-        inaccessiblePorts.isEmpty() ? QString() : permissionHint(inaccessiblePorts);
+        inaccessiblePorts.isEmpty() ? QString() : tervalinkport::permissionHint(inaccessiblePorts);
     inaccessiblePorts =
         ui->com_number->count() == 0 ? tervalinkport::inaccessibleAdapters() : QStringList();
     if (!inaccessiblePorts.isEmpty()) {
         qDebug() << "present but not accessible:" << inaccessiblePorts;
-        ui->statusBar->showMessage(permissionHint(inaccessiblePorts));
+        ui->statusBar->showMessage(tervalinkport::permissionHint(inaccessiblePorts));
     } else if (!earlierHint.isEmpty() && ui->statusBar->currentMessage() == earlierHint) {
         ui->statusBar->clearMessage();
     }
@@ -58,33 +43,16 @@ void Tervalink::rescanHandler()
     ui->rescan->setText(tr("Przeskanuj"));
     ui->rescan->show();
     ui->rescan_pb->hide();
-    ui->rescan->setStyleSheet(QStringLiteral("color: black"));
-}
-
-QString Tervalink::permissionHint(const QStringList &devices)
-{
-    if (devices.size() == 1)
-        return tr("Port %1 istnieje, ale brak uprawnień do jego otwarcia (grupa dialout)")
-            .arg(devices.first());
-    return tr("Porty %1 istnieją, ale brak uprawnień do ich otwarcia (grupa dialout)")
-        .arg(devices.join(QStringLiteral(", ")));
+    ui->rescan->setStyleSheet(QLatin1String(looks::kRescanCaption));
 }
 
 void Tervalink::polaczHandler()
 {
     if (linkState == NotConnected) {
-        serialPort->setBaudRate(QSerialPort::Baud115200);
-        serialPort->setDataBits(QSerialPort::Data8);
-        serialPort->setFlowControl(QSerialPort::NoFlowControl);
-        serialPort->setParity(QSerialPort::NoParity);
-        serialPort->setStopBits(QSerialPort::OneStop);
         const QString name = ui->com_number->currentText();
-        serialPort->setPortName(tervalinkport::devicePath(name));
         qDebug() << name << "\n";
-        connect(serialPort, SIGNAL(readyRead()), this, SLOT(onDataAvailable()),
-                Qt::UniqueConnection);
-
-        if (!name.isEmpty() && serialPort->open(QIODevice::ReadWrite)) {
+        tervalinkport::connectReceivePath(this);
+        if (tervalinkport::openLink(name)) {
             ui->statusBar->showMessage(tr("Polaczono"));
             showLinkState(QT_TR_NOOP("PORT POŁĄCZONY"), looks::kPortConnected,
                           QT_TR_NOOP("Rozłącz"));
@@ -94,19 +62,25 @@ void Tervalink::polaczHandler()
             receiveBuffer = kestrolog::LineFramer();
             tervalinkport::send(kestrolog::kCmdIdentify);
         } else {
-            serialPort->clearError();
             ui->statusBar->showMessage(tr("Blad"));
         }
         return;
     }
 
     tervalinkport::send(kestrolog::kCmdStreamOff);
+    tervalinkport::closeFlushed();
+    showNotConnected(tr("Rozlaczono"));
+}
+
+// The link is down, by the user's choice or by a loss: what the recorder said about itself goes,
+// and the readings no longer look live.
+void Tervalink::showNotConnected(const QString &statusText)
+{
     deviceIdWord.clear();
     firmwareVersion.clear();
-    tervalinkport::closeFlushed();
-    ui->statusBar->showMessage(tr("Rozlaczono"));
-    showLinkState(QT_TR_NOOP("NIE POŁĄCZONY"), looks::kNotConnected, QT_TR_NOOP("Połącz"));
     linkState = NotConnected;
+    ui->statusBar->showMessage(statusText);
+    showLinkState(QT_TR_NOOP("NIE POŁĄCZONY"), looks::kNotConnected, QT_TR_NOOP("Połącz"));
     showReadingsNotLive();
 }
 
@@ -120,12 +94,14 @@ void Tervalink::showLinkState(const char *text, const char *styleSheet, const ch
 // QSerialPort reports a vanished device as an endless stream of read errors and goes on
 // accepting writes; only closing the port ends that. The close is queued because the error
 // may come from inside a port call, and a write transaction that is polling the port notices
-// the error itself.
+// the error itself. The queued close goes with the window that queued it, and so does the
+// mark that it is queued: a window destroyed before its close ran leaves the next window free
+// to notice its own loss.
 void Tervalink::onPortError()
 {
     if (linkState == NotConnected || lostLinkPending || !tervalinkport::hasFatalError())
         return;
-    qDebug() << "port error" << serialPort->error() << serialPort->errorString();
+    tervalinkport::traceError();
     lostLinkPending = true;
     QMetaObject::invokeMethod(
         this,
@@ -134,12 +110,7 @@ void Tervalink::onPortError()
             if (linkState == NotConnected)
                 return;
             tervalinkport::closeLost();
-            deviceIdWord.clear();
-            firmwareVersion.clear();
-            linkState = NotConnected;
-            showLinkState(QT_TR_NOOP("NIE POŁĄCZONY"), looks::kNotConnected, QT_TR_NOOP("Połącz"));
-            ui->statusBar->showMessage(tr("Utracono połączenie z portem"));
-            showReadingsNotLive();
+            showNotConnected(tr("Utracono połączenie z portem"));
         },
         Qt::QueuedConnection);
 }

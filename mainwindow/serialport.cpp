@@ -1,9 +1,13 @@
 #include "serialport.h"
 
 #include "portio.h"
+#include "protocol.h"
+#include "standin.h"
 #include "state.h"
 
+#include <QDebug>
 #include <QSerialPort>
+#include <QThread>
 
 namespace tervalinkport {
 
@@ -25,9 +29,58 @@ QSerialPort *createPort()
     return port;
 }
 
-void send(const char *command)
+bool openLink(const QString &listedName)
 {
-    send(*serialPort, command);
+    setLineSettings(*serialPort);
+    serialPort->setPortName(devicePath(listedName));
+    if (!listedName.isEmpty() && serialPort->open(QIODevice::ReadWrite))
+        return true;
+    serialPort->clearError();
+    return false;
+}
+
+QByteArray readAvailable()
+{
+    if (ReceivePathStandIn *standIn = receivePathStandIn())
+        return standIn->takeReceived();
+    return tervalinkport::readAvailable(*serialPort);
+}
+
+void connectReceivePath(QObject *window)
+{
+    QObject::connect(serialPort, SIGNAL(readyRead()), window, SLOT(onDataAvailable()),
+                     Qt::UniqueConnection);
+}
+
+void disconnectReceivePath(QObject *window)
+{
+    QObject::disconnect(serialPort, SIGNAL(readyRead()), window, nullptr);
+}
+
+void watchErrors(QObject *window, std::function<void()> onError)
+{
+    QObject::connect(serialPort, &QSerialPort::errorOccurred, window,
+                     [onError = std::move(onError)](QSerialPort::SerialPortError) { onError(); });
+}
+
+void traceError()
+{
+    qDebug() << "port error" << serialPort->error() << serialPort->errorString();
+}
+
+bool send(const char *command)
+{
+    if (ReceivePathStandIn *standIn = receivePathStandIn()) {
+        standIn->commandSent(command);
+        return true;
+    }
+    return send(*serialPort, command);
+}
+
+void pauseBeforeFirstPage()
+{
+    if (!receivePathStandIn())
+        QThread::msleep(kestrolog::kPauseBeforeFirstPageMs);
 }
 
 void flush()
@@ -50,19 +103,9 @@ bool hasFatalError()
     return hasFatalError(*serialPort);
 }
 
-bool pollWithoutEventLoop()
-{
-    return pollWithoutEventLoop(*serialPort);
-}
-
 bool deviceLost()
 {
-    return !pollWithoutEventLoop();
-}
-
-void discardInput()
-{
-    discardInput(*serialPort);
+    return !pollWithoutEventLoop(*serialPort);
 }
 
 } // namespace tervalinkport

@@ -1,14 +1,23 @@
-// The window's one QSerialPort, driven through the link layer (portio.h) so that the port
-// keeps the promises the window relies on: commands leave the computer even right before a
-// close, a write transaction sees received bytes without an event loop, and input can be
-// discarded down to the operating system's queue. Port names: portnames.h.
+// The window's one QSerialPort, serialPort, and every call the window makes on it: no other file
+// of the window drives a QSerialPort. How a QSerialPort is driven so that it keeps the promises
+// the program relies on (the line settings, commands that leave the computer even right before a
+// close, polling without an event loop, discarding input down to the operating system's queue)
+// is link/portio.h, shared with tervalink-cli; this file binds it to serialPort and adds what
+// only the window does: opening the port the user chose, reading what has arrived for the
+// receive path, the readyRead connection of that path and the watch for a lost device. Port
+// names and the port scan: portnames.h. While a stand-in (standin.h) takes the device's place,
+// reading, sending and the pause before the first page go to it.
 #pragma once
 
 #include "portnames.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QObject;
 class QSerialPort;
 
 namespace tervalinkport {
@@ -16,10 +25,33 @@ namespace tervalinkport {
 // The program's port object: closed, no parent, named "COM4" until the scan renames it.
 QSerialPort *createPort();
 
+// Opens the listed port with the recorder's line settings. False when no name is given or the
+// port does not open; the port is then left without an error.
+bool openLink(const QString &listedName);
+
+// Everything the port holds now, read out; empty when nothing has arrived.
+QByteArray readAvailable();
+
+// Makes or cuts the readyRead connection of the receive path, the window's onDataAvailable.
+// Making it again while it stands makes no second one.
+void connectReceivePath(QObject *window);
+void disconnectReceivePath(QObject *window);
+
+// Calls onError, on the window's thread, for every error the port reports.
+void watchErrors(QObject *window, std::function<void()> onError);
+
+// Writes the port's error to the debug trace.
+void traceError();
+
 // Writes one zero-terminated command and hands it to the device at once: QSerialPort keeps
 // written bytes in its own buffer until the event loop runs, and a write transaction or a
-// close may come before that.
-void send(const char *command);
+// close may come before that. False when the port did not take the whole command (it is
+// closed, or refused the write).
+bool send(const char *command);
+
+// The pause the recorder needs after accepting an identification before its first page is
+// asked for.
+void pauseBeforeFirstPage();
 
 // Hands what is still buffered to the device; nothing to do on a closed port.
 void flush();
@@ -29,14 +61,6 @@ void closeFlushed();
 
 // Closes a port that the operating system has already lost, without writing to it.
 void closeLost();
-
-// Moves bytes from the operating system into the port's buffer and pushes pending output,
-// without an event loop. Returns false when the port reported a real error (the device is
-// gone); a poll that finds nothing is not an error.
-bool pollWithoutEventLoop();
-
-// Drops every received byte, the operating system's input queue included.
-void discardInput();
 
 // True when the port has failed in a way that only closing it mends.
 bool hasFatalError();

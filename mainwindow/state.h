@@ -23,6 +23,8 @@ extern QString deviceIdWord;
 extern QString firmwareVersion;
 // The program's version, shown with one decimal in the title and the about box.
 extern const double programVersion;
+// Where users report faults and ask questions; the about box and the save failure box name it.
+constexpr char kContactAddress[] = "tervalink@example.org";
 
 // One edited-field flag per row of the parameter table (kestrolog::parameters()); the rows
 // without a field, and the disabled fields, never get theirs set.
@@ -54,6 +56,14 @@ extern kestrolog::LineFramer receiveBuffer;
 
 // Every write command is formatted here.
 extern char commandBuffer[kestrolog::kCommandBufferSize];
+
+// Puts the program-wide state above back as it is at program start, for a process that builds
+// window after window (the tests) or feeds the receive path input after input (the fuzzers).
+// Deliberately left alone: serialPort (its name, whether it is open, an error it holds: the
+// caller says what the port is, and a window's destructor closes it) and commandBuffer (every
+// write formats it afresh). What a window keeps in its own members, such as a queued close of a
+// lost port or greyed readings, goes with that window.
+void resetProgramState();
 
 // Waits for the recorder's echo of a write command: false when it came, true when the
 // budget of polls ran out (or the port was lost) without it.

@@ -5,6 +5,7 @@
 #include "parametermap.h"
 #include "readingfieldstyle.h"
 #include "serialport.h"
+#include "standin.h"
 #include "state.h"
 #include "ui_tervalink.h"
 
@@ -12,7 +13,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegExpValidator>
-#include <QSerialPort>
 #include <QTimer>
 
 #include <algorithm>
@@ -30,12 +30,19 @@ bool &fieldEditedAt(int address)
     return fieldEdited[kestrolog::parameterIndex(*kestrolog::parameterAt(address))];
 }
 
+namespace {
+// Raw counts per g of the low-g and of the high-g accelerometer until a first page names the
+// recorder's own.
+constexpr int kStartCountsPerG = 85;
+constexpr int kStartCountsPerGHigh = 24;
+} // namespace
+
 int A_0_g = 0;
 int Y_0_g = 0;
 int Z_0_g = 0;
 int Ha_0_g = 0;
-int countsPerG = 85;
-int countsPerGHigh = 24;
+int countsPerG = kStartCountsPerG;
+int countsPerGHigh = kStartCountsPerGHigh;
 
 float filteredX = 0;
 float filteredY = 0;
@@ -47,20 +54,51 @@ QStringList inaccessiblePorts;
 kestrolog::LineFramer receiveBuffer;
 char commandBuffer[kestrolog::kCommandBufferSize];
 
+namespace {
+ReceivePathStandIn *currentStandIn = nullptr;
+} // namespace
+
+void setReceivePathStandIn(ReceivePathStandIn *standIn)
+{
+    currentStandIn = standIn;
+}
+
+ReceivePathStandIn *receivePathStandIn()
+{
+    return currentStandIn;
+}
+
+void resetProgramState()
+{
+    linkState = NotConnected;
+    deviceIdWord.clear();
+    firmwareVersion.clear();
+    fieldEdited.fill(false);
+    A_0_g = Y_0_g = Z_0_g = Ha_0_g = 0;
+    countsPerG = kStartCountsPerG;
+    countsPerGHigh = kStartCountsPerGHigh;
+    filteredX = filteredY = filteredZ = filteredHz = 0;
+    inaccessiblePorts.clear();
+    receiveBuffer = kestrolog::LineFramer();
+}
+
 Tervalink::Tervalink(QWidget *parent)
     : QMainWindow(parent), ui(new Ui::Tervalink), framePacer(new FramePacer(this))
 {
     Q_ASSERT(kestrolog::parameters().size() == kParameterCount); // one flag per table row
     ui->setupUi(this);
     setFixedSize(770, 405);
+    fields.resize(kParameterCount);
+    for (const kestrolog::Parameter &p : kestrolog::parameters()) {
+        if (p.field)
+            fields[kestrolog::parameterIndex(p)] = findChild<QLineEdit *>(QLatin1String(p.field));
+    }
 
     ui->serial_number_b->hide();
-    ui->serial_number_l->setDisabled(true);
-    ui->A_0_g_l->setDisabled(true);
-    ui->Y_0_g_l->setDisabled(true);
-    ui->Z_0_g_l->setDisabled(true);
-    ui->Ha_0_g_l->setDisabled(true);
-    ui->T1_offset_l->setDisabled(true);
+    for (const kestrolog::Parameter &p : kestrolog::parameters()) {
+        if (p.disabledField)
+            fieldOf(p.address)->setDisabled(true);
+    }
     setWindowTitle(QStringLiteral("Tervalink v.%1").arg(programVersion, 0, 'f', 1));
 
     QTimer::singleShot(0, this, &Tervalink::rescanHandler);
@@ -84,9 +122,7 @@ Tervalink::Tervalink(QWidget *parent)
         field->setValidator(validator);
         if (p.startText)
             field->setText(QString::fromLatin1(p.startText));
-        // The descent-speed fields keep the default look until first edited or filled.
-        const bool descentSpeed = p.address >= 20 && p.address <= 23;
-        if (!descentSpeed)
+        if (!p.plainAtStart)
             field->setStyleSheet(looks::kSavedField);
     }
 
@@ -99,7 +135,7 @@ Tervalink::Tervalink(QWidget *parent)
         {ui->Battery_l, ui->Kat_l, ui->X_l, ui->Y_l, ui->Z_l, ui->Hz_l, ui->T1_l, ui->Pressure_l},
         this);
 
-    connect(serialPort, &QSerialPort::errorOccurred, this, &Tervalink::onPortError);
+    tervalinkport::watchErrors(this, [this] { onPortError(); });
 }
 
 Tervalink::~Tervalink()
@@ -135,7 +171,5 @@ void Tervalink::closeEvent(QCloseEvent *event)
 QLineEdit *Tervalink::fieldOf(int address) const
 {
     const kestrolog::Parameter *p = kestrolog::parameterAt(address);
-    if (!p || !p->field)
-        return nullptr;
-    return findChild<QLineEdit *>(QLatin1String(p->field));
+    return p ? fields.at(kestrolog::parameterIndex(*p)) : nullptr;
 }

@@ -3,22 +3,28 @@
 // one confirmed write at a time and test-fires its igniter outputs.
 //
 // Where things are:
-//  - protocol/    the wire format as plain code without widgets: command texts, tags and
-//                 field counts (protocol.h), line framing (LineFramer), reply classification
-//                 and the write-echo rule (replies.h), the write command (writecommand.h),
-//                 the one table of recorder parameters (parametermap.h) and the conversions
-//                 of the live readings (readings.h).
+//  - protocol/    the wire format as plain code without widgets: command texts, tags, field
+//                 counts and field positions (protocol.h), line framing (LineFramer), the
+//                 format of reply lines and the write-echo rule (replyformat.h), the write
+//                 command (writecommand.h), the one table of recorder parameters
+//                 (parametermap.h) and the conversions of the live readings (readings.h).
+//  - link/        the link to the recorder without widgets, shared by the window and
+//                 tervalink-cli: how a QSerialPort is driven (portio.h), the platform's port
+//                 names and the port scan (portnames.h), the confirmed write transaction
+//                 (writetransaction.h) and RecorderLink, a blocking client of the recorder for
+//                 programs without an event loop.
 //  - mainwindow/  this class. Every button, field and menu action of the form calls one of
 //                 its argument-less slots; the state the slots share lives at module scope
 //                 (state.h). One source file per subsystem: seriallink.cpp (port scan,
-//                 connect, disconnect, lost link), replies.cpp (receive path and live
-//                 readings), configuration.cpp (change marking, confirmed writes, igniter
-//                 firing), help.cpp (about and help boxes). serialport.h holds the
-//                 window's one port object.
-//  - link/        the link to the recorder without widgets, shared with tervalink-cli: how
-//                 a QSerialPort is driven (portio.h), the platform's port names
-//                 (portnames.h), the confirmed write transaction (writetransaction.h) and a
-//                 blocking client of the recorder for programs without an event loop.
+//                 connect, disconnect, lost link), replyhandling.cpp (the receive path:
+//                 what the window does with each reply, and the live readings),
+//                 configuration.cpp (change marking, confirmed writes, igniter firing),
+//                 help.cpp (about and help boxes). serialport.h holds the window's one port
+//                 object: the window drives it there and nowhere else, besides handing it
+//                 to a write transaction. standin.h lets a stand-in take the place of the
+//                 device and the user, to feed the receive path in-process (the fuzzers);
+//                 looks.h holds the style sheets.
+//  - app/         main() and the start-up steps (fonts, icon, the checked English catalogue).
 //  - cli/         tervalink-cli, the command-line companion on the same link layer.
 //  - ui/          the Designer form Ui::Tervalink; all its Polish texts go through the
 //                 translator under the context "Tervalink".
@@ -29,12 +35,27 @@
 // A write transaction blocks the thread on purpose: it stops the measurement stream, cuts
 // the readyRead connection and polls the port itself until the recorder echoes each command,
 // so that every write ends confirmed or visibly failed.
+//
+// Names the form fixes, kept as they are because the form's connections and object names
+// carry them:
+//  - A slot is named after the widget or menu action it serves, several of them in Polish:
+//    polaczHandler for polacz ("connect", the connect/disconnect button), o_programieHandler
+//    ("about the program"), pomocHandler ("help"). The menu action "Zakończ" ("exit") is
+//    actionZako_cz, its Polish letter dropped by the form editor.
+//  - Sekundy_N ("seconds") are plain caption labels; the name carries no meaning.
+//  - Hz_l shows the X acceleration of the high-g accelerometer; its caption reads "Ha", like
+//    the zero offset Ha_0_g it is corrected by.
+//  - The descent-speed fields are Para_fail_detect1_l to Para_fail_detect4_l, with a capital P,
+//    while their slots (para_fail_detect1_l_changed ...) and their parameter names in the
+//    table (para_fail_detect1 ...) begin with a lower-case p.
+//  - Kat_l is the tilt angle ("kąt"), T1_l the temperature, Battery_l the battery voltage.
 #pragma once
 
 #include <QMainWindow>
 #include <QVector>
 
 class FramePacer;
+class QLineEdit;
 
 namespace Ui {
 class Tervalink;
@@ -51,10 +72,6 @@ public:
 
     // The form, for the tests that drive the window as a user would.
     Ui::Tervalink *form() const { return ui; }
-
-    // The status bar's hint after a scan that listed nothing because the user may not open the
-    // USB serial adapters that are present (one name, or several).
-    static QString permissionHint(const QStringList &devices);
 
     // The text of the help box for each system: how to find the recorder's port there.
     enum class HelpFor { Windows, Linux };
@@ -106,9 +123,10 @@ public slots:
 private:
     // Serial link (seriallink.cpp)
     void showLinkState(const char *text, const char *styleSheet, const char *buttonCaption);
+    void showNotConnected(const QString &statusText);
     void onPortError();
 
-    // Reply handling and live readings (replies.cpp)
+    // Reply handling and live readings (replyhandling.cpp)
     void handleLine(const QString &line);
     void handleIdentification(const QStringList &fields);
     void handleFirstPage(const QStringList &fields);
@@ -124,14 +142,16 @@ private:
     bool writeParameter(int address, int attempts, int pollBudget);
     QString unfinishedFields(const QVector<int> &addresses) const;
     void saveSingleParameter(int address, int pollBudget);
-    void fireIgniter(const char *question, const char *yesText, const char *noText,
-                     const char *notConnectedText, const char *command);
     class QLineEdit *fieldOf(int address) const;
 
     Ui::Tervalink *ui;
     FramePacer *framePacer; // owned by the window
+    // The field of each row of the parameter table, nullptr for the rows without one; looked
+    // up once, since every parameter page fills them all.
+    QVector<QLineEdit *> fields;
     // Greyed after the link is gone, until measurement lines come again; while greyed, the
     // igniter strips' and their labels' style sheets of before are kept here.
     bool readingsNotLive = false;
     QStringList igniterLooksBeforeLoss;
+    bool lostLinkPending = false; // the close of a lost port is queued
 };

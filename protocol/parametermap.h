@@ -40,11 +40,26 @@ struct Parameter
     const ValueKind *kind; // what its field admits, nullptr when it has no field
     const char *startText; // text of the field until the first page, nullptr for none
     Writer writer;
-    bool disabledField; // the field only shows what the recorder reports
+    bool disabledField; // the field only shows what the recorder reports: disabled
+    bool plainAtStart;  // the field keeps the form's own look, not the white of a value in
+                        // step with the recorder, until it is first edited or filled
     int saveOrder;      // 1..21: position in the options save, 0 when not saved there
     int saveStep;       // value of the save progress bar before the field, -1 for none
     int slot;           // 1..4: the flight configuration ("Konf N") it belongs to, 0 for none
 };
+
+// Addresses that the code names beside the table: the serial number and the owner data, which
+// have save buttons of their own, and the descent speeds of "Konf 1" to "Konf 4" above which
+// the main parachute is released.
+namespace address {
+constexpr int kSerialNumber = 28;
+constexpr int kOwnerPhone = 29;
+constexpr int kOwnerName = 39;
+constexpr int kDescentSpeed1 = 20;
+constexpr int kDescentSpeed2 = 21;
+constexpr int kDescentSpeed3 = 22;
+constexpr int kDescentSpeed4 = 23;
+} // namespace address
 
 // The parameter table, in address order: 26 rows, 24 of them with a field.
 const QVector<Parameter> &parameters();

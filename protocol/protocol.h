@@ -7,8 +7,6 @@ namespace kestrolog {
 
 // Line settings: 115200 baud, 8 data bits, no parity, 1 stop bit, no flow control.
 constexpr int kBaudRate = 115200;
-constexpr int kDataBits = 8;
-constexpr int kStopBits = 1;
 
 // Commands, each ending in exactly one line feed and no carriage return.
 constexpr char kCmdIdentify[] = "ATI\n";
@@ -42,6 +40,24 @@ constexpr int kMeasurementFields = 12;
 // What the program accepts at identification (fields 1 and 3 of the "I" line).
 constexpr char kDeviceWord[] = "Kestrolog";
 constexpr char kFirmwareVersion[] = "2.2";
+
+// Field positions of an identification line that the program reads; field 2 is not used.
+namespace identification {
+constexpr int kDevice = 1; // the device word
+constexpr int kFirmware = 3;
+} // namespace identification
+
+// Field positions of the first page that the live readings keep: the zero offsets of the four
+// raw accelerations and the raw counts per g of the two accelerometers. Field k of the first
+// page is the recorder's address k; the parameter table has every field.
+namespace firstpage {
+constexpr int kZeroX = 1;
+constexpr int kZeroY = 2;
+constexpr int kZeroZ = 3;
+constexpr int kZeroHighX = 4;
+constexpr int kCountsPerG = 5;
+constexpr int kCountsPerGHigh = 6;
+} // namespace firstpage
 
 // Field positions of a measurement line.
 namespace measurement {

@@ -4,9 +4,12 @@
 #
 #   scripts/fuzz.sh          60 s per target, as scripts/test.sh runs it
 #   scripts/fuzz.sh 3600     the long run: one hour per target
+#   scripts/fuzz.sh 1800 fuzz_receive_inprocess
+#                            only the targets named, for that long each
 #
-# Prints the number of executions and the result of each target and exits non-zero when any
-# target finds a fault (a crash, a sanitizer report, a broken check, a hang of 30 s or a leak).
+# Prints the number of executions (and per second) and the result of each target and exits
+# non-zero when any target finds a fault (a crash, a sanitizer report, a broken check, a hang of
+# 30 s or a leak).
 # The input that shows a fault is kept as build-fuzz/findings/<target>/<kind>-<hash>; replay it
 # with build-fuzz/fuzz/<target> <that file>. Inputs that reached new code are kept in
 # build-fuzz/corpus/<target>/ and reused by the next run; the seeds are fuzz/corpus/<target>/.
@@ -14,9 +17,22 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 seconds=${1:-60}
-[[ "$seconds" =~ ^[0-9]+$ ]] || { echo "usage: $0 [seconds per target]" >&2; exit 2; }
+usage="usage: $0 [seconds per target [target...]]"
+[[ "$seconds" =~ ^[0-9]+$ ]] || { echo "$usage" >&2; exit 2; }
 
-targets=(fuzz_framing fuzz_echo fuzz_receive fuzz_catalogue)
+targets=(fuzz_framing fuzz_echo fuzz_receive fuzz_receive_inprocess fuzz_catalogue)
+if [[ $# -gt 1 ]]; then
+    for target in "${@:2}"; do
+        [[ " ${targets[*]} " == *" $target "* ]] || { echo "unknown target $target; $usage" >&2; exit 2; }
+    done
+    targets=("${@:2}")
+fi
+# The in-process receive target reads the same inputs as the pseudo-terminal one, cut to 128
+# bytes: a few lines each, enough for any reply and the interleavings of two or three, at more
+# than 10,000 inputs a second (every line it fills fields, restyles and lays out text with the
+# sanitizers on). Long inputs, floods and endless lines are fuzz_receive's and fuzz_framing's.
+declare -A seeds_of=([fuzz_receive_inprocess]=fuzz_receive)
+declare -A options_of=([fuzz_receive_inprocess]=-max_len=128)
 build=$root/build-fuzz
 jobs=$(nproc 2>/dev/null || echo 2)
 
@@ -47,9 +63,10 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus" "$findings"
     echo "== $target: ${seconds} s"
     status=0
-    seeds=(fuzz/corpus/$target)
+    seeds=(fuzz/corpus/${seeds_of[$target]:-$target})
     [[ -d $build/seeds/$target ]] && seeds+=("$build/seeds/$target")
-    "$build/fuzz/$target" "$corpus" "${seeds[@]}" -max_total_time="$seconds" \
+    options=(${options_of[$target]:-})
+    "$build/fuzz/$target" "$corpus" "${seeds[@]}" -max_total_time="$seconds" "${options[@]}" \
         -timeout=30 -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1 || status=$?
     executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     [[ -n "$executions" ]] || executions=$(grep -o '^#[0-9]*' "$log" | tail -n 1 | tr -d '#')
@@ -61,7 +78,8 @@ for target in "${targets[@]}"; do
         result="FINDING (exit $status), input: ${artifact:-see log}, log: $log"
         grep -m 20 -E 'ERROR|SUMMARY|fuzz_[a-z]+: |runtime error' "$log" || true
     fi
-    summary+=("$target: ${executions:-0} executions, $result")
+    speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
+    summary+=("$target: ${executions:-0} executions (${speed:-0} per second), $result")
 done
 
 echo "== fuzzing summary (${seconds} s per target)"

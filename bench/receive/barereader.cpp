@@ -2,7 +2,7 @@
 
 #include "protocol.h"
 #include "readings.h"
-#include "replies.h"
+#include "replyformat.h"
 
 #include <QCoreApplication>
 #include <QSerialPort>

@@ -23,14 +23,13 @@
 namespace {
 
 constexpr int kDefaultRuns = 20;
-constexpr int kLastPortNumber = 255;
 constexpr double kRatioTarget = 3.0;
 
 // The device paths of every candidate, in the order the scan tries them.
 std::vector<QByteArray> candidatePaths()
 {
     std::vector<QByteArray> paths;
-    for (int n = 0; n <= kLastPortNumber; ++n) {
+    for (int n = 0; n <= tervalinkport::kLastPortNumber; ++n) {
         for (const QString &name : tervalinkport::candidateNames(n))
             paths.push_back(QFile::encodeName(tervalinkport::devicePath(name)));
     }

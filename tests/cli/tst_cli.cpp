@@ -4,11 +4,13 @@
 #include "emulatorfixture.h"
 #include "privateruntime.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <csignal>
@@ -213,6 +215,8 @@ private slots:
     void silentRecorder();
 
     void english();
+    void englishCatalogueCheckedFirst_data();
+    void englishCatalogueCheckedFirst();
 
 private:
     // Starts an emulator on a port of this test process with these switches and a store file.
@@ -797,6 +801,47 @@ void TestCli::english()
     const CliRun polish = runCli({"fire", "all", "--port", port()}, "C");
     QVERIFY2(polish.out.startsWith(QStringLiteral("Nic nie zostało wysłane.")),
              qPrintable(polish.out));
+}
+
+// The English catalogue's structure is checked before the translator gets it, as the window
+// checks it: a damaged one leaves the texts Polish. The program is copied to a folder of its own
+// so that the catalogue it finds (at the top of the build tree, one folder up) is the test's.
+void TestCli::englishCatalogueCheckedFirst_data()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<QString>("helpStart");
+    QTest::newRow("sound") << false << "Usage: tervalink-cli";
+    QTest::newRow("message offset behind the messages") << true << "Użycie: tervalink-cli";
+}
+
+void TestCli::englishCatalogueCheckedFirst()
+{
+    QFETCH(bool, damaged);
+    QFETCH(QString, helpStart);
+    QByteArray catalogue = readFile(QStringLiteral(TERVALINK_EN_QM));
+    QVERIFY(catalogue.size() > 100);
+    if (damaged) {
+        // The first entry of the hash table (block tag 0x42) points far behind the messages:
+        // QTranslator loads such a catalogue without complaint.
+        int at = 16;
+        while (at + 5 <= catalogue.size() && uchar(catalogue.at(at)) != 0x42)
+            at += 5 + qFromBigEndian<quint32>(catalogue.constData() + at + 1);
+        QVERIFY2(at + 5 + 8 <= catalogue.size(), "no hash table in the catalogue");
+        qToBigEndian<quint32>(0x7fffff00, catalogue.data() + at + 5 + 4);
+    }
+    const QDir top(m_files->path());
+    QVERIFY(top.mkpath(QStringLiteral("bin")));
+    const QString program = top.filePath(QStringLiteral("bin/tervalink-cli"));
+    QVERIFY(QFile::copy(QStringLiteral(TERVALINK_CLI_PATH), program));
+    QVERIFY(writeFile(top.filePath(QStringLiteral("Tervalink_en.qm")), catalogue));
+
+    QProcess process;
+    process.setProcessEnvironment(environmentFor("en_GB.UTF-8"));
+    process.start(program, {QStringLiteral("--help")});
+    QVERIFY2(process.waitForFinished(30000), "tervalink-cli --help did not end");
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY2(out.startsWith(helpStart), qPrintable(out));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -4,7 +4,7 @@
 #include "emulatorfixture.h"
 #include "privateruntime.h"
 #include "protocol.h"
-#include "replies.h"
+#include "replyformat.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "parameterstore.h"
 #include "protocol.h"
 #include "recordermachine.h"
-#include "replies.h"
+#include "replyformat.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -154,6 +154,10 @@ void TestBoxes::aboutBox()
     for (int i = 4; i <= 7; ++i)
         QVERIFY2(!lines.at(i).trimmed().isEmpty(),
                  qPrintable(QString("credits line %1").arg(i + 1)));
+    // The address the save failure box names too.
+    QVERIFY2(lines.mid(4, 4).contains(
+                 QString::fromUtf8("Zgłoszenia błędów i pytania: tervalink@example.org")),
+             qPrintable(lines.mid(4, 4).join('\n')));
     QCOMPARE(lines.at(8), QString());
     QCOMPARE(lines.at(9), QString::fromUtf8(kPurpose));
     QCOMPARE(lines.at(10), QString());

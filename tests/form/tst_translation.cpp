@@ -147,6 +147,7 @@ private slots:
     void catalogue();
     void catalogueIsComplete();
     void bothHelpTextsTranslated();
+    void aboutBoxNamesTheContactInEnglish();
 };
 
 void TestTranslation::initTestCase()
@@ -277,6 +278,25 @@ void TestTranslation::bothHelpTextsTranslated()
     QVERIFY2(onLinux.startsWith(QLatin1String("Tervalink help\n")), qPrintable(onLinux));
     QVERIFY(onLinux.contains(QLatin1String("sudo usermod -aG dialout $USER")));
     QVERIFY(!onLinux.contains(QLatin1String("Device Manager")));
+}
+
+// The contact address is filled into the credits after translation: the English text keeps the
+// place for it.
+void TestTranslation::aboutBoxNamesTheContactInEnglish()
+{
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(TERVALINK_EN_QM)));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    std::unique_ptr<Tervalink> window = newWindowAfterScan();
+    QVERIFY2(window, "the start-up scan did not end");
+    const QVector<ModalAnswerer::Box> boxes =
+        answerBoxes([&window] { window->form()->actionO_programie->trigger(); });
+    window.reset();
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.first().text.contains(
+                 QStringLiteral("\nBug reports and questions: tervalink@example.org\n")),
+             qPrintable(boxes.first().text));
 }
 
 FORM_TEST_MAIN(TestTranslation)

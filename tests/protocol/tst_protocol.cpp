@@ -4,7 +4,7 @@
 #include "parametermap.h"
 #include "protocol.h"
 #include "readings.h"
-#include "replies.h"
+#include "replyformat.h"
 #include "writecommand.h"
 
 #include <QRegExp>
@@ -52,6 +52,8 @@ private slots:
     void writeCommandNeverCut();
 
     void parameterTable();
+    void namesAgreeWithTheTable_data();
+    void namesAgreeWithTheTable();
     void saveOrder();
     void validatorPatterns_data();
     void validatorPatterns();
@@ -329,6 +331,45 @@ void TestProtocol::writeCommandNeverCut()
     // A zero byte would end the command text early: refused, not cut.
     QCOMPARE(formatWriteCommand(buffer, sizeof buffer, 39, QByteArray("Jan\0Kowalski", 12)), -1);
     QCOMPARE(buffer[0], '\0');
+}
+
+// The addresses and first-page positions that the code names beside the table are those of
+// the rows the table gives those names.
+void TestProtocol::namesAgreeWithTheTable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("firstPagePosition"); // -1: not kept from the first page
+
+    QTest::newRow("serial number") << "serial_number" << address::kSerialNumber << -1;
+    QTest::newRow("owner phone") << "owner_phone" << address::kOwnerPhone << -1;
+    QTest::newRow("owner name") << "owner_name" << address::kOwnerName << -1;
+    QTest::newRow("descent speed 1") << "para_fail_detect1" << address::kDescentSpeed1 << -1;
+    QTest::newRow("descent speed 2") << "para_fail_detect2" << address::kDescentSpeed2 << -1;
+    QTest::newRow("descent speed 3") << "para_fail_detect3" << address::kDescentSpeed3 << -1;
+    QTest::newRow("descent speed 4") << "para_fail_detect4" << address::kDescentSpeed4 << -1;
+    QTest::newRow("zero X") << "A_0_g" << 1 << firstpage::kZeroX;
+    QTest::newRow("zero Y") << "Y_0_g" << 2 << firstpage::kZeroY;
+    QTest::newRow("zero Z") << "Z_0_g" << 3 << firstpage::kZeroZ;
+    QTest::newRow("zero high X") << "Ha_0_g" << 4 << firstpage::kZeroHighX;
+    QTest::newRow("counts per g") << "countsPerG" << 5 << firstpage::kCountsPerG;
+    QTest::newRow("counts per g, high") << "countsPerGHigh" << 6 << firstpage::kCountsPerGHigh;
+}
+
+void TestProtocol::namesAgreeWithTheTable()
+{
+    QFETCH(QString, name);
+    QFETCH(int, address);
+    QFETCH(int, firstPagePosition);
+    const Parameter *row = parameterNamed(name);
+    QVERIFY(row);
+    QCOMPARE(row->address, address);
+    if (firstPagePosition >= 0) {
+        QCOMPARE(row->page, Page::First);
+        QCOMPARE(row->position, firstPagePosition);
+    }
+    // Only the descent speeds start without the look of a value in step with the recorder.
+    QCOMPARE(row->plainAtStart, name.startsWith(QLatin1String("para_fail_detect")));
 }
 
 void TestProtocol::parameterTable()

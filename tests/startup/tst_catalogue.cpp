@@ -418,38 +418,56 @@ void TestCatalogue::startUpWithDamagedCatalogue()
 // The same files as QTranslator::load("Tervalink_en") reads, in the same order.
 void TestCatalogue::fileLookedUpAsQtDoes_data()
 {
+    QTest::addColumn<QString>("folder"); // empty: the working directory
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("chosen");
 
-    QTest::newRow("none") << QStringList() << QString();
-    QTest::newRow("with suffix") << QStringList{"Tervalink_en.qm", "Tervalink_en"}
+    QTest::newRow("none") << QString() << QStringList() << QString();
+    QTest::newRow("with suffix") << QString() << QStringList{"Tervalink_en.qm", "Tervalink_en"}
                                  << "Tervalink_en.qm";
     QTest::newRow("without suffix")
-        << QStringList{"Tervalink_en", "Tervalink.qm"} << "Tervalink_en";
-    QTest::newRow("language cut off") << QStringList{"Tervalink.qm", "Tervalink"} << "Tervalink.qm";
+        << QString() << QStringList{"Tervalink_en", "Tervalink.qm"} << "Tervalink_en";
+    QTest::newRow("language cut off")
+        << QString() << QStringList{"Tervalink.qm", "Tervalink"} << "Tervalink.qm";
     QTest::newRow("language and suffix cut off")
-        << QStringList{"Tervalink", "Tervalink_de.qm"} << "Tervalink";
+        << QString() << QStringList{"Tervalink", "Tervalink_de.qm"} << "Tervalink";
     QTest::newRow("a folder is no file")
-        << QStringList{"Tervalink_en.qm/", "Tervalink"} << "Tervalink";
+        << QString() << QStringList{"Tervalink_en.qm/", "Tervalink"} << "Tervalink";
+
+    // tervalink-cli looks in a folder relative to its own (the working directory is elsewhere);
+    // names are cut within the base name only, never into the folder's path.
+    const QString folder = QStringLiteral("share.d/tervalink_1");
+    QTest::newRow("in a folder, not the working directory")
+        << folder << QStringList{"share.d/tervalink_1/Tervalink.qm", "Tervalink_en.qm"}
+        << "share.d/tervalink_1/Tervalink.qm";
+    QTest::newRow("in a folder, no cut into its path")
+        << folder << QStringList{"share.d/tervalink.qm", "share.qm"} << QString();
 }
 
 void TestCatalogue::fileLookedUpAsQtDoes()
 {
+    QFETCH(QString, folder);
     QFETCH(QStringList, files);
     QFETCH(QString, chosen);
     QTemporaryDir dir;
+    const QDir root(dir.path());
+    if (!folder.isEmpty())
+        QVERIFY(root.mkpath(folder));
     for (const QString &name : files) {
-        const QString path = QDir(dir.path()).filePath(name);
+        const QString path = root.filePath(name);
         if (name.endsWith(QLatin1Char('/'))) {
             QVERIFY(QDir().mkpath(path));
         } else {
+            QVERIFY(QFileInfo(path).dir().mkpath(QStringLiteral(".")));
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(name.toUtf8()) > 0);
         }
     }
     WorkingDirectory inDir(dir.path());
     QVERIFY(inDir.entered());
-    QCOMPARE(catalogueFile(QStringLiteral("Tervalink_en")), chosen);
+    const QString directory = folder.isEmpty() ? QString() : root.filePath(folder);
+    const QString expected = chosen.isEmpty() || folder.isEmpty() ? chosen : root.filePath(chosen);
+    QCOMPARE(catalogueFile(QStringLiteral("Tervalink_en"), directory), expected);
     // Qt's own choice, seen through what it loaded: only a catalogue loads, so compare which
     // name QTranslator would have opened by making that one file a catalogue.
     if (!chosen.isEmpty()) {
@@ -457,7 +475,7 @@ void TestCatalogue::fileLookedUpAsQtDoes()
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(m_real) == m_real.size());
         file.close();
         QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral("Tervalink_en")));
+        QVERIFY(translator.load(QStringLiteral("Tervalink_en"), directory));
     }
 }
 

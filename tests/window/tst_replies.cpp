@@ -8,13 +8,16 @@
 
 #include "protocol.h"
 #include "readings.h"
+#include "standin.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSerialPort>
 #include <QtTest>
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using namespace windowdriver;
 
@@ -50,6 +53,8 @@ private slots:
     void pageWithBadNumbers();
     void carriageReturnStaysInLastField();
     void endlessLineIsBounded();
+    void recorderStandIn_data();
+    void recorderStandIn();
 
     void smoothing();
     void readingFields();
@@ -327,6 +332,67 @@ void TestReplies::endlessLineIsBounded()
     // The line that follows the flood is not lost.
     send("\n" + measurement("86"));
     QTRY_COMPARE(m_window->form()->X_l->text(), QStringLiteral("0.1"));
+}
+
+// A stand-in for the recorder and the user (what the in-process fuzzer feeds the window
+// through) takes the device's place: its bytes drive the same receive path, and the commands of
+// the start sequence go to it, not to the port. The box of a refused identification is the
+// QMessageBox, or the stand-in's own when it shows one.
+void TestReplies::recorderStandIn_data()
+{
+    QTest::addColumn<bool>("ownBox");
+    QTest::newRow("QMessageBox") << false;
+    QTest::newRow("the stand-in's box") << true;
+}
+
+void TestReplies::recorderStandIn()
+{
+    QFETCH(bool, ownBox);
+    struct Recorder : ReceivePathStandIn
+    {
+        bool ownBox = false;
+        QByteArray arrived;
+        QByteArray sent;
+        QStringList boxTexts;
+        QByteArray takeReceived() override { return std::exchange(arrived, QByteArray()); }
+        void commandSent(const char *command) override { sent += command; }
+        bool showBox(const QString &text) override
+        {
+            if (!ownBox)
+                return false;
+            boxTexts << text;
+            arrived += kIdentification;
+            return true;
+        }
+    } recorder;
+    recorder.ownBox = ownBox;
+    setReceivePathStandIn(&recorder);
+    const auto putDeviceBack = qScopeGuard([] { setReceivePathStandIn(nullptr); });
+    Ui::Tervalink *ui = m_window->form();
+    linkState = PortConnected;
+
+    // The accepted identification arrives while the box for the refused one is open.
+    m_boxes->setWhileOpen([&](QMessageBox *) { recorder.arrived += kIdentification; });
+    recorder.arrived = "I,Kestrel,EMU,2.2\n";
+    m_window->onDataAvailable();
+    QStringList shown = recorder.boxTexts;
+    for (const ModalAnswerer::Box &box : m_boxes->boxes())
+        shown << box.text;
+    QCOMPARE(shown, QStringList{QStringLiteral("Nie rozpoznano Kestrologa.")});
+    QCOMPARE(recorder.boxTexts.size(), ownBox ? 1 : 0);
+    QCOMPARE(linkState, int(RecorderConnected));
+    QCOMPARE(recorder.sent, QByteArray("ATP1\n"));
+
+    recorder.arrived = kFirstPage + kSecondPage + measurement("170");
+    m_window->onDataAvailable();
+    QVERIFY(recorder.arrived.isEmpty());
+    QCOMPARE(recorder.sent, QByteArray("ATP1\nATP2\nATS1\n"));
+    QCOMPARE(ui->main_para_h1_l->text(), QStringLiteral("300"));
+    QCOMPARE(ui->owner_name_l->text(), QStringLiteral("Jan Kowalski"));
+    QCOMPARE(filteredX, kestrolog::nextSmoothed(0, 170, 1, 85));
+    QCOMPARE(ui->X_l->text(), kestrolog::readingText(filteredX, ui->X_l->maxLength()));
+    QVERIFY(!serialPort->isOpen());
+    QCOMPARE(m_port->received(100), QByteArray());
 }
 
 void TestReplies::smoothing()

@@ -5,7 +5,9 @@
 #include "emulatorfixture.h"
 #include "linkchecks.h"
 #include "modalanswerer.h"
+#include "portnames.h"
 #include "privateruntime.h"
+#include "rawport.h"
 #include "windowdriver.h"
 
 #include <QDir>
@@ -193,6 +195,7 @@ private slots:
 
     void lostPort_data();
     void lostPort();
+    void lossQueuedWhenWindowCloses();
 
     void permissionHintForOneOrSeveral();
     void permissionHintGoesWithLaterScan_data();
@@ -732,12 +735,43 @@ void TestSerialLink::lostPort()
     QCOMPARE(emulator->transcript(), sentBeforeLoss + kStartSequence);
 }
 
+// A window destroyed while the close of its lost port is still queued takes that close with it;
+// the next window still notices a loss of its own.
+void TestSerialLink::lossQueuedWhenWindowCloses()
+{
+    // A fresh window connects to the port, which goes away once the window has asked "ATI".
+    const auto connectThenUnplug = [this](RawPort &port) {
+        QVERIFY(port.isValid());
+        m_window = freshWindow();
+        connectTo(*m_window, port.listedName());
+        QCOMPARE(port.receiveUntil("ATI\n"), QByteArray("ATI\n"));
+        port.unplug();
+    };
+    {
+        RawPort first(m_low);
+        connectThenUnplug(first);
+        if (QTest::currentTestFailed())
+            return;
+        // The loss shows in a port call outside the event loop: the close is queued, not run.
+        serialPort->waitForReadyRead(100);
+        QVERIFY2(serialPort->error() != QSerialPort::NoError, "the port noticed no loss");
+        QCOMPARE(linkState, int(PortConnected));
+        m_window.reset();
+    }
+
+    RawPort second(m_high);
+    connectThenUnplug(second);
+    if (QTest::currentTestFailed())
+        return;
+    verifyLostLook();
+}
+
 void TestSerialLink::permissionHintForOneOrSeveral()
 {
-    QCOMPARE(Tervalink::permissionHint({"ttyUSB0"}),
+    QCOMPARE(tervalinkport::permissionHint({"ttyUSB0"}),
              QStringLiteral("Port ttyUSB0 istnieje, ale brak uprawnień do jego otwarcia (grupa "
                             "dialout)"));
-    QCOMPARE(Tervalink::permissionHint({"ttyUSB0", "ttyACM0"}),
+    QCOMPARE(tervalinkport::permissionHint({"ttyUSB0", "ttyACM0"}),
              QStringLiteral("Porty ttyUSB0, ttyACM0 istnieją, ale brak uprawnień do ich otwarcia "
                             "(grupa dialout)"));
 }
@@ -769,7 +803,7 @@ void TestSerialLink::permissionHintGoesWithLaterScan()
     const QStringList refused{QStringLiteral("ttyUSB0"), QStringLiteral("ttyACM1")};
     inaccessiblePorts = refused; // what the earlier scan found
     m_window->form()->statusBar->showMessage(
-        shownBefore.isEmpty() ? Tervalink::permissionHint(refused) : shownBefore);
+        shownBefore.isEmpty() ? tervalinkport::permissionHint(refused) : shownBefore);
     const QStringList listed = rescan(*m_window);
     QCOMPARE(listed.isEmpty(), !portPresent);
     QCOMPARE(statusText(*m_window), shownAfter);

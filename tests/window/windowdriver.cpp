@@ -11,16 +11,7 @@ void resetProgramState()
     if (serialPort->isOpen())
         serialPort->close();
     serialPort->clearError();
-    linkState = NotConnected;
-    deviceIdWord.clear();
-    firmwareVersion.clear();
-    fieldEdited.fill(false);
-    inaccessiblePorts.clear();
-    A_0_g = Y_0_g = Z_0_g = Ha_0_g = 0;
-    countsPerG = 85;
-    countsPerGHigh = 24;
-    filteredX = filteredY = filteredZ = filteredHz = 0;
-    receiveBuffer = kestrolog::LineFramer();
+    ::resetProgramState();
 }
 
 std::unique_ptr<Tervalink> freshWindow()

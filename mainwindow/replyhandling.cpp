@@ -8,20 +8,21 @@
 #include "parametermap.h"
 #include "readings.h"
 #include "recorderlink.h"
-#include "replies.h"
+#include "replyformat.h"
 #include "serialport.h"
+#include "standin.h"
 #include "state.h"
 #include "ui_tervalink.h"
 
 #include <QDebug>
 #include <QMessageBox>
-#include <QSerialPort>
-#include <QThread>
 
 namespace {
 
 void showCritical(const QString &text)
 {
+    if (ReceivePathStandIn *standIn = receivePathStandIn(); standIn && standIn->showBox(text))
+        return;
     QMessageBox box;
     box.setIcon(QMessageBox::Critical);
     box.setStandardButtons(QMessageBox::Ok);
@@ -32,7 +33,7 @@ void showCritical(const QString &text)
 // Readings arrive a few hundred times a second: a widget is only touched when what it shows
 // changes, because setStyleSheet restyles and setText re-lays out even for the same value. Each
 // change is told to the frame pacer, which paints the changes of one display frame together.
-void setStyleSheetIfChanged(FramePacer *pacer, QWidget *widget, const QString &styleSheet)
+void setStyleSheetIfChanged(FramePacer *pacer, QWidget *widget, QLatin1String styleSheet)
 {
     if (widget->styleSheet() != styleSheet) {
         widget->setStyleSheet(styleSheet);
@@ -52,11 +53,11 @@ void setTextIfChanged(FramePacer *pacer, QLineEdit *field, const QString &text)
 void showIgniter(FramePacer *pacer, const QString &state, QWidget *strip, QWidget *label)
 {
     if (state == QLatin1String("1")) {
-        setStyleSheetIfChanged(pacer, strip, QStringLiteral("background-color: rgb(255, 0, 0);"));
-        setStyleSheetIfChanged(pacer, label, QStringLiteral("color: black;"));
+        setStyleSheetIfChanged(pacer, strip, QLatin1String(looks::kIgniterStripOn));
+        setStyleSheetIfChanged(pacer, label, QLatin1String(looks::kIgniterLabelOn));
     } else if (state == QLatin1String("0")) {
-        setStyleSheetIfChanged(pacer, strip, QStringLiteral("background-color: black;"));
-        setStyleSheetIfChanged(pacer, label, QStringLiteral("color: white;"));
+        setStyleSheetIfChanged(pacer, strip, QLatin1String(looks::kIgniterStripOff));
+        setStyleSheetIfChanged(pacer, label, QLatin1String(looks::kIgniterLabelOff));
     }
 }
 
@@ -73,10 +74,7 @@ void Tervalink::onDataAvailable()
     // a box opened for one line keeps it so until the box closes: whatever arrived meanwhile
     // is read here, after the lines before it, before returning.
     for (;;) {
-        const qint64 available = serialPort->bytesAvailable();
-        if (available < 1)
-            return;
-        const QByteArray bytes = serialPort->read(available);
+        const QByteArray bytes = tervalinkport::readAvailable();
         if (bytes.isEmpty())
             return;
         receiveBuffer.append(bytes);
@@ -119,8 +117,8 @@ void Tervalink::handleLine(const QString &line)
 
 void Tervalink::handleIdentification(const QStringList &fields)
 {
-    deviceIdWord = fields.at(1);
-    firmwareVersion = fields.at(3);
+    deviceIdWord = fields.at(kestrolog::identification::kDevice);
+    firmwareVersion = fields.at(kestrolog::identification::kFirmware);
     const QString refusal = tervalinkport::identificationRefusal(deviceIdWord, firmwareVersion);
     if (!refusal.isEmpty()) {
         showCritical(refusal);
@@ -129,7 +127,7 @@ void Tervalink::handleIdentification(const QStringList &fields)
     ui->connected_l->setText(tr("KESTROLOG POŁĄCZONY"));
     ui->connected_l->setStyleSheet(QLatin1String(looks::kRecorderConnected));
     linkState = RecorderConnected;
-    QThread::msleep(kestrolog::kPauseBeforeFirstPageMs);
+    tervalinkport::pauseBeforeFirstPage();
     tervalinkport::send(kestrolog::kCmdFirstPage);
     ui->statusBar->showMessage(tr("Polaczono z Kestrologem"));
 }
@@ -137,12 +135,13 @@ void Tervalink::handleIdentification(const QStringList &fields)
 void Tervalink::handleFirstPage(const QStringList &fields)
 {
     qDebug() << "measureData" << fields << "\n";
-    countsPerG = fields.at(5).toInt();
-    countsPerGHigh = fields.at(6).toInt();
-    A_0_g = fields.at(1).toInt();
-    Y_0_g = fields.at(2).toInt();
-    Z_0_g = fields.at(3).toInt();
-    Ha_0_g = fields.at(4).toInt();
+    namespace first = kestrolog::firstpage;
+    countsPerG = fields.at(first::kCountsPerG).toInt();
+    countsPerGHigh = fields.at(first::kCountsPerGHigh).toInt();
+    A_0_g = fields.at(first::kZeroX).toInt();
+    Y_0_g = fields.at(first::kZeroY).toInt();
+    Z_0_g = fields.at(first::kZeroZ).toInt();
+    Ha_0_g = fields.at(first::kZeroHighX).toInt();
     for (const kestrolog::Parameter &p : kestrolog::parameters()) {
         if (p.page == kestrolog::Page::First)
             showPageField(p.address, fields.at(p.position));

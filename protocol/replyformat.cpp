@@ -1,4 +1,4 @@
-#include "replies.h"
+#include "replyformat.h"
 
 #include "protocol.h"
 

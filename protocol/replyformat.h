@@ -1,3 +1,6 @@
+// The format of the recorder's reply lines as plain code: splitting into fields, telling the
+// kinds apart by tag and field count, and the rule by which an echo confirms a write. What the
+// window does with each kind is mainwindow/replyhandling.cpp.
 #pragma once
 
 #include <QString>
