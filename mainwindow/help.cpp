@@ -27,7 +27,7 @@ void Tervalink::o_programieHandler()
         tr("Tervalink - program konfiguracyjny rejestratora Kestrolog\n"
            "Autorzy: zespół projektu Tervalink\n"
            "Zgłoszenia błędów i pytania: %1\n"
-           "Program udostępniany bez żadnej gwarancji\n"
+           "Wolne oprogramowanie na licencji GPL-3.0-or-later, bez żadnej gwarancji\n"
            "\n"
            "Program Tervalink służy do konfigurowania parametrów w rejestratorze "
            "danych \"Kestrolog\".\n")

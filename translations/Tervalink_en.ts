@@ -493,14 +493,14 @@ the igniters cannot be fired.</translation>
         <source>Tervalink - program konfiguracyjny rejestratora Kestrolog
 Autorzy: zespół projektu Tervalink
 Zgłoszenia błędów i pytania: %1
-Program udostępniany bez żadnej gwarancji
+Wolne oprogramowanie na licencji GPL-3.0-or-later, bez żadnej gwarancji
 
 Program Tervalink służy do konfigurowania parametrów w rejestratorze danych &quot;Kestrolog&quot;.
 </source>
         <translation>Tervalink - configuration program for the Kestrolog recorder
 Authors: the Tervalink project team
 Bug reports and questions: %1
-Provided without any warranty
+Free software under the GPL-3.0-or-later licence, without any warranty
 
 Tervalink is used to configure the parameters of the &quot;Kestrolog&quot; flight data recorder.
 </translation>

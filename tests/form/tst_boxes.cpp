@@ -158,6 +158,10 @@ void TestBoxes::aboutBox()
     QVERIFY2(lines.mid(4, 4).contains(
                  QString::fromUtf8("Zgłoszenia błędów i pytania: tervalink@example.org")),
              qPrintable(lines.mid(4, 4).join('\n')));
+    // The licence the program is given under, in the credits as in the package's metadata.
+    QCOMPARE(lines.at(7),
+             QString::fromUtf8(
+                 "Wolne oprogramowanie na licencji GPL-3.0-or-later, bez żadnej gwarancji"));
     QCOMPARE(lines.at(8), QString());
     QCOMPARE(lines.at(9), QString::fromUtf8(kPurpose));
     QCOMPARE(lines.at(10), QString());

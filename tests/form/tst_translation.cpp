@@ -281,7 +281,7 @@ void TestTranslation::bothHelpTextsTranslated()
 }
 
 // The contact address is filled into the credits after translation: the English text keeps the
-// place for it.
+// place for it, and names the licence as the Polish one does.
 void TestTranslation::aboutBoxNamesTheContactInEnglish()
 {
     QTranslator translator;
@@ -296,6 +296,9 @@ void TestTranslation::aboutBoxNamesTheContactInEnglish()
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes.first().text.contains(
                  QStringLiteral("\nBug reports and questions: tervalink@example.org\n")),
+             qPrintable(boxes.first().text));
+    QVERIFY2(boxes.first().text.contains(QStringLiteral(
+                 "\nFree software under the GPL-3.0-or-later licence, without any warranty\n")),
              qPrintable(boxes.first().text));
 }
 
