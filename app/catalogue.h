@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compiled translation catalogue (.qm) as start-up finds and checks it.
 //
 // QTranslator trusts the lengths and offsets inside a catalogue: a file with one damaged byte

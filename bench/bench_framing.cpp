@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pushes a few megabytes of measurement lines through line framing and reply classification,
 // in chunks the size of one port read, and prints the lines per second against the line rate
 // of the link. Then frames a backlog of 8 MB handed over in one read, as the port delivers what

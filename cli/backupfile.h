@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text file in which tervalink-cli keeps a recorder's configuration: written by "dump",
 // read by "restore", meant to be read and edited by a person.
 //

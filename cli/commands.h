@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands of tervalink-cli: what each sends, what it prints, and its exit status.
 #pragma once
 

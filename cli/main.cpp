@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tervalink-cli: backs up, restores, checks and watches a Kestrolog from a terminal or a
 // script, through the same link layer as the window.
 #include "catalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the emulated recorder: its port, its answers, the control lines a test sends on
 // standard input and the switches that fake the faults of a real device.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // C-style escapes for the control lines and the log: control lines carry any byte as
 // \r \n \t \0 \\ or \xHH, and the log shows received bytes the same way.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kestrolog-emulator: a Kestrolog recorder on a pseudo-terminal, for trying Tervalink without
 // hardware and for its tests.
 #include "emulator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recorder's parameter memory: one text value per address, as written, optionally kept in
 // a file so that it survives a restart of the emulator.
 #pragma once

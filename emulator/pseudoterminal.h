@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One pseudo-terminal pair as the recorder's USB port: the master end is the recorder, the
 // slave end is the device the program opens, found through a symbolic link such as
 // <runtime dir>/ttyV0. One slave descriptor stays open here, because without it the master

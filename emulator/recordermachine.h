@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recorder's side of the link: takes the bytes the program sends and makes the bytes the
 // recorder answers with, at the moments it answers them. It knows no port and no timer: time
 // comes from a clock function in milliseconds, so a test can step it by hand.

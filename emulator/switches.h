@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fault switches and stream settings of the emulated recorder. Each one is a command-line
 // option ("--name value", or "--name" alone for an on/off switch) and can be changed while the
 // emulator runs with the control line "set <name> <value>".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds the check of the English catalogue arbitrary files and holds it to its promise: the
 // check itself reads nothing outside the file (the sanitizers watch it), and a file that
 // passes can be handed to Qt's translator, which then looks up texts without reading outside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Formats write commands from arbitrary addresses and values and checks the rules a save relies
 // on: a command fits the 50-byte command buffer with its line feed or is not made at all (a cut
 // command would run into the next one on the recorder's side), and the recorder's echo of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds the line framer arbitrary reads from the recorder and checks what the receive path
 // relies on: no text is lost or invented, lines never hold a line feed, the pending text stays
 // bounded, and every line is classified as a plain count of its fields says it should be.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the window's whole receive path with arbitrary bytes from the recorder's side of a
 // pseudo-terminal: the port's readyRead, onDataAvailable, line framing, dispatch, the message
 // boxes of a rejected identification, the parameter pages and the live-reading conversions.

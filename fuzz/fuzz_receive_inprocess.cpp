@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the window's whole receive path with arbitrary bytes in-process: a stand-in
 // (standin.h) takes the place of the device behind serialPort and of the user, and each piece of
 // the input reaches onDataAvailable as the bytes of one readyRead. Framing, dispatch, the box of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a QSerialPort is driven so that it keeps the promises the program relies on: commands
 // leave the computer even right before a close, a write transaction sees received bytes
 // without an event loop, input can be discarded down to the operating system's queue, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform's serial port names, in the order the port scan tries them; one place for the
 // window's port list and the command-line tool.
 #pragma once

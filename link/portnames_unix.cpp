@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Port names on Linux and other Unix systems. A recorder appears as a USB serial adapter
 // (/dev/ttyUSB<n>), as a USB modem-class device (/dev/ttyACM<n>), or as a virtual port
 // ttyV<n> in the user's private runtime directory, where the recorder emulator or a socat

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Port names on Windows: "COM0" to "COM255", tried by opening them.
 #include "portnames.h"
 

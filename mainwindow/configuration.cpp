@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Configuration operations: marking edited fields, the confirmed write transactions that
 // save the options, the serial number and the owner data, and igniter test firing.
 //

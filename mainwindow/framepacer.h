@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the live readings from repainting the window more often than the screen shows frames.
 //
 // A reading field gets its new text the moment its line arrives (whoever reads the field then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about and help boxes of the "Pomoc" menu.
 #include "tervalink.h"
 

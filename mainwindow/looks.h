@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The style sheets that tell the user where things stand: the link indicator's colours, the
 // colours of fields edited (pink) or in step with the recorder (white), the igniter strips as
 // the recorder reports them or grey while nothing does, and the rescan button's caption.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The look of the live reading fields, drawn from pictures instead of anew on every repaint.
 //
 // Repainting a changed reading field costs Qt two antialiased rounded rectangles (its frame)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reply handling and live readings: the receive path for everything the recorder sends
 // outside a write transaction. It drives the start of every connection (identification,
 // first page, second page, measurement stream) by sending the next command after each reply.

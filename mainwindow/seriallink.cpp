@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Serial link: finding the ports that open, connecting, disconnecting, and noticing a port
 // that the operating system has lost. Once the link is gone the readings are greyed: they
 // keep their last texts but no longer look live.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's one QSerialPort, serialPort, and every call the window makes on it: no other file
 // of the window drives a QSerialPort. How a QSerialPort is driven so that it keeps the promises
 // the program relies on (the line settings, commands that leave the computer even right before a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What can take the place of the world around the window's receive path, so that the path can
 // be driven in-process, without a device, a pseudo-terminal or a user between the bytes: the
 // recorder's side of the link and the user who answers the path's boxes. The fuzzers feed the

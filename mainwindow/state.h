@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program-wide state shared by the main window's slots. Everything here is touched by the
 // GUI thread only; tervalink.cpp defines it.
 #pragma once

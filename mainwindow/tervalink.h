@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tervalink configures a Kestrolog flight data recorder over a USB serial link: it identifies
 // the recorder, shows its stored parameters and live readings, writes edited parameters back
 // one confirmed write at a time and test-fires its igniter outputs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into an installed tervalink by scripts/check-install.sh: once the event loop runs,
 // it prints the captions that the main window shows, one "LANGUAGE-PROBE <name>=<text>" line
 // each, and ends the program, so that the check can tell which language the program came up in.

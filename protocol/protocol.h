@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wire format of the Kestrolog recorder link: every command text, reply tag, exact field
 // count, line setting and timing that the program, the recorder emulator and the tests share.
 // Times are in milliseconds, wait budgets in polls of at least 1 ms.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The format of the recorder's reply lines as plain code: splitting into fields, telling the
 // kinds apart by tag and field count, and the rule by which an echo confirms a write. What the
 // window does with each kind is mainwindow/replyhandling.cpp.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks what `cmake --install` puts on a user's machine: installs into a fresh temporary
 # prefix and checks that exactly the expected files are there, that the menu entries are
 # valid, that the installed program starts, and that it speaks English when started in its

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the program's icon, packaging/tervalink.svg, into the PNG sizes that the program
 # carries as a resource (app/icons/), so that its windows show the icon without Qt's SVG
 # plugin. Run it again after changing the SVG, and commit the PNG files. Title bars and task

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the pictures of the window that the README shows: builds tervalink-screenshots, which
 # starts the real window the way the program does and drives it beside an emulated recorder,
 # and writes PNG files, Polish (*-pl.png) and English (*-en.png), to docs/screenshots/. The

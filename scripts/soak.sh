@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Soak run: the Tervalink window (bench/soak/soak_driver, the program's own window and event
 # loop, offscreen) connected to kestrolog-emulator streaming measurement lines at the full rate
 # of the 115200 baud link, about 230 lines per second, for a long time. Every 5 s it samples

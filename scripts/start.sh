@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what Tervalink needs, builds it and starts it. When no recorder is plugged in
 # (no /dev/ttyUSB* or /dev/ttyACM*), an emulated Kestrolog is started beside it, so the
 # program can be tried without hardware. Without a display it makes screenshots instead.

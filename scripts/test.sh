@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the tests need, builds Tervalink twice (plain, and with the address and
 # undefined-behaviour sanitizers) and runs the whole test suite on both builds. Exits non-zero
 # when anything fails. Then runs each fuzz target for 60 s (scripts/fuzz.sh). Build trees: build/,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of the receive benchmark: the window's receive path without the window. The same
 // QSerialPort, driven by readyRead, the same line framing and classification, and the same
 // measurement step (smoothing, formatting each reading for its field, keeping a text only when

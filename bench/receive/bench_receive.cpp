@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's receive path under a long stream of measurement lines, through the real port,
 // against its floor measured at the same time.
 //

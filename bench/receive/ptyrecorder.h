@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recorder's end of a pseudo-terminal for the receive benchmark: a ttyV<n> link in the
 // runtime directory that the window's port scan finds, the bytes the window sends, and a
 // child process that writes the measurement stream, so that the writer's CPU time is not

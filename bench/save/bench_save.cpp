@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the options save of the real window with all 16 option fields edited, against the
 // recorder emulator echoing every write at once, from the press of "Zapisz" until the result
 // box appears. Beside it the floor no save can beat, measured in the same run on the same

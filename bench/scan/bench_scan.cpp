@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times a full port scan (rescanHandler) of a shown Tervalink window, offscreen, with a
 // private empty runtime folder and no device present, against the floor no scan can beat:
 // one plain open() failure for every name the scan tries (3 names for each of the numbers

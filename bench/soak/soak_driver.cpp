@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Tervalink window as the program runs it (same window, same translation set-up, same
 // event loop), connected to a recorder for a long run: it waits for the start-up scan, picks
 // the given port from the list, presses "Połącz" and lets the event loop run for the given

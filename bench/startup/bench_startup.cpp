@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times Tervalink's start-up against its floor, the bare form: the same 112-widget form built by
 // setupUi alone, with no validators, style sheets or port scan. Each is timed from the moment a
 // launcher process is spawned until the first frame of its window has been painted ("shown"),

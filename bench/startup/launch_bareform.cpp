@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of a 112-widget form: the same start-up with Tervalink's form built by setupUi
 // alone, on a window whose slots do nothing: no validators, no style sheets, no port scan.
 #include "firstpaint.h"

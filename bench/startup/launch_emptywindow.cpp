@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick: the same start-up with an empty main window of Tervalink's size.
 #include "firstpaint.h"
 #include "startup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second yardstick: the empty main window with one caption, so that its first frame also
 // loads the fonts, which an empty window never needs.
 #include "firstpaint.h"

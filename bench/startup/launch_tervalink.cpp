@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tervalink's own start-up, as in app/main.cpp, up to the first paint of its window.
 #include "firstpaint.h"
 #include "startup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the pictures of the window that the README shows: it starts the real Tervalink window
 // the way the program does (app/startup.h: its fonts, scaling, icon and catalogue), drives it
 // beside an emulated recorder as a user would, and saves what the window and its boxes look

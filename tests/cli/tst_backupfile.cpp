@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration file of tervalink-cli on its own: what a dump writes, that reading it back
 // gives exactly the values it was written from, and which lines a restore refuses and why.
 #include "backupfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tervalink-cli as a user or a script runs it: the real program against the recorder emulator on
 // a real pseudo-terminal, its exit status, what it prints, every byte it sent (the emulator's
 // transcript) and what the recorder stored in the end (the emulator's store file).

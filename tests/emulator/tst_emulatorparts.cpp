@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small parts of the recorder emulator: the escapes of its control lines, its switches and
 // its parameter memory with the file that keeps it across runs.
 #include "escapes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recorder emulator as the program meets it: a virtual port opened with QSerialPort at
 // 115200 8N1, the replies byte for byte, the stream, writes and the store, fault switches,
 // the port vanishing and coming back, the transcript and the start-up errors.

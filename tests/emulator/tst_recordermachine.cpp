@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emulated recorder's answers without a port: every command's reply byte for byte, the
 // store behind the pages, the measurement stream and every fault switch, on a hand-stepped
 // clock.

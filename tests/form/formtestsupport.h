@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers shared by the form tests: windows with or without their start-up port scan done, and
 // typing as a user types. The private runtime directory and the answerer of the modal boxes are
 // the shared ones of tests/support.

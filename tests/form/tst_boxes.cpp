@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about and help boxes of the "Pomoc" menu: their exact texts, the version written with a
 // point whatever the locale, the build stamp, and how the boxes are shown.
 #include "formtestsupport.h"

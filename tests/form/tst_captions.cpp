@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption, title, tab text and tool tip of the form as the user sees it without a
 // translation: the Polish source texts, exactly, with their line breaks and Polish letters.
 // This test pins the form: whoever edits a text in ui/tervalink.ui edits it here too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption of the window fits the rectangle the form gives its widget, Polish and English,
 // including the texts the widgets take while the program runs, and every numeric field shows
 // its longest number without scrolling: with the program's own start-up (app/startup.h) under

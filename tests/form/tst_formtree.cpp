@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widget tree of the main window: names, classes, parents, rectangles and properties of
 // every object, the wiring of every button, field and menu action to its slot, the keyboard
 // focus chain and the stacking of the igniter strips and their name labels.

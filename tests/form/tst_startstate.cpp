@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as the user first sees it: title, link indicator, hidden widgets, disabled
 // fields, starting texts and colours, word wrap and tab width, both right after construction
 // and once the event loop has run the start-up port scan; and its size, which cannot change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The English catalogue "Tervalink_en" as start-up finds it: from the working directory only,
 // under Qt's fallbacks for the name, partly or not at all, and never harmful when damaged.
 #include "formtestsupport.h"

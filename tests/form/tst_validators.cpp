@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input validators of the editable fields, driven as a user types: what each pattern
 // admits and what it refuses, key by key, and which pattern each field carries.
 // This test pins the form's fields: whoever renames, adds or removes a field in

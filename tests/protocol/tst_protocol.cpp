@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wire format without a port: framing, classification, the echo rule, the write command,
 // the parameter table and the conversions of the live readings.
 #include "lineframer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check of the English catalogue's structure before the translator gets it: the program's
 // own catalogue passes, damaged ones are refused and leave the texts Polish, and no catalogue
 // that passes makes the translator read outside it. Whether a damage would have brought the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recorder emulator (kestrolog-emulator) as a fixture of the tests.
 //
 // Typical use in a test:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory for a translation catalogue as the program keeps it (followed by kCatalogueTailBytes
 // zero bytes) between two inaccessible pages, the catalogue pressed against one of them. Qt's
 // translator is not built with the sanitizers; in here it faults on the first byte it reads

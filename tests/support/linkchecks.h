@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the tests check of the window's link to the recorder: the exact bytes it sends when it
 // connects, and how many receivers its port's readyRead has.
 #pragma once

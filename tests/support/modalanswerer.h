@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers the modal message boxes that the window opens, as a user at the keyboard would, and
 // records what each box said. Every box is answered within a bounded time; a box that the
 // test did not expect is still closed (OK, else Escape, else rejected) so that no test hangs,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A private runtime directory for a test process, and port numbers of its own: together they
 // keep the virtual ports of one test run (or benchmark, fuzz run, screenshot run) apart from
 // every other's and keep real ports out of a test's expectations.

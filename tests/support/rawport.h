@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bare pseudo-terminal that the test itself plays the recorder on: the window opens its
 // slave through a ttyV<n> link in the private runtime directory, and the test writes exactly
 // the bytes it wants the window to receive and reads exactly the bytes the window sent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A recorder played by a thread of the test, for the cases the emulator cannot play: bytes that
 // have to arrive at a chosen point inside a confirmation wait, or a port flooded as fast as it
 // takes bytes. A write transaction holds the window's thread, so only another thread or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Another program that has a serial port open: opens the path given with QSerialPort, as any
 // Qt program would (lock file included), prints "HELD" and keeps the port until its standard
 // input closes. Prints "FAILED <reason>" and exits with 1 when the port does not open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A recorder that floods the port with stray lines as fast as the port takes them, while a box
 // of the window is open and while a save runs: what waits unread stays bounded, the window
 // works through it once the box closes, the lines that follow are still handled in order, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tervalink-cli watch and the window, fed the same recorder lines: the command line prints the
 // numbers the window shows, reading by reading. A line edit of the window keeps only as many
 // characters as its field holds (five for an acceleration), so a printed number is compared by

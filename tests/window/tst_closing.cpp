@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closing the window, through the menu's "Zakończ" and through the window's own close button,
 // with and without edited fields that the recorder has not confirmed, connected to the
 // emulator and not: when it asks, what the question says, which answers keep the window and

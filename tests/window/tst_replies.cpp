@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The receive path of a connected window, with the test playing the recorder byte for byte on
 // a real pseudo-terminal: the start sequence, rejections, unrecognised lines, lines that
 // arrive while a box is open, the live readings and the marking of edited fields.

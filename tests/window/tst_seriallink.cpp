@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial link of the window driven by clicks against recorder emulators on real
 // pseudo-terminals: the port scan, connecting and disconnecting with the exact bytes on the
 // wire, the line settings, a port held by another program, and a port that vanishes while

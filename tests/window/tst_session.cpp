@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole life of a session against the recorder emulator, driven as a user drives the
 // window: scan, connect, read the recorder's values, watch the live readings, edit and save a
 // height, reconnect and read it back, test-fire an igniter, and what the user sees when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The write transactions of a connected window, driven as a user drives them: the options
 // save, the owner data, igniter test firing, the refusals without a recognised recorder and a
 // port that vanishes in the middle of a save. The recorder is the emulator with its fault

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives a Tervalink window as a user would (clicks, typing) and resets the program-wide
 // state between test cases, since one test process creates many windows.
 #pragma once
