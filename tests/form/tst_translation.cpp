@@ -3,6 +3,7 @@
 // under Qt's fallbacks for the name, partly or not at all, and never harmful when damaged.
 #include "formtestsupport.h"
 #include "startup.h"
+#include "workingdirectory.h"
 
 #include <QAction>
 #include <QDir>
@@ -104,22 +105,6 @@ QByteArray garbage(int size)
     }
     return bytes;
 }
-
-// Makes the directory the process's working directory and goes back on destruction.
-class WorkingDirectory
-{
-public:
-    explicit WorkingDirectory(const QString &path) : m_previous(QDir::currentPath())
-    {
-        m_entered = QDir::setCurrent(path);
-    }
-    ~WorkingDirectory() { QDir::setCurrent(m_previous); }
-    bool entered() const { return m_entered; }
-
-private:
-    QString m_previous;
-    bool m_entered = false;
-};
 
 // The translator of one start-up; it is taken out of the application again however the test
 // ends, so that every case starts from a Polish application.

@@ -6,6 +6,7 @@
 #include "catalogue.h"
 #include "guardedarea.h"
 #include "startup.h"
+#include "workingdirectory.h"
 
 #include <QDir>
 #include <QFile>
@@ -189,22 +190,6 @@ struct Parts
         }
         return out + extra;
     }
-};
-
-// Makes a directory the working directory and goes back on destruction.
-class WorkingDirectory
-{
-public:
-    explicit WorkingDirectory(const QString &path) : m_previous(QDir::currentPath())
-    {
-        m_entered = QDir::setCurrent(path);
-    }
-    ~WorkingDirectory() { QDir::setCurrent(m_previous); }
-    bool entered() const { return m_entered; }
-
-private:
-    QString m_previous;
-    bool m_entered = false;
 };
 
 bool usable(const QByteArray &catalogue)
