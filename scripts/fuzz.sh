@@ -34,6 +34,11 @@ fi
 # sanitizers on). Long inputs, floods and endless lines are fuzz_receive's and fuzz_framing's.
 declare -A seeds_of=([fuzz_receive_inprocess]=fuzz_receive)
 declare -A options_of=([fuzz_receive_inprocess]=-max_len=128)
+# The address sanitizer keeps the call stack of every allocation in a table that never shrinks;
+# at this target's rate the table grows by hundreds of megabytes an hour and slows every
+# allocation, halving the rate within minutes. Its inputs are found without those stacks all the
+# same; replaying a finding as said at the top shows them.
+declare -A asan_of=([fuzz_receive_inprocess]=:malloc_context_size=0)
 build=$root/build-fuzz
 jobs=$(nproc 2>/dev/null || echo 2)
 
@@ -67,7 +72,8 @@ for target in "${targets[@]}"; do
     seeds=(fuzz/corpus/${seeds_of[$target]:-$target})
     [[ -d $build/seeds/$target ]] && seeds+=("$build/seeds/$target")
     options=(${options_of[$target]:-})
-    "$build/fuzz/$target" "$corpus" "${seeds[@]}" -max_total_time="$seconds" "${options[@]}" \
+    ASAN_OPTIONS="$ASAN_OPTIONS${asan_of[$target]:-}" \
+        "$build/fuzz/$target" "$corpus" "${seeds[@]}" -max_total_time="$seconds" "${options[@]}" \
         -timeout=30 -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1 || status=$?
     executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     [[ -n "$executions" ]] || executions=$(grep -o '^#[0-9]*' "$log" | tail -n 1 | tr -d '#')
