@@ -9,14 +9,18 @@
 #                                      and fuzzer runtimes, Xvfb for screenshots and for the
 #                                      fit of the captions on X11, with xprop to read window
 #                                      titles, the GTK platform theme and Cantarell of a
-#                                      GNOME desktop, the validator of the menu entries)
+#                                      GNOME desktop, qt5ct and its colour schemes, the KDE
+#                                      platform theme with the Breeze style and Noto Sans
+#                                      of a Plasma desktop, the validator of the menu
+#                                      entries)
 set -euo pipefail
 
 packages=(qtbase5-dev libqt5serialport5-dev qttools5-dev qttools5-dev-tools
           cmake g++ make fonts-dejavu-core fonts-crosextra-carlito)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(clang libclang-rt-14-dev xvfb xauth x11-utils qt5-gtk-platformtheme
-               fonts-cantarell procps desktop-file-utils)
+               fonts-cantarell qt5ct plasma-integration breeze fonts-noto-core procps
+               desktop-file-utils)
 fi
 
 missing=()
