@@ -10,23 +10,22 @@
 
 namespace {
 
-QString tr(const char *polish)
-{
-    return QCoreApplication::translate("Tervalink", polish);
-}
-
 void chooseZoom(int percent)
 {
     saveZoomPercent(percent);
     const ZoomInEffect now = zoomInEffect();
     if (percent == now.saved)
         return; // back to the zoom the window has
-    QString text = tr("Powiększenie %1 % zostanie zastosowane po ponownym uruchomieniu programu.")
+    QString text = QCoreApplication::translate(
+                       "Tervalink",
+                       "Powiększenie %1 % zostanie zastosowane po ponownym uruchomieniu programu.")
                        .arg(percent);
     if (percent > now.largest) {
         text += QLatin1Char('\n') +
-                tr("Na tym ekranie okno zmieści się w powiększeniu najwyżej %1 %; takie zostanie "
-                   "użyte.")
+                QCoreApplication::translate(
+                    "Tervalink",
+                    "Na tym ekranie okno zmieści się w powiększeniu najwyżej %1 %; takie zostanie "
+                    "użyte.")
                     .arg(now.largest);
     }
     QMessageBox box;
@@ -39,12 +38,13 @@ void chooseZoom(int percent)
 
 void addZoomMenu(QMenu *fileMenu, QAction *before)
 {
-    auto *menu = new QMenu(tr("Powiększenie"), fileMenu);
+    auto *menu = new QMenu(QCoreApplication::translate("Tervalink", "Powiększenie"), fileMenu);
     menu->setObjectName(QStringLiteral("menuZoom"));
     auto *choices = new QActionGroup(menu);
     const int saved = savedZoomPercent();
     for (int percent = kZoomMinPercent; percent <= kZoomMaxPercent; percent += kZoomStepPercent) {
-        QAction *action = menu->addAction(tr("%1 %").arg(percent));
+        QAction *action =
+            menu->addAction(QCoreApplication::translate("Tervalink", "%1 %").arg(percent));
         action->setCheckable(true);
         action->setChecked(percent == saved);
         choices->addAction(action);
