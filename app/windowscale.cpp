@@ -5,7 +5,6 @@
 #include <QScreen>
 #include <QSettings>
 #include <QWidget>
-#include <QWindow>
 // Qt 5 has no public way to change the scale once the application object exists, and the
 // screen a window opens on is not known before.
 #include <QtGui/private/qhighdpiscaling_p.h>

@@ -71,6 +71,75 @@ struct Misfit
     int available;
 };
 
+// Where the style puts the text of a widget, in the widget's coordinates.
+QRect buttonTextRoom(QAbstractButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (auto *push = qobject_cast<QPushButton *>(button)) {
+        if (push->autoDefault())
+            option.features |= QStyleOptionButton::AutoDefaultButton;
+        if (push->isDefault())
+            option.features |= QStyleOptionButton::DefaultButton;
+        if (push->isFlat())
+            option.features |= QStyleOptionButton::Flat;
+    } else if (qobject_cast<QCheckBox *>(button)) {
+        contents = QStyle::SE_CheckBoxContents;
+    } else if (qobject_cast<QRadioButton *>(button)) {
+        contents = QStyle::SE_RadioButtonContents;
+    }
+    return button->style()->subElementRect(contents, &option, button);
+}
+
+QRect tabTextRoom(QTabBar *bar, int index)
+{
+    QStyleOptionTab option;
+    option.initFrom(bar);
+    option.rect = bar->tabRect(index);
+    option.text = bar->tabText(index);
+    option.shape = bar->shape();
+    option.documentMode = bar->documentMode();
+    return bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
+}
+
+QRect groupTitleRoom(QGroupBox *box)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.lineWidth = 1;
+    option.textAlignment = box->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel,
+                                        box);
+}
+
+QRect fieldTextRoom(QLineEdit *field)
+{
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = field->rect();
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
+                                                                       &option, field)
+                                         : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    return field->style()
+        ->subElementRect(QStyle::SE_LineEditContents, &option, field)
+        .marginsRemoved(field->textMargins());
+}
+
+QRect comboTextRoom(QComboBox *combo)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.currentText = combo->currentText();
+    return combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                          QStyle::SC_ComboBoxEditField, combo);
+}
+
 class FitCheck
 {
 public:
@@ -96,23 +165,7 @@ public:
         const QString text = button->text();
         if (text.isEmpty())
             return;
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = text;
-        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
-        if (auto *push = qobject_cast<QPushButton *>(button)) {
-            if (push->autoDefault())
-                option.features |= QStyleOptionButton::AutoDefaultButton;
-            if (push->isDefault())
-                option.features |= QStyleOptionButton::DefaultButton;
-            if (push->isFlat())
-                option.features |= QStyleOptionButton::Flat;
-        } else if (qobject_cast<QCheckBox *>(button)) {
-            contents = QStyle::SE_CheckBoxContents;
-        } else if (qobject_cast<QRadioButton *>(button)) {
-            contents = QStyle::SE_RadioButtonContents;
-        }
-        const QRect room = button->style()->subElementRect(contents, &option, button);
+        const QRect room = buttonTextRoom(button);
         const QSize needed = button->fontMetrics().size(Qt::TextShowMnemonic, text);
         compare(button, text, QStringLiteral("width"), needed.width(), room.width());
         compare(button, text, QStringLiteral("height"), needed.height(), room.height());
@@ -122,17 +175,12 @@ public:
     {
         QTabBar *bar = tabs->tabBar();
         for (int i = 0; i < bar->count(); ++i) {
-            QStyleOptionTab option;
-            option.initFrom(bar);
-            option.rect = bar->tabRect(i);
-            option.text = bar->tabText(i);
-            option.shape = bar->shape();
-            option.documentMode = bar->documentMode();
-            const QRect room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
-            const QSize needed = bar->fontMetrics().size(Qt::TextShowMnemonic, option.text);
+            const QRect room = tabTextRoom(bar, i);
+            const QString text = bar->tabText(i);
+            const QSize needed = bar->fontMetrics().size(Qt::TextShowMnemonic, text);
             const QString name = QStringLiteral("tab of %1").arg(tabs->widget(i)->objectName());
-            compare(name, option.text, QStringLiteral("width"), needed.width(), room.width());
-            compare(name, option.text, QStringLiteral("height"), needed.height(), room.height());
+            compare(name, text, QStringLiteral("width"), needed.width(), room.width());
+            compare(name, text, QStringLiteral("height"), needed.height(), room.height());
         }
     }
 
@@ -140,14 +188,7 @@ public:
     {
         if (box->title().isEmpty())
             return;
-        QStyleOptionGroupBox option;
-        option.initFrom(box);
-        option.text = box->title();
-        option.lineWidth = 1;
-        option.textAlignment = box->alignment();
-        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                         QStyle::SC_GroupBoxLabel, box);
+        const QRect title = groupTitleRoom(box);
         const QSize text = box->fontMetrics().size(Qt::TextShowMnemonic, box->title());
         compare(box, box->title(), QStringLiteral("width"), title.left() + text.width(),
                 box->width());
@@ -166,19 +207,7 @@ public:
     // `text` as the field would show it; fits when the field need not scroll to show all of it.
     void field(QLineEdit *field, const QString &text)
     {
-        QStyleOptionFrame option;
-        option.initFrom(field);
-        option.rect = field->rect();
-        option.lineWidth =
-            field->hasFrame()
-                ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field)
-                : 0;
-        option.midLineWidth = 0;
-        option.state |= QStyle::State_Sunken;
-        const QMargins margins = field->textMargins();
-        const QRect contents = field->style()
-                                   ->subElementRect(QStyle::SE_LineEditContents, &option, field)
-                                   .marginsRemoved(margins);
+        const QRect contents = fieldTextRoom(field);
         // As the line edit reckons it: 2 px kept free on either side, the text's width rounded
         // and one pixel more for the cursor behind it.
         const int room = contents.width() - 2 * 2;
@@ -478,53 +507,21 @@ Painted paintedContrast(const QImage &image, const QRect &area)
 // Where each text of a widget is painted, in the widget's coordinates, with a name for it.
 QVector<QPair<QString, QRect>> textAreas(QWidget *widget)
 {
-    QVector<QPair<QString, QRect>> areas;
     const QString name = widget->objectName();
-    if (auto *label = qobject_cast<QLabel *>(widget)) {
-        if (!label->text().isEmpty())
-            areas.append({name, label->contentsRect()});
-    } else if (auto *field = qobject_cast<QLineEdit *>(widget)) {
-        QStyleOptionFrame option;
-        option.initFrom(field);
-        option.rect = field->rect();
-        option.lineWidth =
-            field->hasFrame()
-                ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field)
-                : 0;
-        areas.append(
-            {name, field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field)});
-    } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = button->text();
-        areas.append({name, button->style()->subElementRect(QStyle::SE_PushButtonContents, &option,
-                                                            button)});
-    } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
-        QStyleOptionComboBox option;
-        option.initFrom(combo);
-        option.currentText = combo->currentText();
-        areas.append({name, combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                           QStyle::SC_ComboBoxEditField, combo)});
-    } else if (auto *box = qobject_cast<QGroupBox *>(widget)) {
-        QStyleOptionGroupBox option;
-        option.initFrom(box);
-        option.text = box->title();
-        option.lineWidth = 1;
-        option.textAlignment = box->alignment();
-        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                         QStyle::SC_GroupBoxLabel, box);
-        areas.append({name + QStringLiteral(" title"), title});
-    } else if (auto *bar = qobject_cast<QTabBar *>(widget)) {
-        for (int i = 0; i < bar->count(); ++i) {
-            QStyleOptionTab option;
-            option.initFrom(bar);
-            option.rect = bar->tabRect(i);
-            option.text = bar->tabText(i);
-            option.shape = bar->shape();
-            areas.append({QStringLiteral("tab \"%1\"").arg(bar->tabText(i)),
-                          bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar)});
-        }
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return {{name, label->text().isEmpty() ? QRect() : label->contentsRect()}};
+    if (auto *field = qobject_cast<QLineEdit *>(widget))
+        return {{name, fieldTextRoom(field)}};
+    if (auto *button = qobject_cast<QPushButton *>(widget))
+        return {{name, buttonTextRoom(button)}};
+    if (auto *combo = qobject_cast<QComboBox *>(widget))
+        return {{name, comboTextRoom(combo)}};
+    if (auto *box = qobject_cast<QGroupBox *>(widget))
+        return {{name + QStringLiteral(" title"), groupTitleRoom(box)}};
+    QVector<QPair<QString, QRect>> areas;
+    if (auto *bar = qobject_cast<QTabBar *>(widget)) {
+        for (int i = 0; i < bar->count(); ++i)
+            areas.append({QStringLiteral("tab \"%1\"").arg(bar->tabText(i)), tabTextRoom(bar, i)});
     }
     return areas;
 }
@@ -554,6 +551,8 @@ public:
                 widget->objectName().startsWith(QLatin1String("qt_")))
                 continue;
             for (const auto &area : textAreas(widget)) {
+                if (area.second.isEmpty())
+                    continue;
                 const QRect inWindow(widget->mapTo(&m_window, area.second.topLeft()),
                                      area.second.size());
                 const QRect pixels(int(std::ceil(inWindow.x() * ratio)),
