@@ -25,8 +25,8 @@ const char kStyle[] = "Fusion";
 
 // Puts the program's font, palette and style back whenever something else sets its own. The
 // font and the palette are put back at once, from the signal of the change, so that no frame is
-// drawn in the desktop's; the style a moment later, once whatever replaced it has finished
-// with the style it replaced.
+// drawn in the desktop's; the style (and any application style sheet) a moment later, once
+// whatever replaced it has finished with the style it replaced.
 class LookKeeper : public QObject
 {
 public:
@@ -54,8 +54,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::StyleChange && QApplication::style() != m_style &&
-            !m_restylePending && watched->isWidgetType()) {
+        if (event->type() == QEvent::StyleChange && !m_restylePending && watched->isWidgetType() &&
+            (QApplication::style() != m_style || !qApp->styleSheet().isEmpty())) {
             m_restylePending = true;
             QTimer::singleShot(0, this, [this] {
                 m_restylePending = false;
@@ -66,8 +66,12 @@ protected:
     }
 
 private:
+    // The program sets style sheets on its widgets only; one for the whole application (qt5ct
+    // sets the user's, its "fusion-fixes" draws the current tab's title white) goes.
     void setStyle()
     {
+        if (!qApp->styleSheet().isEmpty())
+            qApp->setStyleSheet(QString());
         if (QApplication::style()->objectName() != programStyleName())
             QApplication::setStyle(QStyleFactory::create(QLatin1String(kStyle)));
         m_style = QApplication::style();
@@ -151,6 +155,10 @@ void useProgramLook()
 {
     static QPointer<LookKeeper> keeper;
     if (!keeper) {
+        // A platform theme finishes setting the desktop's look from the event loop (qt5ct its
+        // font, palette and the user's style sheet): let it do so now, while no widget exists
+        // that a style sheet coming and going could leave with the desktop's font.
+        QCoreApplication::sendPostedEvents();
         registerProgramFont();
         keeper = new LookKeeper(qApp);
     }

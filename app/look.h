@@ -21,10 +21,10 @@ QFont programFont();
 QPalette programPalette();  // Fusion's own light palette
 QString programStyleName(); // "fusion", as QStyle::objectName() gives it
 
-// After the QApplication is constructed, before any window: registers the program's font,
-// makes Fusion the style, programPalette() the palette (tool tips included) and programFont()
-// the font of the whole application, and keeps them so. A platform theme may set its own later:
-// qt5ct sets its font once the event loop runs and again whenever its settings change, KDE's
-// theme sets the desktop's style when it is changed; whatever one sets is put back at once.
-// Calling it again changes nothing.
+// After the QApplication is constructed, before any window: lets the platform theme finish
+// setting the desktop's look (qt5ct does so from the event loop), then registers the program's
+// font and makes Fusion the style, programPalette() the palette (tool tips included) and
+// programFont() the font of the whole application, with no application style sheet, and keeps
+// them so: whatever a theme sets later while the program runs (qt5ct when its settings change,
+// KDE's theme when the desktop's style changes) is put back. Calling it again changes nothing.
 void useProgramLook();

@@ -682,8 +682,9 @@ void TestFit::conditions()
 }
 
 // The program's look holds once the event loop has run, whatever the desktop gave and set
-// again since (qt5ct sets its font from the event loop): its style, its palette, and its
-// font, which it carries itself and which is the one the window's texts use.
+// again since (qt5ct sets its font and the user's style sheet from the event loop): its style
+// without a style sheet for the whole application, its palette, and its font, which it carries
+// itself and which is the one the window's texts use.
 void TestFit::programLook()
 {
     StartedWindow started(Language::Polish);
@@ -693,6 +694,7 @@ void TestFit::programLook()
     QCoreApplication::processEvents();
 
     QCOMPARE(QApplication::style()->objectName(), programStyleName());
+    QCOMPARE(qApp->styleSheet(), QString());
     QVERIFY2(QApplication::palette() == programPalette(), "the palette is not the program's");
     QCOMPARE(QApplication::font(), programFont());
     const QFontInfo shown(started.window().form()->Sekundy_2->font());

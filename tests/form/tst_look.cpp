@@ -22,6 +22,7 @@ private slots:
     void fontPutBack();
     void palettePutBack();
     void stylePutBack();
+    void applicationStyleSheetGoes();
 
 private:
     std::unique_ptr<QLabel> m_caption;
@@ -71,6 +72,18 @@ void TestLook::stylePutBack()
                  [] { return QApplication::style()->objectName() == programStyleName(); }, 5000),
              qPrintable(QApplication::style()->objectName()));
     QCOMPARE(m_caption->style()->objectName(), programStyleName());
+}
+
+// qt5ct sets the user's style sheets for the whole application; its own "fusion-fixes" draws
+// the current tab's title in the palette's white.
+void TestLook::applicationStyleSheetGoes()
+{
+    qApp->setStyleSheet(QStringLiteral("QLabel { color: palette(bright-text); }"));
+    QVERIFY2(QTest::qWaitFor([] { return qApp->styleSheet().isEmpty(); }, 5000),
+             qPrintable(qApp->styleSheet()));
+    QCOMPARE(QApplication::style()->objectName(), programStyleName());
+    QCOMPARE(m_caption->palette().color(m_caption->foregroundRole()),
+             programPalette().color(QPalette::WindowText));
 }
 
 int main(int argc, char *argv[])
