@@ -13,6 +13,10 @@
 
 #include <memory>
 
+// The platform theme as an object, to which a theme like qt5ct queues its start-up steps.
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformtheme.h>
+
 // The program's font files are a resource of this static library, registered by name.
 static void initFontResource()
 {
@@ -108,6 +112,16 @@ private:
     bool m_puttingBack = false;
 };
 
+// A platform theme may finish setting the desktop's look from the event loop (qt5ct its font,
+// palette and the user's style sheet, through calls queued to itself): they are made now,
+// before the program sets its own and while no widget exists that a style sheet coming and
+// going could leave with the desktop's font. Whatever else is queued waits for the event loop.
+void finishPlatformThemeStartUp()
+{
+    if (auto *theme = dynamic_cast<QObject *>(QGuiApplicationPrivate::platformTheme()))
+        QCoreApplication::sendPostedEvents(theme);
+}
+
 void registerProgramFont()
 {
     initFontResource();
@@ -155,10 +169,7 @@ void useProgramLook()
 {
     static QPointer<LookKeeper> keeper;
     if (!keeper) {
-        // A platform theme finishes setting the desktop's look from the event loop (qt5ct its
-        // font, palette and the user's style sheet): let it do so now, while no widget exists
-        // that a style sheet coming and going could leave with the desktop's font.
-        QCoreApplication::sendPostedEvents();
+        finishPlatformThemeStartUp();
         registerProgramFont();
         keeper = new LookKeeper(qApp);
     }
