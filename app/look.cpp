@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QPointer>
+#include <QResource>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -122,12 +123,19 @@ void finishPlatformThemeStartUp()
         QCoreApplication::sendPostedEvents(theme);
 }
 
+// The font files are stored uncompressed in the program (app/CMakeLists.txt) and handed to the
+// font database where they lie, not copied.
 void registerProgramFont()
 {
     initFontResource();
     const QDir fonts(QStringLiteral(":/tervalink/fonts"));
     for (const QString &file : fonts.entryList(QDir::Files)) {
-        if (QFontDatabase::addApplicationFont(fonts.filePath(file)) < 0)
+        const QResource font(fonts.filePath(file));
+        const QByteArray data =
+            font.compressionAlgorithm() == QResource::NoCompression
+                ? QByteArray::fromRawData(reinterpret_cast<const char *>(font.data()), font.size())
+                : font.uncompressedData();
+        if (QFontDatabase::addApplicationFontFromData(data) < 0)
             qWarning("The font %s built into the program could not be loaded.", qPrintable(file));
     }
 }
