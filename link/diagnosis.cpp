@@ -155,13 +155,15 @@ QStringList nothingFoundHint(QSerialPort &probe, const SystemView &system)
 {
     const QStringList present = presentPorts();
     if (present.isEmpty()) {
-        QStringList text{QCoreApplication::translate(
-            "Tervalink", "Nie znaleziono portu: nie widać żadnego adaptera USB-szeregowego. "
-                         "Podłącz Kestrologa i włącz go.")};
+        // brltty, when it runs, is the likeliest reason: it takes adapters as they are plugged in.
         const QString brltty = portTakerHint(QStringLiteral("brltty"), system);
         if (!brltty.isEmpty())
-            text << brltty;
-        return text;
+            return {QCoreApplication::translate("Tervalink",
+                                                "Nie widać żadnego adaptera USB-szeregowego: %1")
+                        .arg(brltty)};
+        return {QCoreApplication::translate(
+            "Tervalink", "Nie znaleziono portu: nie widać żadnego adaptera USB-szeregowego. "
+                         "Podłącz Kestrologa i włącz go.")};
     }
     // One remedy for the ports that the same group would open, one sentence for each other.
     QMap<QString, QStringList> refusedByGroup;

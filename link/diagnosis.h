@@ -56,7 +56,7 @@ QString describe(const OpenProblem &problem);
 // device, another line speed), else silence (wrong port, recorder off, charge-only cable).
 QString noAnswerHint(const QString &name, bool bytesArrived, const SystemView &system);
 
-// Why no port opens, sentence by sentence: no USB serial adapter seen (and brltty, when it
+// Why no port opens, sentence by sentence: no USB serial adapter seen (naming brltty when it
 // runs), or for the ports present, why they do not open. Empty when every present port opens
 // after all.
 QStringList nothingFoundHint(QSerialPort &probe, const SystemView &system);

@@ -7,11 +7,13 @@
 #include "doctor.h"
 #include "emulatorfixture.h"
 #include "otherprograms.h"
+#include "portnames.h"
 #include "privateruntime.h"
 #include "systemview.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSerialPort>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -63,6 +65,7 @@ private slots:
     void adaptersFromTheDeviceTree();
     void portTakers_data();
     void portTakers();
+    void noAdapterWithBrltty();
     void holders_data();
     void holders();
 
@@ -173,6 +176,21 @@ void TestDiagnosis::portTakers()
     }
     QCOMPARE(tervalinkport::noAnswerHint(port, bytesArrived, system),
              hint.replace(QStringLiteral("%1"), QString::number(pid)));
+}
+
+// With no port present, brltty running is named as the likeliest reason, with its remedy.
+void TestDiagnosis::noAdapterWithBrltty()
+{
+    if (!tervalinkport::presentPorts().isEmpty())
+        QSKIP("this machine has serial ports of its own");
+    QTemporaryDir table;
+    QVERIFY(writeFile(table.filePath(QStringLiteral("4242/comm")), "brltty\n"));
+    SystemView::Roots roots;
+    roots.proc = table.path();
+    QSerialPort probe;
+    QCOMPARE(tervalinkport::nothingFoundHint(probe, SystemView(roots)),
+             QStringList{"Nie widać żadnego adaptera USB-szeregowego: brltty (pid 4242) może "
+                         "zajmować porty ttyUSB: sudo apt remove brltty"});
 }
 
 // The programs that hold a port: one that locked it as Qt programs do, named as it names
