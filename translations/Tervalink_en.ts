@@ -1138,5 +1138,9 @@ LANG) in English.
         <source>Żaden Kestrolog nie odpowiedział.</source>
         <translation>No Kestrolog answered.</translation>
     </message>
+    <message>
+        <source>Nie widać żadnego adaptera USB-szeregowego: %1</source>
+        <translation>No USB serial adapter is seen: %1</translation>
+    </message>
 </context>
 </TS>
