@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVector>
 
+#include <utility>
+
 namespace tervalinkport {
 
 // A running program as the process table names it.

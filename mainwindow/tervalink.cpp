@@ -15,7 +15,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegExpValidator>
-#include <QStatusBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -91,8 +90,6 @@ Tervalink::Tervalink(QWidget *parent)
     Q_ASSERT(kestrolog::parameters().size() == kParameterCount); // one flag per table row
     ui->setupUi(this);
     answerWatch = new AnswerWatch(ui->statusBar, this);
-    // A hint longer than the status bar, under a large font, can be read whole by pointing at it.
-    connect(ui->statusBar, &QStatusBar::messageChanged, ui->statusBar, &QWidget::setToolTip);
     setFixedSize(770, 405);
     fields.resize(kParameterCount);
     for (const kestrolog::Parameter &p : kestrolog::parameters()) {
