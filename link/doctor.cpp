@@ -7,7 +7,6 @@
 #include "recorderlink.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QMap>
 
 namespace tervalinkport {
