@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup.h"
 #include "tervalink.h"
+#include "ui_tervalink.h"
 
 #include <QApplication>
 #include <QTranslator>
@@ -13,7 +14,7 @@ int main(int argc, char *argv[])
     QTranslator translator;
     installTranslation(translator);
     Tervalink window;
-    fixFormFonts(window);
+    prepareWindow(window, window.form()->menuPlik, window.form()->actionZako_cz);
     window.show();
     return application.exec();
 }

@@ -27,7 +27,8 @@
 //                 to a write transaction. standin.h lets a stand-in take the place of the
 //                 device and the user, to feed the receive path in-process (the fuzzers);
 //                 looks.h holds the style sheets.
-//  - app/         main() and the start-up steps (fonts, icon, the checked English catalogue).
+//  - app/         main() and the start-up steps (the program's own look and built-in font, the
+//                 scale and zoom of the window, icon, the checked English catalogue).
 //  - cli/         tervalink-cli, the command-line companion on the same link layer.
 //  - ui/          the Designer form Ui::Tervalink; all its Polish texts go through the
 //                 translator under the context "Tervalink".
