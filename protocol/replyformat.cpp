@@ -35,4 +35,20 @@ bool confirmsWrite(const QString &line, const QString &expected)
     return line.startsWith(QLatin1String(kEchoPrefix)) && line == expected;
 }
 
+bool contradictsWrite(const QString &line, const QString &expected)
+{
+    // "ATW(8," of "ATW(8,250)": the address part, up to and with its comma.
+    const int comma = expected.indexOf(QLatin1Char(kFieldSeparator));
+    if (comma < 0 || !expected.startsWith(QLatin1String(kEchoPrefix)))
+        return false;
+    return line.startsWith(expected.leftRef(comma + 1)) && line != expected;
+}
+
+bool isUnreadablePage(const QStringList &fields)
+{
+    const QString &tag = fields.first();
+    return (tag == QLatin1String(kTagFirstPage) && fields.size() != kFirstPageFields) ||
+           (tag == QLatin1String(kTagSecondPage) && fields.size() != kSecondPageFields);
+}
+
 } // namespace kestrolog

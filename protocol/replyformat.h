@@ -26,4 +26,14 @@ QString expectedEcho(const QString &command);
 // True when a received line confirms the write whose expected echo is given.
 bool confirmsWrite(const QString &line, const QString &expected);
 
+// True when a received line is an echo for the address of the expected echo with anything else
+// after the address: the recorder says it stored another value there (a digit lost on the way,
+// say), so the attempt that waits for the expected echo has failed.
+bool contradictsWrite(const QString &line, const QString &expected);
+
+// True for a line tagged as a parameter page whose field count is not the page's: a page the
+// program cannot read, for example because a comma stored inside the owner's name by another
+// tool splits that value in two.
+bool isUnreadablePage(const QStringList &fields);
+
 } // namespace kestrolog
