@@ -58,6 +58,9 @@ void Tervalink::polaczHandler()
             showLinkState(QT_TR_NOOP("PORT POŁĄCZONY"), looks::kPortConnected,
                           QT_TR_NOOP("Rozłącz"));
             linkState = PortConnected;
+            // Nothing the fields show comes from the recorder now connected, until its pages.
+            recorderShown = RecorderShown();
+            expectRecorderPages();
             // A line cut off when the previous connection closed would run into the
             // identification reply and make the recorder unrecognisable.
             receiveBuffer = kestrolog::LineFramer();
@@ -79,6 +82,7 @@ void Tervalink::showNotConnected(const QString &statusText)
 {
     deviceIdWord.clear();
     firmwareVersion.clear();
+    recorderShown = RecorderShown();
     linkState = NotConnected;
     ui->statusBar->showMessage(statusText);
     showLinkState(QT_TR_NOOP("NIE POŁĄCZONY"), looks::kNotConnected, QT_TR_NOOP("Połącz"));

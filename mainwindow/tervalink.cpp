@@ -51,6 +51,7 @@ float filteredZ = 0;
 float filteredHz = 0;
 
 QStringList inaccessiblePorts;
+RecorderShown recorderShown;
 
 kestrolog::LineFramer receiveBuffer;
 char commandBuffer[kestrolog::kCommandBufferSize];
@@ -80,6 +81,7 @@ void resetProgramState()
     countsPerGHigh = kStartCountsPerGHigh;
     filteredX = filteredY = filteredZ = filteredHz = 0;
     inaccessiblePorts.clear();
+    recorderShown = RecorderShown();
     receiveBuffer = kestrolog::LineFramer();
 }
 
@@ -161,7 +163,10 @@ void Tervalink::closeEvent(QCloseEvent *event)
         box.setEscapeButton(QMessageBox::No);
         box.button(QMessageBox::Yes)->setText(tr("Tak, zamknij bez zapisywania"));
         box.button(QMessageBox::No)->setText(tr("Nie, nie zamykaj programu"));
-        if (box.exec() != QMessageBox::Yes) {
+        closeQuestionOpen = true;
+        const int answer = box.exec();
+        closeQuestionOpen = false;
+        if (answer != QMessageBox::Yes) {
             event->ignore();
             return;
         }

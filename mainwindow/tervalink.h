@@ -58,6 +58,10 @@
 class FramePacer;
 class QLineEdit;
 
+namespace kestrolog {
+enum class Page;
+}
+
 namespace Ui {
 class Tervalink;
 }
@@ -133,15 +137,28 @@ private:
     void handleFirstPage(const QStringList &fields);
     void handleSecondPage(const QStringList &fields);
     void handleMeasurement(const QStringList &fields);
+    void showRefusal(const QString &text);
+    void expectRecorderPages();
+    void notePageShown(kestrolog::Page page);
+    void notePageUnreadable(const QString &line);
     void showReadingsNotLive();
     void showReadingsLive();
     void showPageField(int address, const QString &text);
 
     // Configuration operations (configuration.cpp)
+    struct SavePlan;
+    struct SaveRun;
     void markEdited(int address);
     void markSaved(int address);
-    bool writeParameter(int address, int attempts, int pollBudget);
+    void markNotRead(int address);
     QString unfinishedFields(const QVector<int> &addresses) const;
+    QString recorderNotShown() const;
+    QString saveRefusal(const QVector<int> &addresses) const;
+    QVector<int> editedFields(const SavePlan &plan) const;
+    void writeFields(const SavePlan &plan, SaveRun *run);
+    void readBackWritten(SaveRun *run);
+    void reportSave(const SavePlan &plan, const SaveRun &run);
+    void save(const SavePlan &plan);
     void saveSingleParameter(int address, int pollBudget);
     class QLineEdit *fieldOf(int address) const;
 
@@ -150,9 +167,8 @@ private:
     // The field of each row of the parameter table, nullptr for the rows without one; looked
     // up once, since every parameter page fills them all.
     QVector<QLineEdit *> fields;
-    // Greyed after the link is gone, until measurement lines come again; while greyed, the
-    // igniter strips' and their labels' style sheets of before are kept here.
+    // Greyed after the link is gone, until measurement lines come again.
     bool readingsNotLive = false;
-    QStringList igniterLooksBeforeLoss;
-    bool lostLinkPending = false; // the close of a lost port is queued
+    bool lostLinkPending = false;   // the close of a lost port is queued
+    bool closeQuestionOpen = false; // pages then leave edited fields as they are
 };

@@ -28,7 +28,8 @@ const QByteArray kFirstPage = "P1,1,2,3,4,85,24,7,300,310,320,330,11,12,13,14,2,
 const QByteArray kSecondPage = "P2,10,20,30,40,12345,+48 600 100 200,Jan Kowalski\n";
 const QByteArray kStartPage = "P1,0,0,0,0,85,24,0,200,200,200,200,0,0,0,0,1,1,1,1\n";
 
-QByteArray measurement(const QByteArray &x, const QByteArray &rest = "0,0,24,101325,21.50,88,0,0,0,3.97")
+QByteArray measurement(const QByteArray &x,
+                       const QByteArray &rest = "0,0,24,101325,21.50,88,0,0,0,3.97")
 {
     return "M," + x + "," + rest + "\n";
 }
@@ -151,7 +152,8 @@ void TestReplies::startSequence()
         if (address == 5 || address == 6)
             continue;
         QCOMPARE(field(*m_window, address)->text(), p1.at(address));
-        QCOMPARE(field(*m_window, address)->styleSheet(), QStringLiteral("background-color: white"));
+        QCOMPARE(field(*m_window, address)->styleSheet(),
+                 QStringLiteral("background-color: white"));
     }
     QCOMPARE((QList<int>{A_0_g, Y_0_g, Z_0_g, Ha_0_g, countsPerG, countsPerGHigh}),
              (QList<int>{1, 2, 3, 4, 85, 24}));
@@ -163,7 +165,8 @@ void TestReplies::startSequence()
     const int second[] = {20, 21, 22, 23, 28, 29, 39};
     for (int i = 0; i < 7; ++i) {
         QCOMPARE(field(*m_window, second[i])->text(), p2.at(i + 1));
-        QCOMPARE(field(*m_window, second[i])->styleSheet(), QStringLiteral("background-color: white"));
+        QCOMPARE(field(*m_window, second[i])->styleSheet(),
+                 QStringLiteral("background-color: white"));
     }
 
     send(measurement("86")); // X offset 1 of the page above
@@ -191,15 +194,17 @@ void TestReplies::rejectedIdentification_data()
     const QString versionText = QStringLiteral(
         "Nie rozpoznano prawidłowej wersji Kestrologa.\nWersja Kestrologa, którą używasz, to %1\n"
         "Upewnij się, czy używasz najnowszej wersji Tervalinka.");
-    QTest::newRow("other device word") << QByteArray("I,Kestrel,EMU,2.2\n")
-                                       << QStringLiteral("Nie rozpoznano Kestrologa.");
-    QTest::newRow("lower-case device word") << QByteArray("I,kestrolog,EMU,2.2\n")
-                                            << QStringLiteral("Nie rozpoznano Kestrologa.");
+    QTest::newRow("other device word")
+        << QByteArray("I,Kestrel,EMU,2.2\n") << QStringLiteral("Nie rozpoznano Kestrologa.");
+    QTest::newRow("lower-case device word")
+        << QByteArray("I,kestrolog,EMU,2.2\n") << QStringLiteral("Nie rozpoznano Kestrologa.");
     QTest::newRow("other version") << QByteArray("I,Kestrolog,EMU,2.3\n") << versionText.arg("2.3");
     QTest::newRow("carriage return after version")
         << QByteArray("I,Kestrolog,EMU,2.2\r\n") << versionText.arg("2.2\r");
-    QTest::newRow("trailing blank") << QByteArray("I,Kestrolog,EMU,2.2 \n") << versionText.arg("2.2 ");
-    QTest::newRow("fourth character") << QByteArray("I,Kestrolog,EMU,2.20\n") << versionText.arg("2.20");
+    QTest::newRow("trailing blank")
+        << QByteArray("I,Kestrolog,EMU,2.2 \n") << versionText.arg("2.2 ");
+    QTest::newRow("fourth character")
+        << QByteArray("I,Kestrolog,EMU,2.20\n") << versionText.arg("2.20");
 }
 
 void TestReplies::rejectedIdentification()
@@ -268,15 +273,16 @@ void TestReplies::linesWhileBoxIsOpen()
             return;
         sent = true;
         // While the first box is open: an accepted identification, a page and two
-        // measurement lines, then a second rejected identification.
+        // measurement lines, then an identification rejected for another reason.
         m_port->send(kIdentification + kStartPage + measurement("85") + measurement("85") +
-                     "I,Other,EMU,2.2\n");
+                     "I,Kestrolog,EMU,2.3\n");
     });
     // The rejected identification and the lines behind it in the same read.
     send("I,Kestrel,EMU,2.2\nhello\n");
     QVERIFY2(m_boxes->waitForBoxes(2), "expected two boxes");
     QCOMPARE(m_boxes->boxes().at(0).text, QStringLiteral("Nie rozpoznano Kestrologa."));
-    QCOMPARE(m_boxes->boxes().at(1).text, QStringLiteral("Nie rozpoznano Kestrologa."));
+    QVERIFY2(m_boxes->boxes().at(1).text.contains(QStringLiteral("to 2.3\n")),
+             qPrintable(m_boxes->boxes().at(1).text));
     // Every line handled exactly once: one ATP1 and one ATP2, readings moved twice.
     QCOMPARE(m_port->receiveUntil("ATP2\n", 1000), QByteArray("ATP1\nATP2\n"));
     QCOMPARE(m_port->received(100), QByteArray());
@@ -327,7 +333,8 @@ void TestReplies::endlessLineIsBounded()
         send(junk);
         QTest::qWait(5);
         QVERIFY2(receiveBuffer.pending().size() <= kestrolog::kMaxLineLength * 2,
-                 qPrintable(QString("receive buffer holds %1 chars").arg(receiveBuffer.pending().size())));
+                 qPrintable(
+                     QString("receive buffer holds %1 chars").arg(receiveBuffer.pending().size())));
     }
     QTRY_COMPARE(statusText(*m_window), QStringLiteral("Nie rozpoznano polecenia"));
     // The line that follows the flood is not lost.
@@ -587,9 +594,13 @@ void TestReplies::igniterIndicators_data()
     const QString black = "background-color: black;";
     QTest::newRow("fired") << QByteArray("1") << red << "color: black;";
     QTest::newRow("idle") << QByteArray("0") << black << "color: white;";
-    QTest::newRow("other text leaves it") << QByteArray("2") << red << "color: black;";
-    QTest::newRow("blank leaves it") << QByteArray(" ") << red << "color: black;";
-    QTest::newRow("empty leaves it") << QByteArray("") << red << "color: black;";
+    // A state that is neither says nothing about the igniter: not live, never the red of before.
+    const QString grey = "background-color: rgb(160, 160, 160);";
+    const QString greyLabel = "color: rgb(230, 230, 230);";
+    QTest::newRow("other text") << QByteArray("2") << grey << greyLabel;
+    QTest::newRow("blank") << QByteArray(" ") << grey << greyLabel;
+    QTest::newRow("empty") << QByteArray("") << grey << greyLabel;
+    QTest::newRow("1 with a carriage return") << QByteArray("1\r") << grey << greyLabel;
 }
 
 void TestReplies::igniterIndicators()
@@ -600,11 +611,13 @@ void TestReplies::igniterIndicators()
     bringUp();
     Ui::Tervalink *ui = m_window->form();
     send("M,85,0,0,24,101325,21.5,88,1,1,1,3.9\n");
-    QTRY_COMPARE(ui->fuse_stage2_g->styleSheet(), QStringLiteral("background-color: rgb(255, 0, 0);"));
+    QTRY_COMPARE(ui->fuse_stage2_g->styleSheet(),
+                 QStringLiteral("background-color: rgb(255, 0, 0);"));
     send("M,85,0,0,24,101325,21.5,88," + state + "," + state + "," + state + ",4.0\n");
     QTRY_COMPARE(ui->Battery_l->text(), QStringLiteral("4.0"));
-    for (QWidget *w : {static_cast<QWidget *>(ui->fuse_para1_g), static_cast<QWidget *>(ui->fuse_para2_g),
-                       static_cast<QWidget *>(ui->fuse_stage2_g)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(ui->fuse_para1_g), static_cast<QWidget *>(ui->fuse_para2_g),
+          static_cast<QWidget *>(ui->fuse_stage2_g)})
         QCOMPARE(w->styleSheet(), strip);
     for (QLabel *l : {ui->fuse_para1_l, ui->fuse_para2_l, ui->fuse_stage2_l})
         QCOMPARE(l->styleSheet(), label);
@@ -680,13 +693,14 @@ void TestReplies::readingsLookNotLiveWithoutLink()
     bringUp();
     QCOMPARE(texts(), greyed);
     QCOMPARE(looks(strips), threeTimes(greyStrip));
-    // PAR1 idle; PAR2 and STG2 report nothing usable and show what they showed before.
+    // PAR1 idle; PAR2 and STG2 report nothing usable: they stay not live and never show the
+    // red the earlier connection left.
     send("M,86,1,2,25,101326,21.50,88,0,2,,3.97\n");
     QTRY_COMPARE(ui->Pressure_l->text(), QStringLiteral("101326"));
     for (QLineEdit *field : readings)
         QVERIFY2(field->isEnabled(), qPrintable(field->objectName()));
-    QCOMPARE(looks(strips), (QStringList{black, black, red}));
-    QCOMPARE(looks(labels), (QStringList{"color: white;", "color: white;", "color: black;"}));
+    QCOMPARE(looks(strips), (QStringList{black, greyStrip, greyStrip}));
+    QCOMPARE(looks(labels), (QStringList{"color: white;", greyLabel, greyLabel}));
 }
 
 void TestReplies::zeroDivisorRecovers()

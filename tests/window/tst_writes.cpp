@@ -43,6 +43,14 @@ const QString kSaveFailed = QStringLiteral(
     "Jeśli mimo wszystko problem będzie się powtarzał skontaktuj się z konstruktorem:\n"
     "tervalink@example.org");
 const QString kCannotSave = QStringLiteral("Kestrolog nie podłączony,\nnie można zapisać zmian.");
+
+// The failure box when the pages read back after the writes carry other values: one line per
+// value ("caption: w oknie „shown”, w Kestrologu „held”"), then the failure text.
+QString readBackDiffers(const QStringList &lines)
+{
+    return QStringLiteral("Kestrolog podaje po zapisie inne wartości niż te w oknie:\n") +
+           lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + kSaveFailed;
+}
 const QString kPink = QStringLiteral("background-color: pink");
 const QString kWhite = QStringLiteral("background-color: white");
 
@@ -57,6 +65,13 @@ QByteArray measurementWithPressure(const QByteArray &pressure)
 QByteArray shown(QByteArray bytes)
 {
     return bytes.replace('\r', "\\r").replace('\n', "\\n");
+}
+
+// What a save sends: the stop command, its writes and, once anything was written, both page
+// requests of the read-back, then the start command.
+QByteArray saveOnWire(const QByteArray &writes)
+{
+    return "ATS0\n" + writes + (writes.isEmpty() ? "" : "ATP1\nATP2\n") + "ATS1\n";
 }
 
 QByteArray repeated(const QByteArray &line, int times)
@@ -108,7 +123,8 @@ private slots:
     void receivePathCutWhileBoxOpen();
 
     void ownerNameOfTwoWords();
-    void ownerNameWithDoubleSpace();
+    void blanksNoEchoConfirms_data();
+    void blanksNoEchoConfirms();
     void emptiedPhone();
     void ownerButtonWithoutEdit_data();
     void ownerButtonWithoutEdit();
@@ -356,7 +372,7 @@ void TestWrites::saveOneField()
 
     click(ui->settings_b);
     QVERIFY2(verifyResultBox(0, kSaved, QMessageBox::Information), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\nATW(9,250)\nATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire("ATW(9,250)\n")), qPrintable(m_problem));
     QCOMPARE(field(*m_window, 9)->styleSheet(), kWhite);
     QVERIFY(!isEdited(9));
     QCOMPARE(field(*m_window, 9)->text(), QStringLiteral("250"));
@@ -376,7 +392,7 @@ void TestWrites::echoOnSecondAttempt()
     edit(9, "250");
     click(m_window->form()->settings_b);
     QVERIFY2(verifyResultBox(0, kSaved, QMessageBox::Information), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\nATW(9,250)\nATW(9,250)\nATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire("ATW(9,250)\nATW(9,250)\n")), qPrintable(m_problem));
     QCOMPARE(field(*m_window, 9)->styleSheet(), kWhite);
     QVERIFY(!isEdited(9));
 }
@@ -392,7 +408,7 @@ void TestWrites::mixedResultAndRetry()
     edit(8, "300");
     click(ui->settings_b);
     QVERIFY2(verifyResultBox(0, kSaveFailed, QMessageBox::Warning), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\n" + repeated("ATW(8,300)\n", 3) + "ATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire(repeated("ATW(8,300)\n", 3))), qPrintable(m_problem));
     QCOMPARE(field(*m_window, 8)->styleSheet(), kPink);
     QVERIFY(isEdited(8));
     takeBaseline();
@@ -400,7 +416,7 @@ void TestWrites::mixedResultAndRetry()
     edit(16, "5");
     click(ui->settings_b);
     QVERIFY2(verifyResultBox(1, kSaveFailed, QMessageBox::Warning), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\nATW(8,300)\n" + repeated("ATW(16,5)\n", 3) + "ATS1\n"),
+    QVERIFY2(expectSent(saveOnWire("ATW(8,300)\n" + repeated("ATW(16,5)\n", 3))),
              qPrintable(m_problem));
     QCOMPARE(field(*m_window, 8)->styleSheet(), kWhite);
     QVERIFY(!isEdited(8));
@@ -411,11 +427,13 @@ void TestWrites::mixedResultAndRetry()
     // The next save writes the failed field again, and only that one.
     click(ui->settings_b);
     QVERIFY2(verifyResultBox(2, kSaved, QMessageBox::Information), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\nATW(16,5)\nATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire("ATW(16,5)\n")), qPrintable(m_problem));
     QCOMPARE(field(*m_window, 16)->styleSheet(), kWhite);
     QVERIFY(!isEdited(16));
 }
 
+// An echo with another value, or with a carriage return, confirms nothing; a recorder that
+// stored another value is named with it in the failure box once the pages are read back.
 void TestWrites::differingEcho_data()
 {
     QTest::addColumn<QStringList>("switches");
@@ -424,15 +442,19 @@ void TestWrites::differingEcho_data()
     QTest::addColumn<int>("address");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("attempts");
+    QTest::addColumn<QString>("readBack"); // the failure box's line for the value held, if any
 
     QTest::newRow("options, other value")
-        << QStringList{"--wrong-echo"} << QString() << "settings_b" << 9 << "250" << 3;
+        << QStringList{"--wrong-echo"} << QString() << "settings_b" << 9 << "250" << 3
+        << "Konf 2, Spadochron główny [m]: w oknie „250”, w Kestrologu „251”";
     QTest::newRow("options, carriage return") << QStringList() << "set crlf 1"
-                                              << "settings_b" << 9 << "250" << 3;
+                                              << "settings_b" << 9 << "250" << 3 << QString();
     QTest::newRow("owner name, other value")
-        << QStringList{"--wrong-echo"} << QString() << "owner_name_b" << 39 << "Jan" << 1;
-    QTest::newRow("owner phone, carriage return") << QStringList() << "set crlf 1"
-                                                  << "owner_phone_b" << 29 << "600" << 1;
+        << QStringList{"--wrong-echo"} << QString() << "owner_name_b" << 39 << "Jan" << 1
+        << "Imię i Nazwisko właściciela: w oknie „Jan”, w Kestrologu „Janx”";
+    QTest::newRow("owner phone, carriage return")
+        << QStringList() << "set crlf 1"
+        << "owner_phone_b" << 29 << "600" << 1 << QString();
 }
 
 void TestWrites::differingEcho()
@@ -443,16 +465,20 @@ void TestWrites::differingEcho()
     QFETCH(int, address);
     QFETCH(QString, text);
     QFETCH(int, attempts);
+    QFETCH(QString, readBack);
 
     QVERIFY2(connectEmulator(switches), qPrintable(m_problem));
     if (!control.isEmpty())
         QVERIFY2(m_emulator->control(control), qPrintable(m_emulator->errorString()));
     edit(address, text);
     click(button(buttonName));
-    QVERIFY2(verifyResultBox(0, kSaveFailed, QMessageBox::Warning), qPrintable(m_problem));
+    QVERIFY2(verifyResultBox(0, readBack.isEmpty() ? kSaveFailed : readBackDiffers({readBack}),
+                             QMessageBox::Warning),
+             qPrintable(m_problem));
     const QByteArray command = QStringLiteral("ATW(%1,%2)\n").arg(address).arg(text).toLatin1();
-    QVERIFY2(expectSent("ATS0\n" + repeated(command, attempts) + "ATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire(repeated(command, attempts))), qPrintable(m_problem));
     QCOMPARE(field(*m_window, address)->styleSheet(), kPink);
+    QCOMPARE(field(*m_window, address)->text(), text);
     QVERIFY(isEdited(address));
 }
 
@@ -461,27 +487,35 @@ void TestWrites::differingEcho()
 void TestWrites::echoRule_data()
 {
     QTest::addColumn<QByteArrayList>("pieces");
+    QTest::addColumn<int>("attempts"); // sent in all
     QTest::addColumn<bool>("confirms");
 
     const QByteArray late = measurementWithPressure("55555");
-    QTest::newRow("exact echo") << QByteArrayList{"ATW(9,250)\n"} << true;
-    QTest::newRow("echo in two pieces") << QByteArrayList{"ATW(9,", "250)\n"} << true;
+    QTest::newRow("exact echo") << QByteArrayList{"ATW(9,250)\n"} << 1 << true;
+    QTest::newRow("echo in two pieces") << QByteArrayList{"ATW(9,", "250)\n"} << 1 << true;
     QTest::newRow("after empty and stray lines")
-        << QByteArrayList{"DBG,stray\n\n\nATW(8,250)\nATW(9,25)\n", "\n\nATW(9,250)\n"} << true;
+        << QByteArrayList{"DBG,stray\n\n\nATW(8,250)\nATW(19,25)\n", "\n\nATW(9,250)\n"} << 1
+        << true;
     QTest::newRow("after late measurement lines")
-        << QByteArrayList{late + late, late, "ATW(9,250)\n"} << true;
-    QTest::newRow("trailing blank") << QByteArrayList{"ATW(9,250) \n"} << false;
-    QTest::newRow("leading blank") << QByteArrayList{" ATW(9,250)\n"} << false;
-    QTest::newRow("carriage return") << QByteArrayList{"ATW(9,250)\r\n"} << false;
-    QTest::newRow("other value") << QByteArrayList{"ATW(9,251)\n"} << false;
-    QTest::newRow("other address") << QByteArrayList{"ATW(19,250)\n"} << false;
-    QTest::newRow("lower case") << QByteArrayList{"atw(9,250)\n"} << false;
-    QTest::newRow("measurement lines only") << QByteArrayList{late, late} << false;
+        << QByteArrayList{late + late, late, "ATW(9,250)\n"} << 1 << true;
+    QTest::newRow("trailing blank") << QByteArrayList{"ATW(9,250) \n"} << 3 << false;
+    QTest::newRow("leading blank") << QByteArrayList{" ATW(9,250)\n"} << 3 << false;
+    QTest::newRow("carriage return") << QByteArrayList{"ATW(9,250)\r\n"} << 3 << false;
+    QTest::newRow("other value") << QByteArrayList{"ATW(9,251)\n"} << 3 << false;
+    // An echo for the same address with another value fails the attempt waiting, although the
+    // right echo follows: the command goes out again, and the right echo, left over from the
+    // first attempt, confirms the second as a late echo does.
+    QTest::newRow("other value before the echo")
+        << QByteArrayList{"ATW(9,25)\nATW(9,250)\n"} << 2 << true;
+    QTest::newRow("other address") << QByteArrayList{"ATW(19,250)\n"} << 3 << false;
+    QTest::newRow("lower case") << QByteArrayList{"atw(9,250)\n"} << 3 << false;
+    QTest::newRow("measurement lines only") << QByteArrayList{late, late} << 3 << false;
 }
 
 void TestWrites::echoRule()
 {
     QFETCH(QByteArrayList, pieces);
+    QFETCH(int, attempts);
     QFETCH(bool, confirms);
 
     QVERIFY2(connectThreadRecorder(), qPrintable(m_problem));
@@ -502,9 +536,7 @@ void TestWrites::echoRule()
     QVERIFY2(verifyResultBox(0, confirms ? kSaved : kSaveFailed,
                              confirms ? QMessageBox::Information : QMessageBox::Warning),
              qPrintable(m_problem));
-    const int attempts = confirms ? 1 : 3;
-    QVERIFY2(expectSent("ATS0\n" + repeated("ATW(9,250)\n", attempts) + "ATS1\n"),
-             qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire(repeated("ATW(9,250)\n", attempts))), qPrintable(m_problem));
     QCOMPARE(field(*m_window, 9)->styleSheet(), confirms ? kWhite : kPink);
     QCOMPARE(isEdited(9), !confirms);
 
@@ -548,8 +580,7 @@ void TestWrites::pendingLinesDiscarded()
     click(ui->settings_b);
     QVERIFY2(verifyResultBox(0, kSaved, QMessageBox::Information), qPrintable(m_problem));
     // The first wait is not disturbed: one attempt is enough.
-    QVERIFY2(expectSent(address ? "ATS0\nATW(9,250)\nATS1\n" : "ATS0\nATS1\n"),
-             qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire(address ? "ATW(9,250)\n" : "")), qPrintable(m_problem));
     QTRY_COMPARE(ui->Pressure_l->text(), QStringLiteral("101325"));
     QVERIFY2(!shownPressures.contains(QStringLiteral("55555")),
              qPrintable(shownPressures.join(QLatin1Char(' '))));
@@ -565,7 +596,7 @@ void TestWrites::pendingStreamAtHighRate()
     edit(9, "250");
     click(ui->settings_b);
     QVERIFY2(verifyResultBox(0, kSaved, QMessageBox::Information), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\nATW(9,250)\nATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire("ATW(9,250)\n")), qPrintable(m_problem));
     QCOMPARE(field(*m_window, 9)->styleSheet(), kWhite);
 }
 
@@ -607,25 +638,61 @@ void TestWrites::ownerNameOfTwoWords()
     edit(39, "Jan Kowalski");
     const qint64 ms = timedClick(m_window->form()->owner_name_b);
     QVERIFY2(verifyResultBox(0, kOwnerSaved, QMessageBox::Information), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\nATW(39,Jan Kowalski)\nATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire("ATW(39,Jan Kowalski)\n")), qPrintable(m_problem));
     QVERIFY2(ms >= kestrolog::kSingleWritePauseMs, qPrintable(QString::number(ms)));
     QCOMPARE(field(*m_window, 39)->styleSheet(), kWhite);
     QVERIFY(!isEdited(39));
 }
 
-// The expected echo has one blank where the name has two; a recorder that echoes what it got
-// is not recognised, and the single attempt waits out its whole budget.
-void TestWrites::ownerNameWithDoubleSpace()
+// The expected echo has one blank where the name has two, so no recorder could confirm such a
+// value: it is refused before anything is sent, as an unfinished value, naming what the field
+// takes. With single blanks it is written and confirmed.
+void TestWrites::blanksNoEchoConfirms_data()
 {
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<int>("address");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("finished");
+
+    QTest::newRow("two blanks in a name") << "owner_name_b" << 39 << "Jan  Kowalski"
+                                          << "Jan Kowalski";
+    QTest::newRow("a name of blanks only") << "owner_name_b" << 39 << "   "
+                                           << "Jan";
+    QTest::newRow("two blanks in a phone number") << "owner_phone_b" << 29 << "600  100"
+                                                  << "600 100";
+}
+
+void TestWrites::blanksNoEchoConfirms()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(int, address);
+    QFETCH(QString, text);
+    QFETCH(QString, finished);
+
     QVERIFY2(connectEmulator({}), qPrintable(m_problem));
-    edit(39, "Jan  Kowalski");
-    QCOMPARE(field(*m_window, 39)->text(), QStringLiteral("Jan  Kowalski"));
-    const qint64 ms = timedClick(m_window->form()->owner_name_b);
-    QVERIFY2(verifyResultBox(0, kSaveFailed, QMessageBox::Warning), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\nATW(39,Jan  Kowalski)\nATS1\n"), qPrintable(m_problem));
-    QVERIFY2(ms >= ownerSaveWorstCaseMs(), qPrintable(QString::number(ms)));
-    QCOMPARE(field(*m_window, 39)->styleSheet(), kPink);
-    QVERIFY(isEdited(39));
+    edit(address, text);
+    QCOMPARE(field(*m_window, address)->text(), text);
+    click(button(buttonName));
+    QVERIFY2(m_boxes->waitForBoxes(1), "no warning");
+    const kestrolog::Parameter &p = *kestrolog::parameterAt(address);
+    QCOMPARE(m_boxes->boxes().at(0).text,
+             QStringLiteral("Nic nie zostało zapisane: te pola mają niedokończone wartości.\n\n"
+                            "%1: „%2”, dozwolone: %3\n\nUzupełnij je i zapisz jeszcze raz.")
+                 .arg(kestrolog::fieldCaption(p), text, kestrolog::acceptedValues(p)));
+    QVERIFY2(kestrolog::acceptedValues(p).contains(QStringLiteral("nie dwie obok siebie")),
+             qPrintable(kestrolog::acceptedValues(p)));
+    QTest::qWait(200);
+    QCOMPARE(shown(sentSinceBaseline()), QByteArray());
+    QCOMPARE(field(*m_window, address)->styleSheet(), kPink);
+    QVERIFY(isEdited(address));
+
+    edit(address, finished);
+    click(button(buttonName));
+    QVERIFY2(verifyResultBox(1, kOwnerSaved, QMessageBox::Information), qPrintable(m_problem));
+    QVERIFY2(expectSent(
+                 saveOnWire(QStringLiteral("ATW(%1,%2)\n").arg(address).arg(finished).toLatin1())),
+             qPrintable(m_problem));
+    QCOMPARE(field(*m_window, address)->styleSheet(), kWhite);
 }
 
 void TestWrites::emptiedPhone()
@@ -635,7 +702,7 @@ void TestWrites::emptiedPhone()
     edit(29, "+48 600 100 200");
     click(save);
     QVERIFY2(verifyResultBox(0, kOwnerSaved, QMessageBox::Information), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\nATW(29,+48 600 100 200)\nATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire("ATW(29,+48 600 100 200)\n")), qPrintable(m_problem));
     takeBaseline();
 
     edit(29, QString());
@@ -643,7 +710,7 @@ void TestWrites::emptiedPhone()
     QVERIFY(isEdited(29));
     click(save);
     QVERIFY2(verifyResultBox(1, kOwnerSaved, QMessageBox::Information), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\nATW(29,)\nATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire("ATW(29,)\n")), qPrintable(m_problem));
     QCOMPARE(field(*m_window, 29)->styleSheet(), kWhite);
     QVERIFY(!isEdited(29));
 }
@@ -687,15 +754,15 @@ void TestWrites::lateEchoAndWaitBudgets()
     edit(39, "Jan");
     click(ui->owner_name_b);
     QVERIFY2(verifyResultBox(0, kOwnerSaved, QMessageBox::Information), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\nATW(39,Jan)\nATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire("ATW(39,Jan)\n")), qPrintable(m_problem));
     QCOMPARE(field(*m_window, 39)->styleSheet(), kWhite);
     takeBaseline();
 
     edit(8, "300");
     click(ui->settings_b);
     QVERIFY2(verifyResultBox(1, kSaved, QMessageBox::Information), qPrintable(m_problem));
-    const QByteArray once = "ATS0\nATW(8,300)\nATS1\n";
-    const QByteArray twice = "ATS0\nATW(8,300)\nATW(8,300)\nATS1\n";
+    const QByteArray once = saveOnWire("ATW(8,300)\n");
+    const QByteArray twice = saveOnWire("ATW(8,300)\nATW(8,300)\n");
     QVERIFY2(QTest::qWaitFor([&] {
                  const QByteArray sent = sentSinceBaseline();
                  return sent == once || sent == twice;
@@ -719,16 +786,19 @@ void TestWrites::eachButtonWritesOnlyItsFields()
 
     click(ui->settings_b);
     QVERIFY2(verifyResultBox(0, kSaved, QMessageBox::Information), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\nATW(8,300)\nATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire("ATW(8,300)\n")), qPrintable(m_problem));
+    // The pages read back carry the owner fields too: they replace nothing typed there.
     for (int owner : {29, 39}) {
         QCOMPARE(field(*m_window, owner)->styleSheet(), kPink);
         QVERIFY(isEdited(owner));
     }
+    QCOMPARE(field(*m_window, 39)->text(), QStringLiteral("Jan"));
+    QCOMPARE(field(*m_window, 29)->text(), QStringLiteral("600"));
     takeBaseline();
 
     click(ui->owner_phone_b);
     QVERIFY2(verifyResultBox(1, kOwnerSaved, QMessageBox::Information), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\nATW(29,600)\nATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire("ATW(29,600)\n")), qPrintable(m_problem));
     QCOMPARE(field(*m_window, 29)->styleSheet(), kWhite);
     QVERIFY(!isEdited(29));
     QCOMPARE(field(*m_window, 39)->styleSheet(), kPink);
@@ -1147,8 +1217,7 @@ void TestWrites::staleEchoDoesNotConfirm()
     click(button(buttonName));
     QVERIFY2(verifyResultBox(0, saved, QMessageBox::Information), qPrintable(m_problem));
     const QByteArray first = QStringLiteral("ATW(%1,%2)\n").arg(address).arg(firstValue).toLatin1();
-    QVERIFY2(expectSent("ATS0\n" + repeated(first, firstAnswers.size()) + "ATS1\n"),
-             qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire(repeated(first, firstAnswers.size()))), qPrintable(m_problem));
     QCOMPARE(field(*m_window, address)->styleSheet(), kWhite);
 
     if (reconnect) {
@@ -1168,14 +1237,13 @@ void TestWrites::staleEchoDoesNotConfirm()
         QStringLiteral("ATW(%1,%2)\n").arg(address).arg(secondValue).toLatin1();
     if (secondConfirmed) {
         QVERIFY2(verifyResultBox(1, saved, QMessageBox::Information), qPrintable(m_problem));
-        QVERIFY2(expectSent("ATS0\n" + second + "ATS1\n"), qPrintable(m_problem));
+        QVERIFY2(expectSent(saveOnWire(second)), qPrintable(m_problem));
         QCOMPARE(field(*m_window, address)->styleSheet(), kWhite);
         QVERIFY(!isEdited(address));
     } else {
         QVERIFY2(verifyResultBox(1, kSaveFailed, QMessageBox::Warning), qPrintable(m_problem));
         const int attempts = options ? kestrolog::kOptionsSaveAttempts : 1;
-        QVERIFY2(expectSent("ATS0\n" + repeated(second, attempts) + "ATS1\n"),
-                 qPrintable(m_problem));
+        QVERIFY2(expectSent(saveOnWire(repeated(second, attempts))), qPrintable(m_problem));
         QCOMPARE(field(*m_window, address)->styleSheet(), kPink);
         QVERIFY(isEdited(address));
     }
@@ -1207,8 +1275,12 @@ void TestWrites::staleEchoAfterStopAndContinue()
     QVERIFY2(m_emulator->control("set wrong-echo 1"), qPrintable(m_emulator->errorString()));
     edit(20, "30");
     click(m_window->form()->settings_b);
-    QVERIFY2(verifyResultBox(1, kSaveFailed, QMessageBox::Warning), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\n" + repeated("ATW(20,30)\n", 3) + "ATS1\n"), qPrintable(m_problem));
+    QVERIFY2(verifyResultBox(1,
+                             readBackDiffers({"Konf 1, Maksymalna prędkość opadania rakiety "
+                                              "[m/s]: w oknie „30”, w Kestrologu „31”"}),
+                             QMessageBox::Warning),
+             qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire(repeated("ATW(20,30)\n", 3))), qPrintable(m_problem));
     QCOMPARE(field(*m_window, 20)->styleSheet(), kPink);
     QVERIFY(isEdited(20));
 
@@ -1306,7 +1378,7 @@ void TestWrites::unfinishedValuesAreNotWritten()
     }
     click(ui->settings_b);
     QVERIFY2(verifyResultBox(1, kSaved, QMessageBox::Information), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\n" + writes + "ATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire(writes)), qPrintable(m_problem));
     for (int address : addresses)
         QCOMPARE(field(*m_window, address)->styleSheet(), kWhite);
 }
@@ -1340,10 +1412,9 @@ void TestWrites::finishedValuesAreWrittenAsTyped()
     QVERIFY2(verifyResultBox(0, buttonName == QLatin1String("settings_b") ? kSaved : kOwnerSaved,
                              QMessageBox::Information),
              qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\n" +
-                        QStringLiteral("ATW(%1,%2)\n").arg(address).arg(text).toLatin1() +
-                        "ATS1\n"),
-             qPrintable(m_problem));
+    QVERIFY2(
+        expectSent(saveOnWire(QStringLiteral("ATW(%1,%2)\n").arg(address).arg(text).toLatin1())),
+        qPrintable(m_problem));
     QCOMPARE(field(*m_window, address)->styleSheet(), kWhite);
 }
 
