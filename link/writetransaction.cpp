@@ -83,6 +83,22 @@ bool WriteTransaction::awaitEcho(const QString &command, int pollBudget)
     return end == WaitEnd::Matched;
 }
 
+void WriteTransaction::examineLeftovers()
+{
+    if (m_lost || !m_refusal.isEmpty())
+        return;
+    if (!pollWithoutEventLoop(m_port)) {
+        m_lost = true;
+        return;
+    }
+    m_lines.append(readAvailable(m_port));
+    QString line;
+    while (m_refusal.isEmpty() && m_lines.takeLine(&line)) {
+        qDebug() << line;
+        m_refusal = identificationRefusalOf(kestrolog::splitFields(line));
+    }
+}
+
 bool WriteTransaction::sendCommand(const char *command)
 {
     if (send(m_port, command))
@@ -98,6 +114,7 @@ WriteTransaction::Result WriteTransaction::write(char *buffer, int size, int add
                                                  const QByteArray &value, int attempts,
                                                  int pollBudget)
 {
+    examineLeftovers();
     if (!m_refusal.isEmpty())
         return {Outcome::Abandoned, 0};
     if (kestrolog::formatWriteCommand(buffer, size, address, value) < 0) {
@@ -167,6 +184,7 @@ WriteTransaction::ReadBackStatus WriteTransaction::readPage(const char *request,
 
 WriteTransaction::ReadBack WriteTransaction::readBack(int pollBudget)
 {
+    examineLeftovers();
     ReadBack result;
     result.status = readPage(kestrolog::kCmdFirstPage, kestrolog::ReplyKind::FirstPage, pollBudget,
                              &result.pages.firstPage, &result.unreadableLine);

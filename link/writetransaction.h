@@ -95,6 +95,10 @@ private:
     // Polls up to pollBudget times and hands every line that arrives to onLine until it ends
     // the wait; an identification of another device or firmware ends it first.
     WaitEnd waitForLines(int pollBudget, const LineHandler &onLine);
+    // Takes every complete line that has arrived and is left over from earlier commands (late
+    // echoes, say), so that an identification of another device or firmware among them stops
+    // the next command before it is sent.
+    void examineLeftovers();
     // Sends a command of the transaction; false (the port marked lost when it is) when the port
     // did not take it.
     bool sendCommand(const char *command);
