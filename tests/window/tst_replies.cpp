@@ -51,6 +51,7 @@ private slots:
     void shortIdentificationIsUnrecognised();
     void unrecognisedLines();
     void linesWhileBoxIsOpen();
+    void refusedIdentificationFlood();
     void zeroByteDropsRestOfRead();
     void pageWithBadNumbers();
     void carriageReturnStaysInLastField();
@@ -74,6 +75,7 @@ private slots:
     void editMarksField();
     void refusedKeystrokeMarksNothing();
     void pageOverwritesUnsavedEdit();
+    void pageWhileCloseQuestionOpen();
 
 private:
     // Connects the window to the port and answers the start sequence up to the stream.
@@ -288,6 +290,42 @@ void TestReplies::linesWhileBoxIsOpen()
     QCOMPARE(m_port->received(100), QByteArray());
     QCOMPARE(m_window->form()->X_l->text(), QStringLiteral("0.19"));
     QVERIFY(receiveBuffer.pending().isEmpty());
+}
+
+// 300 identifications of another firmware, a third of them while the box for the first is
+// open and a third after it has closed: one box in all for this connection. A new connection
+// shows the refusal again, once.
+void TestReplies::refusedIdentificationFlood()
+{
+    const QByteArray line = "I,Kestrolog,EMU,2.1\n";
+    auto lines = [&line](int count) {
+        QByteArray out;
+        for (int i = 0; i < count; ++i)
+            out += line;
+        return out;
+    };
+    click(m_window->form()->polacz);
+    QCOMPARE(m_port->receiveUntil("ATI\n"), QByteArray("ATI\n"));
+    m_boxes->setHoldMs(200);
+    m_boxes->setWhileOpen([&](QMessageBox *) { m_port->send(lines(100)); });
+    send(lines(100));
+    QVERIFY2(m_boxes->waitForBoxes(1), "no box for another firmware");
+    QVERIFY(m_boxes->boxes().at(0).text.contains(QStringLiteral("to 2.1\n")));
+    QTest::qWait(300);
+    send(lines(100));
+    QTRY_VERIFY(receiveBuffer.pending().isEmpty());
+    QTest::qWait(300);
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    QCOMPARE(linkState, int(PortConnected));
+    QCOMPARE(m_port->received(50), QByteArray());
+
+    click(m_window->form()->polacz);
+    click(m_window->form()->polacz);
+    QCOMPARE(m_port->receiveUntil("ATI\n"), QByteArray("ATS0\nATI\n"));
+    send(lines(20));
+    QVERIFY2(m_boxes->waitForBoxes(2), "no box for the new connection");
+    QTest::qWait(300);
+    QCOMPARE(m_boxes->boxes().size(), 2);
 }
 
 void TestReplies::zeroByteDropsRestOfRead()
@@ -799,6 +837,36 @@ void TestReplies::pageOverwritesUnsavedEdit()
     send(kSecondPage);
     QTRY_COMPARE(name->text(), QStringLiteral("Jan Kowalski"));
     QVERIFY(!isEdited(39));
+}
+
+// Pages that arrive while the close question is open fill the fields the user has not
+// edited, and leave the edits the user is about to keep, pink and marked, when the answer is
+// to stay.
+void TestReplies::pageWhileCloseQuestionOpen()
+{
+    bringUp();
+    QLineEdit *height = field(*m_window, 9);
+    retype(height, "555");
+    QLineEdit *name = field(*m_window, 39);
+    type(name, "x");
+    bool pagesHandled = false;
+    m_boxes->enqueueButton(QMessageBox::No);
+    m_boxes->setWhileOpen([&](QMessageBox *) {
+        send(kStartPage + "P2,1,1,1,1,0,,\n");
+        pagesHandled = m_port->receiveUntil("ATS1\n").endsWith("ATS1\n");
+    });
+    QVERIFY(!m_window->close());
+    QVERIFY2(pagesHandled, "the pages were not handled while the question was open");
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    QCOMPARE(height->text(), QStringLiteral("555"));
+    QCOMPARE(height->styleSheet(), QStringLiteral("background-color: pink"));
+    QVERIFY(isEdited(9));
+    QCOMPARE(name->text(), QStringLiteral("Jan Kowalskix"));
+    QVERIFY(isEdited(39));
+    // The fields not edited show the pages' values.
+    QCOMPARE(field(*m_window, 8)->text(), QStringLiteral("200"));
+    QCOMPARE(field(*m_window, 20)->text(), QStringLiteral("1"));
+    QCOMPARE(field(*m_window, 20)->styleSheet(), QStringLiteral("background-color: white"));
 }
 
 QTEST_MAIN(TestReplies)

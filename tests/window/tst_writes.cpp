@@ -53,6 +53,7 @@ QString readBackDiffers(const QStringList &lines)
 }
 const QString kPink = QStringLiteral("background-color: pink");
 const QString kWhite = QStringLiteral("background-color: white");
+const QString kGrey = QStringLiteral("background-color: rgb(220, 220, 220)"); // not read
 
 // A measurement line whose pressure field marks where it came from; the readings show the
 // pressure as received.
@@ -150,6 +151,13 @@ private slots:
     void unfinishedValuesAreNotWritten();
     void finishedValuesAreWrittenAsTyped_data();
     void finishedValuesAreWrittenAsTyped();
+
+    void lateEchoAndGarbledRetry_data();
+    void lateEchoAndGarbledRetry();
+    void readBackFails_data();
+    void readBackFails();
+    void editsForAnotherRecorder_data();
+    void editsForAnotherRecorder();
 
 private:
     // Starts the emulator with these switches, opens a window and connects it; on success the
@@ -1416,6 +1424,224 @@ void TestWrites::finishedValuesAreWrittenAsTyped()
         expectSent(saveOnWire(QStringLiteral("ATW(%1,%2)\n").arg(address).arg(text).toLatin1())),
         qPrintable(m_problem));
     QCOMPARE(field(*m_window, address)->styleSheet(), kWhite);
+}
+
+// The recorder stores the first attempt of ATW(8,250) but echoes it late; the retry reaches it
+// with a digit lost. Whatever the echoes say, the pages read back decide: the box names the value
+// the recorder holds and the field stays pink. An echo with the other value before the right
+// one fails that attempt, and the next one goes on.
+void TestWrites::lateEchoAndGarbledRetry_data()
+{
+    QTest::addColumn<QByteArrayList>("answers"); // to each arrival of ATW(8,250), in turn
+    QTest::addColumn<QByteArrayList>("stored");  // what each arrival leaves stored at address 8
+    QTest::addColumn<int>("attempts");
+    QTest::addColumn<QString>("held"); // what the failure box names; empty: saved
+
+    QTest::newRow("late echo, then the garbled retry's own")
+        << QByteArrayList{"", "ATW(8,250)\nATW(8,25)\n"} << QByteArrayList{"250", "25"} << 2
+        << "25";
+    QTest::newRow("the garbled retry's echo, then the late one")
+        << QByteArrayList{"", "ATW(8,25)\nATW(8,250)\n", "ATW(8,250)\n"}
+        << QByteArrayList{"250", "25", "250"} << 3 << QString();
+}
+
+void TestWrites::lateEchoAndGarbledRetry()
+{
+    QFETCH(QByteArrayList, answers);
+    QFETCH(QByteArrayList, stored);
+    QFETCH(int, attempts);
+    QFETCH(QString, held);
+
+    QVERIFY2(connectThreadRecorder(), qPrintable(m_problem));
+    auto arrivals = std::make_shared<std::atomic<int>>(0);
+    ThreadRecorder *recorder = m_recorder.get();
+    m_recorder->setRule([=](const QByteArray &line) -> QVector<ThreadRecorder::Piece> {
+        if (line != "ATW(8,250)")
+            return {};
+        const int arrival = (*arrivals)++;
+        recorder->storeValue(8, stored.value(arrival, "250"));
+        const QByteArray answer = answers.value(arrival);
+        if (answer.isEmpty())
+            return {};
+        return {{0, answer}};
+    });
+
+    edit(8, "250");
+    click(m_window->form()->settings_b);
+    if (held.isEmpty()) {
+        QVERIFY2(verifyResultBox(0, kSaved, QMessageBox::Information), qPrintable(m_problem));
+    } else {
+        QVERIFY2(verifyResultBox(0,
+                                 readBackDiffers({QStringLiteral("Konf 1, Spadochron główny [m]: w "
+                                                                 "oknie „250”, w Kestrologu „%1”")
+                                                      .arg(held)}),
+                                 QMessageBox::Warning),
+                 qPrintable(m_problem));
+    }
+    QVERIFY2(expectSent(saveOnWire(repeated("ATW(8,250)\n", attempts))), qPrintable(m_problem));
+    QCOMPARE(field(*m_window, 8)->text(), QStringLiteral("250"));
+    QCOMPARE(field(*m_window, 8)->styleSheet(), held.isEmpty() ? kWhite : kPink);
+    QCOMPARE(isEdited(8), !held.isEmpty());
+}
+
+// A save whose pages cannot be read back after the writes reports failure, whatever the echoes
+// said, and leaves the field pink; so does a recorder that names itself another firmware in the
+// middle of the save, after which nothing more is sent and saving stays refused.
+void TestWrites::readBackFails_data()
+{
+    QTest::addColumn<QByteArray>("secondPage"); // the second page the read-back gets, "" none
+    QTest::addColumn<QByteArray>("beforeEcho"); // sent in front of the echo of the write
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QByteArray>("wire");
+
+    const QByteArray write = "ATW(39,Jan)\n";
+    QTest::newRow("no pages come back")
+        << QByteArray() << QByteArray()
+        << "Po zapisie Kestrolog nie przysłał swoich ustawień do sprawdzenia, więc nie wiadomo, "
+           "co zapamiętał."
+        << "ATS0\n" + write + "ATP1\nATS1\n";
+    QTest::newRow("second page with a comma in the name")
+        << QByteArray("P2,1,1,1,1,0,,Jan, Kowalski\n") << QByteArray()
+        << "Po zapisie Kestrolog przysłał ustawienia, których Tervalink nie umie odczytać, więc "
+           "nie wiadomo, co zapamiętał."
+        << saveOnWire(write);
+    QTest::newRow("another firmware during the save")
+        << QByteArray("P2,1,1,1,1,0,,Jan\n") << QByteArray("I,Kestrolog,EMU,2.1\n")
+        << "Podczas zapisu urządzenie przedstawiło się jako inne niż Kestrolog, z którym "
+           "Tervalink współpracuje; dalsze zmiany nie zostały wysłane.\n\n"
+           "Nie rozpoznano prawidłowej wersji Kestrologa.\nWersja Kestrologa, którą używasz, to "
+           "2.1\nUpewnij się, czy używasz najnowszej wersji Tervalinka."
+        << "ATS0\n" + write + "ATS1\n";
+}
+
+void TestWrites::readBackFails()
+{
+    QFETCH(QByteArray, secondPage);
+    QFETCH(QByteArray, beforeEcho);
+    QFETCH(QString, problem);
+    QFETCH(QByteArray, wire);
+
+    QVERIFY2(connectThreadRecorder(), qPrintable(m_problem));
+    m_recorder->setPageRule([secondPage](kestrolog::Page which,
+                                         const QByteArray &page) -> QVector<ThreadRecorder::Piece> {
+        if (secondPage.isEmpty())
+            return {};
+        return {{0, which == kestrolog::Page::Second ? secondPage : page}};
+    });
+    m_recorder->setRule([beforeEcho](const QByteArray &line) -> QVector<ThreadRecorder::Piece> {
+        if (!line.startsWith("ATW("))
+            return {};
+        return {{0, beforeEcho + line + '\n'}};
+    });
+
+    edit(39, "Jan");
+    click(m_window->form()->owner_name_b);
+    QVERIFY2(
+        verifyResultBox(0, problem + QStringLiteral("\n\n") + kSaveFailed, QMessageBox::Warning),
+        qPrintable(m_problem));
+    QVERIFY2(expectSent(wire), qPrintable(m_problem));
+    QCOMPARE(field(*m_window, 39)->styleSheet(), kPink);
+    QVERIFY(isEdited(39));
+
+    // A page that cannot be read, or another firmware: nothing more is written until the
+    // recorder has been shown again.
+    if (secondPage.isEmpty())
+        return;
+    takeBaseline();
+    click(m_window->form()->owner_name_b);
+    QVERIFY2(m_boxes->waitForBoxes(2), "no second box");
+    QVERIFY2(m_boxes->boxes().at(1).text.startsWith(QStringLiteral("Nic nie zostało zapisane")),
+             qPrintable(m_boxes->boxes().at(1).text));
+    QTest::qWait(200);
+    QCOMPARE(shown(sentSinceBaseline()), QByteArray());
+}
+
+// Recorder A connected, a descent speed edited (pink), disconnected; recorder B connected. No
+// edit typed for A, and no value the window holds from A, goes into B before both of B's pages
+// have been shown: until then Zapisz refuses with a box that says why and sends nothing, the
+// fields B has not reported are grey, and A's edit stays pink until B's page replaces it.
+void TestWrites::editsForAnotherRecorder_data()
+{
+    QTest::addColumn<int>("firstPageDelayMs");
+    QTest::addColumn<QByteArray>("secondPage"); // "" the page as stored
+    QTest::addColumn<QString>("refusal");       // while B's values are not shown
+
+    const QString pending = QStringLiteral(
+        "Nic nie zostało zapisane: Kestrolog nie przysłał jeszcze swoich ustawień, więc szare "
+        "pola nie pokazują jego wartości.\n\nZaczekaj, aż pola przestaną być szare, i zapisz "
+        "jeszcze raz; jeśli to nie nastąpi, rozłącz i połącz ponownie.");
+    QTest::newRow("pages at once") << 0 << QByteArray() << QString();
+    QTest::newRow("first page late") << 1500 << QByteArray() << pending;
+    QTest::newRow("second page with a comma in the name")
+        << 0 << QByteArray("P2,7,1,1,1,0,600,Kowalski, Jan\n")
+        << "Nic nie zostało zapisane: Kestrolog przysłał ustawienia, których Tervalink nie umie "
+           "odczytać (P2: pól 9 zamiast 8), więc szare pola nie pokazują jego wartości.\n\n"
+           "Tak bywa, gdy inny program zapisał w danych właściciela przecinek.";
+}
+
+void TestWrites::editsForAnotherRecorder()
+{
+    QFETCH(int, firstPageDelayMs);
+    QFETCH(QByteArray, secondPage);
+    QFETCH(QString, refusal);
+
+    ThreadRecorder other(uniquePortNumber(2));
+    QVERIFY2(other.isValid(), qPrintable(other.errorString()));
+    other.storeValue(8, "333");
+    other.storeValue(20, "7");
+    auto firstPages = std::make_shared<std::atomic<int>>(0);
+    other.setPageRule([=](kestrolog::Page which, const QByteArray &page) {
+        if (which == kestrolog::Page::First) // late only at the start of the connection
+            return QVector<ThreadRecorder::Piece>{{(*firstPages)++ ? 0 : firstPageDelayMs, page}};
+        return QVector<ThreadRecorder::Piece>{{0, secondPage.isEmpty() ? page : secondPage}};
+    });
+    QVERIFY2(connectThreadRecorder(), qPrintable(m_problem));
+    Ui::Tervalink *ui = m_window->form();
+    edit(20, "99");
+    click(ui->polacz);
+    QVERIFY(rescan(*m_window).contains(other.listedName()));
+    connectTo(*m_window, other.listedName());
+    QVERIFY2(other.waitForReceived(firstPageDelayMs > 0 ? "ATI\nATP1\n" : "ATI\nATP1\nATP2\n"),
+             other.received().constData());
+    QTRY_COMPARE(linkState, int(RecorderConnected));
+    QCOMPARE(ui->connected_l->text(), QStringLiteral("KESTROLOG POŁĄCZONY"));
+
+    if (!refusal.isEmpty()) {
+        QTest::qWait(100);
+        QCOMPARE(field(*m_window, 20)->styleSheet(), kPink);
+        QCOMPARE(field(*m_window, 20)->text(), QStringLiteral("99"));
+        QCOMPARE(field(*m_window, 39)->styleSheet(), kGrey); // A's empty owner, not B's
+        QCOMPARE(field(*m_window, 21)->styleSheet(), kGrey);
+        const QByteArray before = other.received();
+        for (QAbstractButton *save : {static_cast<QAbstractButton *>(ui->settings_b),
+                                      static_cast<QAbstractButton *>(ui->owner_name_b)}) {
+            const int shownBefore = m_boxes->boxes().size();
+            click(save);
+            QVERIFY2(m_boxes->waitForBoxes(shownBefore + 1), "no refusal");
+            QCOMPARE(m_boxes->boxes().at(shownBefore).text, refusal);
+            QCOMPARE(m_boxes->boxes().at(shownBefore).icon, QMessageBox::Warning);
+        }
+        QTest::qWait(200);
+        QCOMPARE(shown(other.received()), shown(before));
+        QVERIFY(isEdited(20));
+    }
+    if (!secondPage.isEmpty())
+        return; // the sequence stops at the page that cannot be read
+
+    // Once B's pages have been shown, A's edit is gone and B's values stand, white.
+    QVERIFY2(other.waitForReceived(kStartSequence, 5000), other.received().constData());
+    QTRY_COMPARE(field(*m_window, 20)->text(), QStringLiteral("7"));
+    QCOMPARE(field(*m_window, 20)->styleSheet(), kWhite);
+    QVERIFY(!isEdited(20));
+    QCOMPARE(field(*m_window, 8)->text(), QStringLiteral("333"));
+    QCOMPARE(field(*m_window, 39)->styleSheet(), kWhite);
+    const int shownBefore = m_boxes->boxes().size();
+    edit(8, "444");
+    click(ui->settings_b);
+    QVERIFY2(verifyResultBox(shownBefore, kSaved, QMessageBox::Information), qPrintable(m_problem));
+    QVERIFY2(other.waitForReceived(kStartSequence + saveOnWire("ATW(8,444)\n")),
+             other.received().constData());
+    QCOMPARE(other.storedValue(20), QByteArray("7"));
 }
 
 QTEST_MAIN(TestWrites)
