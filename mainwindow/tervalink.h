@@ -11,9 +11,9 @@
 //                 (parametermap.h) and the conversions of the live readings (readings.h).
 //  - link/        the link to the recorder without widgets, shared by the window and
 //                 tervalink-cli: how a QSerialPort is driven (portio.h), the platform's port
-//                 names and the port scan (portnames.h), the confirmed write transaction
-//                 (writetransaction.h) and RecorderLink, a blocking client of the recorder for
-//                 programs without an event loop.
+//                 names and the port scan (portnames.h), the confirmed write transaction and
+//                 its read-back (writetransaction.h, pagevalues.h) and RecorderLink, a
+//                 blocking client of the recorder for programs without an event loop.
 //  - mainwindow/  this class. Every button, field and menu action of the form calls one of
 //                 its argument-less slots; the state the slots share lives at module scope
 //                 (state.h). One source file per subsystem: seriallink.cpp (port scan,
@@ -34,8 +34,10 @@
 //
 // Everything runs on the GUI thread. Replies arrive through readyRead and onDataAvailable.
 // A write transaction blocks the thread on purpose: it stops the measurement stream, cuts
-// the readyRead connection and polls the port itself until the recorder echoes each command,
-// so that every write ends confirmed or visibly failed.
+// the readyRead connection, polls the port itself until the recorder echoes each command and
+// then reads both parameter pages back, so that every write ends confirmed and read back equal
+// or visibly failed. Nothing is written into a recorder before both its pages of the current
+// connection have been shown (state.h, RecorderShown).
 //
 // Names the form fixes, kept as they are because the form's connections and object names
 // carry them:
