@@ -328,11 +328,16 @@ void Tervalink::readBackWritten(SaveRun *run)
         if (status == Status::Unreadable)
             notePageUnreadable(readBack.unreadableLine);
     }
-    if (!currentTransaction->refusal().isEmpty())
-        recorderShown.refusal = currentTransaction->refusal();
+    const QString refusal = currentTransaction->refusal();
+    if (!refusal.isEmpty()) {
+        // The failure box says it: the receive path shows no box of its own for it.
+        recorderShown.refusal = refusal;
+        if (!recorderShown.refusalsShown.contains(refusal))
+            recorderShown.refusalsShown << refusal;
+    }
     if (status != Status::Ok) {
         run->failed = true;
-        run->problem = readBackProblem(status, currentTransaction->refusal());
+        run->problem = readBackProblem(status, refusal);
         return;
     }
 
