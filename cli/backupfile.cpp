@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "backupfile.h"
 
+#include "replyformat.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
@@ -107,14 +109,7 @@ bool readQuoted(const QString &text, int *pos, QString *value, QString *problem)
 
 QString escaped(const QString &text, bool keepLineFeeds)
 {
-    QString out;
-    for (const QChar c : text) {
-        if (isControl(c) && !(keepLineFeeds && c == QLatin1Char('\n')))
-            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            out += c;
-    }
-    return out;
+    return kestrolog::shownText(text, keepLineFeeds);
 }
 
 QString quoted(const QString &value, bool alwaysQuote)

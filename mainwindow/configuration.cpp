@@ -17,6 +17,7 @@
 
 #include "looks.h"
 #include "parametermap.h"
+#include "replyformat.h"
 #include "serialport.h"
 #include "state.h"
 #include "ui_tervalink.h"
@@ -268,19 +269,6 @@ void Tervalink::writeFields(const SavePlan &plan, SaveRun *run)
 }
 
 namespace {
-// A recorder's value as the boxes show it: a control character (a carriage return left by a
-// recorder that ends its lines with CR LF, say) as \xHH, never as itself.
-QString visible(const QString &value)
-{
-    QString shown;
-    for (const QChar c : value) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    return shown;
-}
 
 // What the failure box says when the recorder's values could not be read back; nothing for a
 // lost port, which the link shows by itself.
@@ -345,8 +333,8 @@ void Tervalink::readBackWritten(SaveRun *run)
     QStringList lines;
     for (const tervalinkport::Difference &d : differ) {
         lines << tr("%1: w oknie „%2”, w Kestrologu „%3”")
-                     .arg(kestrolog::fieldCaption(*d.parameter), visible(d.written),
-                          visible(d.held));
+                     .arg(kestrolog::fieldCaption(*d.parameter), kestrolog::shownText(d.written),
+                          kestrolog::shownText(d.held));
     }
     if (!lines.isEmpty()) {
         run->failed = true;
