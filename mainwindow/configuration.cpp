@@ -65,7 +65,9 @@ void Tervalink::markEdited(int address)
 
 void Tervalink::markNotRead(int address)
 {
-    fieldOf(address)->setStyleSheet(QLatin1String(looks::kNotReadField));
+    QLineEdit *field = fieldOf(address);
+    if (field->styleSheet() != QLatin1String(looks::kNotReadField))
+        field->setStyleSheet(QLatin1String(looks::kNotReadField));
 }
 
 void Tervalink::markSaved(int address)
