@@ -12,12 +12,15 @@
 //  - link/        the link to the recorder without widgets, shared by the window and
 //                 tervalink-cli: how a QSerialPort is driven (portio.h), the platform's port
 //                 names and the port scan (portnames.h), the confirmed write transaction and
-//                 its read-back (writetransaction.h, pagevalues.h) and RecorderLink, a
-//                 blocking client of the recorder for programs without an event loop.
+//                 its read-back (writetransaction.h, pagevalues.h), RecorderLink, a blocking
+//                 client of the recorder for programs without an event loop, and why a link
+//                 does not come up, with what to do (diagnosis.h, systemview.h; doctor.h is
+//                 tervalink-cli doctor).
 //  - mainwindow/  this class. Every button, field and menu action of the form calls one of
 //                 its argument-less slots; the state the slots share lives at module scope
 //                 (state.h). One source file per subsystem: seriallink.cpp (port scan,
-//                 connect, disconnect, lost link), replyhandling.cpp (the receive path:
+//                 connect, disconnect, lost link; answerwatch.h says what to check when
+//                 an opened port sends no identification), replyhandling.cpp (the receive path:
 //                 what the window does with each reply, and the live readings),
 //                 configuration.cpp (change marking, confirmed writes, igniter firing),
 //                 help.cpp (about and help boxes). serialport.h holds the window's one port
@@ -57,6 +60,7 @@
 #include <QMainWindow>
 #include <QVector>
 
+class AnswerWatch;
 class FramePacer;
 class QLineEdit;
 
@@ -171,6 +175,7 @@ private:
     QVector<QLineEdit *> fields;
     // Greyed after the link is gone, until measurement lines come again.
     bool readingsNotLive = false;
-    bool lostLinkPending = false;   // the close of a lost port is queued
-    bool closeQuestionOpen = false; // pages then leave edited fields as they are
+    bool lostLinkPending = false;       // the close of a lost port is queued
+    bool closeQuestionOpen = false;     // pages then leave edited fields as they are
+    AnswerWatch *answerWatch = nullptr; // owned by the window
 };
