@@ -155,15 +155,20 @@ void Tervalink::showRefusal(const QString &text)
     showCritical(text);
 }
 
-// The recorder's pages are asked for: until they have been shown, no field shows this recorder's
-// value and nothing may be saved. Fields the user has edited stay pink until a page replaces
-// them; the others go grey, so that no value of another recorder looks like this one's.
+// The recorder's pages are asked for (again): until they have been shown, nothing may be saved.
 void Tervalink::expectRecorderPages()
 {
     recorderShown.firstPage = false;
     recorderShown.secondPage = false;
     recorderShown.unreadablePage.clear();
     recorderShown.refusal.clear();
+}
+
+// A new connection: no field shows the value of the recorder now connected until its pages
+// come. Fields the user has edited stay pink until a page replaces them; the others go grey, so
+// that no value of another recorder looks like this one's.
+void Tervalink::showFieldsNotRead()
+{
     for (const kestrolog::Parameter &p : kestrolog::parameters()) {
         if (p.field && !fieldEditedAt(p.address))
             markNotRead(p.address);

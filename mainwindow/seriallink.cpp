@@ -67,7 +67,7 @@ void Tervalink::polaczHandler()
             linkState = PortConnected;
             // Nothing the fields show comes from the recorder now connected, until its pages.
             recorderShown = RecorderShown();
-            expectRecorderPages();
+            showFieldsNotRead();
             // A line cut off when the previous connection closed would run into the
             // identification reply and make the recorder unrecognisable.
             receiveBuffer = kestrolog::LineFramer();

@@ -145,6 +145,7 @@ private:
     void handleMeasurement(const QStringList &fields);
     void showRefusal(const QString &text);
     void expectRecorderPages();
+    void showFieldsNotRead();
     void notePageShown(kestrolog::Page page);
     void notePageUnreadable(const QString &line);
     void showReadingsNotLive();
