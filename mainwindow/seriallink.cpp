@@ -65,6 +65,9 @@ void Tervalink::polaczHandler()
             showLinkState(QT_TR_NOOP("PORT POŁĄCZONY"), looks::kPortConnected,
                           QT_TR_NOOP("Rozłącz"));
             linkState = PortConnected;
+            // Nothing the fields show comes from the recorder now connected, until its pages.
+            recorderShown = RecorderShown();
+            showFieldsNotRead();
             // A line cut off when the previous connection closed would run into the
             // identification reply and make the recorder unrecognisable.
             receiveBuffer = kestrolog::LineFramer();
@@ -91,6 +94,7 @@ void Tervalink::showNotConnected(const QString &statusText)
 {
     deviceIdWord.clear();
     firmwareVersion.clear();
+    recorderShown = RecorderShown();
     linkState = NotConnected;
     answerWatch->stop();
     ui->statusBar->showMessage(statusText);
