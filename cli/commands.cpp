@@ -522,7 +522,7 @@ int Commands::watch()
     if (const int status = connect(link, true))
         return status;
 
-    // Calibration and smoothing as the window keeps them, from a fresh start.
+    // Calibration and smoothing as the window keeps them for a connection.
     auto pageNumber = [&](int address) {
         return link.value(*kestrolog::parameterAt(address)).toInt();
     };
@@ -571,12 +571,12 @@ int Commands::watch()
             break;
         using kestrolog::readingNumber;
         using kestrolog::readingText;
-        using kestrolog::smoothInto;
-        const float sx = smoothInto(x, readingNumber(f.at(m::kRawX)), zeroX, countsPerG);
-        const float sy = smoothInto(y, readingNumber(f.at(m::kRawY)), zeroY, countsPerG);
-        const float sz = smoothInto(z, readingNumber(f.at(m::kRawZ)), zeroZ, countsPerG);
-        const float sh =
-            smoothInto(highX, readingNumber(f.at(m::kRawHighX)), zeroHigh, countsPerGHigh);
+        // As in the window: the first line starts the smoothing at its own values.
+        const auto smooth = shown > 0 ? kestrolog::smoothInto : kestrolog::startSmoothing;
+        const float sx = smooth(x, readingNumber(f.at(m::kRawX)), zeroX, countsPerG);
+        const float sy = smooth(y, readingNumber(f.at(m::kRawY)), zeroY, countsPerG);
+        const float sz = smooth(z, readingNumber(f.at(m::kRawZ)), zeroZ, countsPerG);
+        const float sh = smooth(highX, readingNumber(f.at(m::kRawHighX)), zeroHigh, countsPerGHigh);
         // Exactly what the window's fields show for this line.
         printRow({readingText(sx, m::kAccelerationWidth), readingText(sy, m::kAccelerationWidth),
                   readingText(sz, m::kAccelerationWidth), readingText(sh, m::kAccelerationWidth),

@@ -70,6 +70,9 @@ extern float filteredX;
 extern float filteredY;
 extern float filteredZ;
 extern float filteredHz;
+// False until the first measurement line of the current connection, which starts the smoothing
+// at its own values (kestrolog::startSmoothing) rather than at an earlier connection's.
+extern bool smoothingStarted;
 
 // Why the last scan listed no port, as its status bar hint said; empty when it listed some.
 extern QString scanHint;

@@ -9,16 +9,20 @@ namespace kestrolog {
 namespace {
 constexpr double kOldWeight = 0.9;
 constexpr double kNewWeight = 1 - kOldWeight; // 0.09999999999999998, not 0.1
+
+// A double beyond the range of float has no float value; say so instead of converting.
+float toFloat(double value)
+{
+    if (std::fabs(value) > double(std::numeric_limits<float>::max()) && std::isfinite(value))
+        return value > 0 ? std::numeric_limits<float>::infinity()
+                         : -std::numeric_limits<float>::infinity();
+    return float(value);
+}
 } // namespace
 
 float nextSmoothed(float old, double sample, int zeroOffset, int countsPerG)
 {
-    const double next = kOldWeight * double(old) + (sample - zeroOffset) * kNewWeight / countsPerG;
-    // A double beyond the range of float has no float value; say so instead of converting.
-    if (std::fabs(next) > double(std::numeric_limits<float>::max()) && std::isfinite(next))
-        return next > 0 ? std::numeric_limits<float>::infinity()
-                        : -std::numeric_limits<float>::infinity();
-    return float(next);
+    return toFloat(kOldWeight * double(old) + (sample - zeroOffset) * kNewWeight / countsPerG);
 }
 
 float smoothInto(float &smoothed, double sample, int zeroOffset, int countsPerG)
@@ -27,6 +31,14 @@ float smoothInto(float &smoothed, double sample, int zeroOffset, int countsPerG)
     if (std::isfinite(next))
         smoothed = next;
     return next;
+}
+
+float startSmoothing(float &smoothed, double sample, int zeroOffset, int countsPerG)
+{
+    const float first = toFloat((sample - zeroOffset) / countsPerG);
+    if (std::isfinite(first))
+        smoothed = first;
+    return first;
 }
 
 double readingNumber(const QString &field)
