@@ -22,6 +22,9 @@ public:
     void start(const QString &port);
     // The link is down.
     void stop();
+    // What the status bar says about the missing identification while it is missing; empty
+    // before kNoAnswerHintMs and once the link is up or down.
+    QString hint() const { return waiting() ? m_hint : QString(); }
 
 private:
     // True while the port is open and no identification line has arrived.

@@ -15,6 +15,7 @@
 // tervalink-cli uses too.
 #include "tervalink.h"
 
+#include "answerwatch.h"
 #include "looks.h"
 #include "parametermap.h"
 #include "replyformat.h"
@@ -26,8 +27,10 @@
 #include <QDebug>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabBar>
 
 #include <algorithm>
+#include <utility>
 
 // One slot per editable field, each naming the recorder address it edits.
 // clang-format off
@@ -60,7 +63,8 @@ void Tervalink::owner_name_l_changed() { markEdited(kestrolog::address::kOwnerNa
 void Tervalink::markEdited(int address)
 {
     fieldOf(address)->setStyleSheet(QLatin1String(looks::kEditedField));
-    fieldEditedAt(address) = true;
+    if (!std::exchange(fieldEditedAt(address), true))
+        showEditedTabs();
 }
 
 void Tervalink::markNotRead(int address)
@@ -72,12 +76,52 @@ void Tervalink::markNotRead(int address)
 
 void Tervalink::markSaved(int address)
 {
-    fieldEditedAt(address) = false;
+    if (std::exchange(fieldEditedAt(address), false))
+        showEditedTabs();
     // Every parameter page marks every field saved; setStyleSheet restyles the field even when
     // the style sheet is the same.
     QLineEdit *field = fieldOf(address);
     if (field->styleSheet() != QLatin1String(looks::kSavedField))
         field->setStyleSheet(QLatin1String(looks::kSavedField));
+}
+
+// "Zapisz" saves the pink fields of all four tabs: a tab that holds one says so by the colour of
+// its title, and names them in its tool tip, since the field itself may be out of sight.
+void Tervalink::showEditedTabs()
+{
+    QTabBar *bar = ui->tabWidget->tabBar();
+    for (int tab = 0; tab < ui->tabWidget->count(); ++tab) {
+        const QWidget *page = ui->tabWidget->widget(tab);
+        QStringList edited;
+        for (const kestrolog::Parameter &p : kestrolog::parameters()) {
+            QLineEdit *field = fieldOf(p.address);
+            if (field && fieldEditedAt(p.address) && page->isAncestorOf(field))
+                edited << kestrolog::fieldCaption(p, false);
+        }
+        bar->setTabTextColor(tab, edited.isEmpty() ? QColor() : QColor(looks::kEditedTabTitle));
+        bar->setTabToolTip(
+            tab,
+            edited.isEmpty()
+                ? QString()
+                : tr("Zmienione, jeszcze niezapisane:\n%1").arg(edited.join(QLatin1Char('\n'))));
+    }
+}
+
+// The edited fields as the user knows them, tab by tab, the owner's data last; one per line.
+QString Tervalink::editedFieldNames() const
+{
+    QVector<const kestrolog::Parameter *> edited;
+    for (const kestrolog::Parameter &p : kestrolog::parameters()) {
+        if (p.field && fieldEditedAt(p.address))
+            edited << &p;
+    }
+    std::stable_sort(edited.begin(), edited.end(), [](const auto *a, const auto *b) {
+        return (a->slot == 0 ? 5 : a->slot) < (b->slot == 0 ? 5 : b->slot);
+    });
+    QStringList names;
+    for (const kestrolog::Parameter *p : edited)
+        names << kestrolog::fieldCaption(*p);
+    return names.join(QLatin1Char('\n'));
 }
 
 namespace {
@@ -228,9 +272,40 @@ QString Tervalink::recorderNotShown() const
 QString Tervalink::saveRefusal(const QVector<int> &addresses) const
 {
     if (linkState != RecorderConnected)
-        return tr("Kestrolog nie podłączony,\nnie można zapisać zmian.");
+        return notConnectedText(QT_TR_NOOP("Kestrolog nie podłączony,\nnie można zapisać zmian."),
+                                QT_TR_NOOP("Kestrolog nie odpowiada,\nnie można zapisać zmian."));
     const QString notShown = recorderNotShown();
     return notShown.isEmpty() ? unfinishedFields(addresses) : notShown;
+}
+
+// The warning of an operation that needs the recorder when none is recognised: "not connected",
+// or, once the open port has been silent for tervalinkport::kNoAnswerHintMs, "does not answer"
+// followed by what the status bar says to check, which the orange indicator would otherwise
+// seem to contradict.
+QString Tervalink::notConnectedText(const char *notConnected, const char *notAnswering) const
+{
+    const QString hint = answerWatch->hint();
+    return hint.isEmpty() ? tr(notConnected) : tr(notAnswering) + QStringLiteral("\n\n") + hint;
+}
+
+// Why a save (or, with save false, a firing) cannot be done now, for the buttons' tool tips;
+// empty when it can.
+QString Tervalink::whyNotReady(bool save) const
+{
+    if (linkState == NotConnected)
+        return tr("Kestrolog nie podłączony: wybierz jego port i naciśnij „Połącz”.");
+    if (!recorderShown.refusal.isEmpty() && (save || linkState != RecorderConnected))
+        return recorderShown.refusal;
+    if (linkState == PortConnected) {
+        const QString hint = answerWatch->hint();
+        return hint.isEmpty() ? tr("Kestrolog jeszcze nie odpowiedział.") : hint;
+    }
+    if (!save || recorderShown.valuesShown())
+        return QString();
+    if (!recorderShown.unreadablePage.isEmpty())
+        return tr("Kestrolog przysłał ustawienia, których Tervalink nie umie odczytać; nic nie "
+                  "zostanie zapisane.");
+    return tr("Kestrolog nie przysłał jeszcze swoich ustawień.");
 }
 
 // The edited fields of the plan: what the save will write.
@@ -438,6 +513,7 @@ struct Firing
     const char *yesText;
     const char *noText;
     const char *notConnectedText;
+    const char *notAnsweringText; // while an open port does not answer
     const char *command;
 };
 
@@ -445,37 +521,43 @@ const char kFireOne[] = QT_TRANSLATE_NOOP("Tervalink", "Tak, wyzwól zapalnik");
 const char kKeepOne[] = QT_TRANSLATE_NOOP("Tervalink", "Nie, nie wyzwalaj zapalnika");
 const char kNotConnectedOne[] =
     QT_TRANSLATE_NOOP("Tervalink", "Kestrolog nie podłączony,\nnie można wyzwolić zapalnika.");
+const char kNotAnsweringOne[] =
+    QT_TRANSLATE_NOOP("Tervalink", "Kestrolog nie odpowiada,\nnie można wyzwolić zapalnika.");
 
 enum Output { Par1, Par2, Stage2, AllOutputs };
 const Firing kFirings[] = {
     {QT_TRANSLATE_NOOP("Tervalink",
                        "Czy na pewno chcesz wyzwolić zapalnik\npodłączony do wyjścia PAR1?"),
-     kFireOne, kKeepOne, kNotConnectedOne, kestrolog::kCmdFirePar1},
+     kFireOne, kKeepOne, kNotConnectedOne, kNotAnsweringOne, kestrolog::kCmdFirePar1},
     {QT_TRANSLATE_NOOP("Tervalink",
                        "Czy na pewno chcesz wyzwolić zapalnik\npodłączony do wyjścia PAR2?"),
-     kFireOne, kKeepOne, kNotConnectedOne, kestrolog::kCmdFirePar2},
+     kFireOne, kKeepOne, kNotConnectedOne, kNotAnsweringOne, kestrolog::kCmdFirePar2},
     {QT_TRANSLATE_NOOP("Tervalink",
                        "Czy na pewno chcesz wyzwolić zapalnik\npodłączony do wyjścia STG2?"),
-     kFireOne, kKeepOne, kNotConnectedOne, kestrolog::kCmdFireStage2},
+     kFireOne, kKeepOne, kNotConnectedOne, kNotAnsweringOne, kestrolog::kCmdFireStage2},
     {QT_TRANSLATE_NOOP("Tervalink", "Czy na pewno chcesz wyzwolić wszystkie zapalniki?"),
      QT_TRANSLATE_NOOP("Tervalink", "Tak, wyzwól zapalniki"),
      QT_TRANSLATE_NOOP("Tervalink", "Nie, nie wyzwalaj zapalników"),
      QT_TRANSLATE_NOOP("Tervalink", "Kestrolog nie podłączony,\nnie można wyzwolić zapalników."),
+     QT_TRANSLATE_NOOP("Tervalink", "Kestrolog nie odpowiada,\nnie można wyzwolić zapalników."),
      kestrolog::kCmdFireAll},
 };
 
-void fireIgniter(const Firing &firing)
+} // namespace
+
+void Tervalink::fire(int output)
 {
+    const Firing &firing = kFirings[output];
     QMessageBox box;
     if (linkState != RecorderConnected) {
-        showWarning(box, Tervalink::tr(firing.notConnectedText));
+        showWarning(box, notConnectedText(firing.notConnectedText, firing.notAnsweringText));
         return;
     }
-    box.setText(Tervalink::tr(firing.question));
+    box.setText(tr(firing.question));
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::No);
-    box.button(QMessageBox::Yes)->setText(Tervalink::tr(firing.yesText));
-    box.button(QMessageBox::No)->setText(Tervalink::tr(firing.noText));
+    box.button(QMessageBox::Yes)->setText(tr(firing.yesText));
+    box.button(QMessageBox::No)->setText(tr(firing.noText));
     box.setIcon(QMessageBox::Warning);
     if (box.exec() != QMessageBox::Yes)
         return;
@@ -484,15 +566,13 @@ void fireIgniter(const Firing &firing)
     if (linkState != RecorderConnected || tervalinkport::hasFatalError() ||
         !tervalinkport::send(firing.command)) {
         QMessageBox lost;
-        showWarning(lost, Tervalink::tr(firing.notConnectedText));
+        showWarning(lost, tr(firing.notConnectedText));
     }
 }
 
-} // namespace
-
 // clang-format off
-void Tervalink::fuse_para1Handler() { fireIgniter(kFirings[Par1]); }
-void Tervalink::fuse_para2Handler() { fireIgniter(kFirings[Par2]); }
-void Tervalink::fuse_stage2Handler() { fireIgniter(kFirings[Stage2]); }
-void Tervalink::fuse_allHandler() { fireIgniter(kFirings[AllOutputs]); }
+void Tervalink::fuse_para1Handler() { fire(Par1); }
+void Tervalink::fuse_para2Handler() { fire(Par2); }
+void Tervalink::fuse_stage2Handler() { fire(Stage2); }
+void Tervalink::fuse_allHandler() { fire(AllOutputs); }
 // clang-format on

@@ -2,7 +2,7 @@
 // The style sheets that tell the user where things stand: the link indicator's colours, the
 // colours of fields edited (pink), in step with the recorder (white) or not read from the
 // recorder of this connection (grey), the igniter strips as the recorder reports them or grey
-// while nothing does, and the rescan button's caption.
+// while nothing does, the rescan button's caption, and the title of a tab holding an edited field.
 #pragma once
 
 namespace looks {
@@ -23,6 +23,10 @@ constexpr char kIgniterLabelOff[] = "color: white;";
 // An igniter strip and its label while no measurement line tells the igniter's state.
 constexpr char kIgniterStripNotLive[] = "background-color: rgb(160, 160, 160);";
 constexpr char kIgniterLabelNotLive[] = "color: rgb(230, 230, 230);";
+// The title of a tab that holds an edited field: deep pink, the colour of the edited field it
+// points to, dark enough to read on the tab. A mark beside the title would not fit the tab's
+// fixed width beside "Konf 1".
+constexpr char kEditedTabTitle[] = "#c0005a";
 // The rescan button's caption once a scan has ended.
 constexpr char kRescanCaption[] = "color: black";
 } // namespace looks

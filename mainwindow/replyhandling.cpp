@@ -222,13 +222,18 @@ void Tervalink::handleSecondPage(const QStringList &fields)
 }
 
 // A value shown from a page is the recorder's own: the field is white and not edited. While the
-// close question is open, the edits the user may be about to keep are left as they are.
+// close question is open, the edits the user may be about to keep are left as they are. The text
+// is shown as the recorder holds it: a validator that changes what the user types (the owner
+// name's, which drops the marks of Polish letters) is kept out of it.
 void Tervalink::showPageField(int address, const QString &text)
 {
     QLineEdit *field = fieldOf(address);
     if (!field || (closeQuestionOpen && fieldEditedAt(address)))
         return;
+    const QValidator *validator = field->validator();
+    field->setValidator(nullptr);
     field->setText(text);
+    field->setValidator(validator);
     markSaved(address);
 }
 

@@ -3,6 +3,7 @@
 
 #include "answerwatch.h"
 #include "framepacer.h"
+#include "inputhint.h"
 #include "looks.h"
 #include "parametermap.h"
 #include "readingfieldstyle.h"
@@ -10,6 +11,7 @@
 #include "standin.h"
 #include "state.h"
 #include "ui_tervalink.h"
+#include "whynottips.h"
 
 #include <QCloseEvent>
 #include <QMessageBox>
@@ -116,22 +118,27 @@ Tervalink::Tervalink(QWidget *parent)
     ui->settings_pb->setFixedSize(171, 8);
     ui->settings_pb->hide();
 
-    // One validator per pattern, shared by every field that uses it.
+    // One validator per pattern, shared by every field that uses it. The owner's name takes
+    // Polish letters in their plain forms.
     QHash<QString, QRegExpValidator *> validators;
+    inputHint = new InputHint(this);
     for (const kestrolog::Parameter &p : kestrolog::parameters()) {
         QLineEdit *field = fieldOf(p.address);
         if (!field)
             continue;
         const QString pattern = kestrolog::validatorPattern(p);
         QRegExpValidator *&validator = validators[pattern];
-        if (!validator)
+        if (!validator && p.address == kestrolog::address::kOwnerName)
+            validator = new PlainLettersValidator(QRegExp(pattern), this);
+        else if (!validator)
             validator = new QRegExpValidator(QRegExp(pattern), this);
         field->setValidator(validator);
         if (p.startText)
             field->setText(QString::fromLatin1(p.startText));
-        if (!p.plainAtStart)
-            field->setStyleSheet(looks::kSavedField);
+        explainInput(p, field);
     }
+    // No field holds a recorder's value before a connection has brought its pages.
+    showFieldsNotRead();
 
     ui->second_engine_delay_trigger1_qlabel->setWordWrap(true);
     ui->second_engine_delay_trigger2_qlabel->setWordWrap(true);
@@ -141,6 +148,14 @@ Tervalink::Tervalink(QWidget *parent)
     ReadingFieldStyle::apply(
         {ui->Battery_l, ui->Kat_l, ui->X_l, ui->Y_l, ui->Z_l, ui->Hz_l, ui->T1_l, ui->Pressure_l},
         this);
+
+    // The buttons that need the recorder say in their tool tips why they cannot act yet.
+    auto *tips = new WhyNotTips(this);
+    for (QAbstractButton *save : {ui->settings_b, ui->owner_name_b, ui->owner_phone_b})
+        tips->add(save, [this] { return whyNotReady(true); });
+    for (QAbstractButton *fire :
+         {ui->fuse_para1_b, ui->fuse_para2_b, ui->fuse_stage2_b, ui->fuse_all_b})
+        tips->add(fire, [this] { return whyNotReady(false); });
 
     tervalinkport::watchErrors(this, [this] { onPortError(); });
 }
@@ -159,8 +174,9 @@ void Tervalink::closeEvent(QCloseEvent *event)
     if (unsaved) {
         QMessageBox box;
         box.setIcon(QMessageBox::Warning);
-        box.setText(tr("Niektóre zmienione pola (różowe) nie zostały zapisane w Kestrologu.\n"
-                       "Czy na pewno chcesz zamknąć program bez zapisywania zmian?"));
+        box.setText(tr("Te zmienione pola (różowe) nie zostały zapisane w Kestrologu:\n\n%1\n\n"
+                       "Czy na pewno chcesz zamknąć program bez zapisywania zmian?")
+                        .arg(editedFieldNames()));
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         // Enter, Escape and the box's own close button all keep the window and the edits.
         box.setDefaultButton(QMessageBox::No);
@@ -176,6 +192,30 @@ void Tervalink::closeEvent(QCloseEvent *event)
         }
     }
     QMainWindow::closeEvent(event);
+}
+
+// A refused keystroke says beside the field what the field accepts; an edit that follows takes
+// the note away. Polish letters turned into plain ones say so, and that note stays while the
+// user types on, so that it can be read after a name typed in one go.
+void Tervalink::explainInput(const kestrolog::Parameter &parameter, QLineEdit *field)
+{
+    const kestrolog::Parameter *p = &parameter;
+    connect(field, &QLineEdit::inputRejected, this, [this, p, field] {
+        inputHint->refused(field, tr("Dozwolone: %1").arg(kestrolog::acceptedValues(*p)));
+    });
+    connect(field, &QLineEdit::textEdited, inputHint, [this, field] { inputHint->taken(field); });
+    auto *plain = qobject_cast<const PlainLettersValidator *>(field->validator());
+    if (!plain) {
+        connect(field, &QLineEdit::textEdited, inputHint, &InputHint::hide);
+        return;
+    }
+    connect(field, &QLineEdit::textEdited, inputHint, [this, plain, field](const QString &text) {
+        const QString replaced = plain->takeReplaced(text);
+        if (!replaced.isEmpty())
+            inputHint->show(field, tr("Kestrolog nie zapisuje polskich liter, więc "
+                                      "wpisano je bez znaków: %1.")
+                                       .arg(replaced));
+    });
 }
 
 QLineEdit *Tervalink::fieldOf(int address) const

@@ -63,11 +63,13 @@
 
 class AnswerWatch;
 class FramePacer;
+class InputHint;
 class QLineEdit;
 
 namespace kestrolog {
 enum class Page;
-}
+struct Parameter;
+} // namespace kestrolog
 
 namespace Ui {
 class Tervalink;
@@ -133,6 +135,8 @@ public slots:
     void para_fail_detect4_l_changed();
 
 private:
+    void explainInput(const kestrolog::Parameter &parameter, QLineEdit *field);
+
     // Serial link (seriallink.cpp)
     void showLinkState(const char *text, const char *styleSheet, const char *buttonCaption);
     void showNotConnected(const QString &statusText);
@@ -159,9 +163,13 @@ private:
     void markEdited(int address);
     void markSaved(int address);
     void markNotRead(int address);
+    void showEditedTabs();
+    QString editedFieldNames() const;
     QString unfinishedFields(const QVector<int> &addresses) const;
     QString recorderNotShown() const;
     QString saveRefusal(const QVector<int> &addresses) const;
+    QString notConnectedText(const char *notConnected, const char *notAnswering) const;
+    QString whyNotReady(bool save) const;
     QVector<int> editedFields(const SavePlan &plan) const;
     void writeFields(const SavePlan &plan, SaveRun *run);
     void readBackWritten(SaveRun *run);
@@ -169,6 +177,7 @@ private:
     void save(const SavePlan &plan);
     void saveSingleParameter(int address, int pollBudget);
     class QLineEdit *fieldOf(int address) const;
+    void fire(int output);
 
     Ui::Tervalink *ui;
     FramePacer *framePacer; // owned by the window
@@ -180,4 +189,5 @@ private:
     bool lostLinkPending = false;       // the close of a lost port is queued
     bool closeQuestionOpen = false;     // pages then leave edited fields as they are
     AnswerWatch *answerWatch = nullptr; // owned by the window
+    InputHint *inputHint = nullptr;     // owned by the window
 };

@@ -59,33 +59,33 @@ const Writer Save = Writer::OptionsSave;
 
 // clang-format off
 const QVector<Parameter> kParameters = {
-//  addr  name                            page  pos  field                             kind              start    writer                disabled  plain    order  step  slot
-    {1,    "A_0_g",                        P1,   1,   "A_0_g_l",                        &kCorrectionKind, "0",     Save,                 true,     false,   1,     1,    0},
-    {2,    "Y_0_g",                        P1,   2,   "Y_0_g_l",                        &kCorrectionKind, "0",     Save,                 true,     false,   2,     1,    0},
-    {3,    "Z_0_g",                        P1,   3,   "Z_0_g_l",                        &kCorrectionKind, "0",     Save,                 true,     false,   3,     2,    0},
-    {4,    "Ha_0_g",                       P1,   4,   "Ha_0_g_l",                       &kCorrectionKind, "0",     Save,                 true,     false,   4,     3,    0},
-    {5,    "countsPerG",                   P1,   5,   nullptr,                          nullptr,          nullptr, Writer::ReadOnly,     false,    false,   0,     -1,   0},
-    {6,    "countsPerGHigh",               P1,   6,   nullptr,                          nullptr,          nullptr, Writer::ReadOnly,     false,    false,   0,     -1,   0},
-    {7,    "T1_offset",                    P1,   7,   "T1_offset_l",                    &kCorrectionKind, "0",     Save,                 true,     false,   5,     4,    0},
-    {8,    "main_para_h1",                 P1,   8,   "main_para_h1_l",                 &kMainHeightKind, "200",   Save,                 false,    false,   10,    9,    1},
-    {9,    "main_para_h2",                 P1,   9,   "main_para_h2_l",                 &kMainHeightKind, "200",   Save,                 false,    false,   11,    10,   2},
-    {10,   "main_para_h3",                 P1,   10,  "main_para_h3_l",                 &kMainHeightKind, "200",   Save,                 false,    false,   12,    11,   3},
-    {11,   "main_para_h4",                 P1,   11,  "main_para_h4_l",                 &kMainHeightKind, "200",   Save,                 false,    false,   13,    12,   4},
-    {12,   "second_engine_delay_trigger1", P1,   12,  "second_engine_delay_trigger1_l", &kDelayKind,      "0",     Save,                 false,    false,   6,     5,    1},
-    {13,   "second_engine_delay_trigger2", P1,   13,  "second_engine_delay_trigger2_l", &kDelayKind,      "0",     Save,                 false,    false,   7,     6,    2},
-    {14,   "second_engine_delay_trigger3", P1,   14,  "second_engine_delay_trigger3_l", &kDelayKind,      "0",     Save,                 false,    false,   8,     7,    3},
-    {15,   "second_engine_delay_trigger4", P1,   15,  "second_engine_delay_trigger4_l", &kDelayKind,      "0",     Save,                 false,    false,   9,     8,    4},
-    {16,   "launchpad_height1",            P1,   16,  "launchpad_height1_l",            &kPadHeightKind,  "1",     Save,                 false,    false,   14,    13,   1},
-    {17,   "launchpad_height2",            P1,   17,  "launchpad_height2_l",            &kPadHeightKind,  "1",     Save,                 false,    false,   15,    14,   2},
-    {18,   "launchpad_height3",            P1,   18,  "launchpad_height3_l",            &kPadHeightKind,  "1",     Save,                 false,    false,   16,    15,   3},
-    {19,   "launchpad_height4",            P1,   19,  "launchpad_height4_l",            &kPadHeightKind,  "1",     Save,                 false,    false,   17,    16,   4},
-    {20,   "para_fail_detect1",            P2,   1,   "Para_fail_detect1_l",            &kDescentKind,    "1",     Save,                 false,    true,    18,    -1,   1},
-    {21,   "para_fail_detect2",            P2,   2,   "Para_fail_detect2_l",            &kDescentKind,    "1",     Save,                 false,    true,    19,    -1,   2},
-    {22,   "para_fail_detect3",            P2,   3,   "Para_fail_detect3_l",            &kDescentKind,    "1",     Save,                 false,    true,    20,    -1,   3},
-    {23,   "para_fail_detect4",            P2,   4,   "Para_fail_detect4_l",            &kDescentKind,    "1",     Save,                 false,    true,    21,    -1,   4},
-    {28,   "serial_number",                P2,   5,   "serial_number_l",                &kSerialKind,     "0",     Writer::SerialNumber, true,     false,   0,     -1,   0},
-    {29,   "owner_phone",                  P2,   6,   "owner_phone_l",                  &kPhoneKind,      nullptr, Writer::OwnerPhone,   false,    false,   0,     -1,   0},
-    {39,   "owner_name",                   P2,   7,   "owner_name_l",                   &kNameKind,       nullptr, Writer::OwnerName,    false,    false,   0,     -1,   0},
+//  addr  name                            page  pos  field                             kind              start    writer                disabled  order  step  slot
+    {1,    "A_0_g",                        P1,   1,   "A_0_g_l",                        &kCorrectionKind, "0",     Save,                 true,     1,     1,    0},
+    {2,    "Y_0_g",                        P1,   2,   "Y_0_g_l",                        &kCorrectionKind, "0",     Save,                 true,     2,     1,    0},
+    {3,    "Z_0_g",                        P1,   3,   "Z_0_g_l",                        &kCorrectionKind, "0",     Save,                 true,     3,     2,    0},
+    {4,    "Ha_0_g",                       P1,   4,   "Ha_0_g_l",                       &kCorrectionKind, "0",     Save,                 true,     4,     3,    0},
+    {5,    "countsPerG",                   P1,   5,   nullptr,                          nullptr,          nullptr, Writer::ReadOnly,     false,    0,     -1,   0},
+    {6,    "countsPerGHigh",               P1,   6,   nullptr,                          nullptr,          nullptr, Writer::ReadOnly,     false,    0,     -1,   0},
+    {7,    "T1_offset",                    P1,   7,   "T1_offset_l",                    &kCorrectionKind, "0",     Save,                 true,     5,     4,    0},
+    {8,    "main_para_h1",                 P1,   8,   "main_para_h1_l",                 &kMainHeightKind, "200",   Save,                 false,    10,    9,    1},
+    {9,    "main_para_h2",                 P1,   9,   "main_para_h2_l",                 &kMainHeightKind, "200",   Save,                 false,    11,    10,   2},
+    {10,   "main_para_h3",                 P1,   10,  "main_para_h3_l",                 &kMainHeightKind, "200",   Save,                 false,    12,    11,   3},
+    {11,   "main_para_h4",                 P1,   11,  "main_para_h4_l",                 &kMainHeightKind, "200",   Save,                 false,    13,    12,   4},
+    {12,   "second_engine_delay_trigger1", P1,   12,  "second_engine_delay_trigger1_l", &kDelayKind,      "0",     Save,                 false,    6,     5,    1},
+    {13,   "second_engine_delay_trigger2", P1,   13,  "second_engine_delay_trigger2_l", &kDelayKind,      "0",     Save,                 false,    7,     6,    2},
+    {14,   "second_engine_delay_trigger3", P1,   14,  "second_engine_delay_trigger3_l", &kDelayKind,      "0",     Save,                 false,    8,     7,    3},
+    {15,   "second_engine_delay_trigger4", P1,   15,  "second_engine_delay_trigger4_l", &kDelayKind,      "0",     Save,                 false,    9,     8,    4},
+    {16,   "launchpad_height1",            P1,   16,  "launchpad_height1_l",            &kPadHeightKind,  "1",     Save,                 false,    14,    13,   1},
+    {17,   "launchpad_height2",            P1,   17,  "launchpad_height2_l",            &kPadHeightKind,  "1",     Save,                 false,    15,    14,   2},
+    {18,   "launchpad_height3",            P1,   18,  "launchpad_height3_l",            &kPadHeightKind,  "1",     Save,                 false,    16,    15,   3},
+    {19,   "launchpad_height4",            P1,   19,  "launchpad_height4_l",            &kPadHeightKind,  "1",     Save,                 false,    17,    16,   4},
+    {20,   "para_fail_detect1",            P2,   1,   "Para_fail_detect1_l",            &kDescentKind,    "1",     Save,                 false,    18,    -1,   1},
+    {21,   "para_fail_detect2",            P2,   2,   "Para_fail_detect2_l",            &kDescentKind,    "1",     Save,                 false,    19,    -1,   2},
+    {22,   "para_fail_detect3",            P2,   3,   "Para_fail_detect3_l",            &kDescentKind,    "1",     Save,                 false,    20,    -1,   3},
+    {23,   "para_fail_detect4",            P2,   4,   "Para_fail_detect4_l",            &kDescentKind,    "1",     Save,                 false,    21,    -1,   4},
+    {28,   "serial_number",                P2,   5,   "serial_number_l",                &kSerialKind,     "0",     Writer::SerialNumber, true,     0,     -1,   0},
+    {29,   "owner_phone",                  P2,   6,   "owner_phone_l",                  &kPhoneKind,      nullptr, Writer::OwnerPhone,   false,    0,     -1,   0},
+    {39,   "owner_name",                   P2,   7,   "owner_name_l",                   &kNameKind,       nullptr, Writer::OwnerName,    false,    0,     -1,   0},
 };
 // clang-format on
 
@@ -166,6 +166,22 @@ QString acceptedValues(const Parameter &parameter)
 {
     return parameter.kind ? QCoreApplication::translate("Tervalink", parameter.kind->accepts)
                           : QString();
+}
+
+QString withoutPolishLetters(const QString &text)
+{
+    static const QHash<QChar, QChar> plain = [] {
+        const QString polish = QStringLiteral("ĄĆĘŁŃÓŚŹŻąćęłńóśźż");
+        const QString ascii = QStringLiteral("ACELNOSZZacelnoszz");
+        QHash<QChar, QChar> table;
+        for (int i = 0; i < polish.size(); ++i)
+            table.insert(polish.at(i), ascii.at(i));
+        return table;
+    }();
+    QString result = text;
+    for (QChar &c : result)
+        c = plain.value(c, c);
+    return result;
 }
 
 QString unitOf(const Parameter &parameter)

@@ -42,8 +42,6 @@ struct Parameter
     const char *startText; // text of the field until the first page, nullptr for none
     Writer writer;
     bool disabledField; // the field only shows what the recorder reports: disabled
-    bool plainAtStart;  // the field keeps the form's own look, not the white of a value in
-                        // step with the recorder, until it is first edited or filled
     int saveOrder;      // 1..21: position in the options save, 0 when not saved there
     int saveStep;       // value of the save progress bar before the field, -1 for none
     int slot;           // 1..4: the flight configuration ("Konf N") it belongs to, 0 for none
@@ -91,6 +89,11 @@ bool acceptsValue(const Parameter &parameter, const QString &text);
 
 // What the field accepts, in the user's language (for example "od 10 do 999").
 QString acceptedValues(const Parameter &parameter);
+
+// A text with every Polish letter in its plain form (Ł→L, ó→o, ą→a, ę→e, ś→s, ć→c, ń→n, ż and
+// ź→z, capitals alike): the owner's name as the recorder can store it, which takes no Polish
+// letters. Every other character is left as it is.
+QString withoutPolishLetters(const QString &text);
 
 // The unit of the value in the user's language, empty for text values.
 QString unitOf(const Parameter &parameter);

@@ -872,12 +872,6 @@ If the list stays empty and the status bar says you have no permission (dialout 
 5. The Kestrolog is detected automatically and connects to Tervalink</translation>
     </message>
     <message>
-        <source>Niektóre zmienione pola (różowe) nie zostały zapisane w Kestrologu.
-Czy na pewno chcesz zamknąć program bez zapisywania zmian?</source>
-        <translation>Some changed fields (pink) have not been saved in the Kestrolog.
-Do you really want to close the program without saving the changes?</translation>
-    </message>
-    <message>
         <source>Tak, zamknij bez zapisywania</source>
         <translation>Yes, close without saving</translation>
     </message>
@@ -1235,6 +1229,66 @@ Wait until the fields are no longer grey and save again; if that does not happen
     <message>
         <source>odczyt kontrolny (ATP1, ATP2): Kestrolog przysłał ustawienia, których nie da się odczytać: %1</source>
         <translation>read-back (ATP1, ATP2): the Kestrolog sent settings that cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>Zmienione, jeszcze niezapisane:
+%1</source>
+        <translation>Changed, not saved yet:
+%1</translation>
+    </message>
+    <message>
+        <source>Kestrolog nie odpowiada,
+nie można zapisać zmian.</source>
+        <translation>The Kestrolog does not answer,
+the changes cannot be saved.</translation>
+    </message>
+    <message>
+        <source>Kestrolog nie podłączony: wybierz jego port i naciśnij „Połącz”.</source>
+        <translation>No Kestrolog connected: choose its port and click &quot;Connect&quot;.</translation>
+    </message>
+    <message>
+        <source>Kestrolog jeszcze nie odpowiedział.</source>
+        <translation>The Kestrolog has not answered yet.</translation>
+    </message>
+    <message>
+        <source>Kestrolog przysłał ustawienia, których Tervalink nie umie odczytać; nic nie zostanie zapisane.</source>
+        <translation>The Kestrolog sent settings that Tervalink cannot read; nothing will be saved.</translation>
+    </message>
+    <message>
+        <source>Kestrolog nie przysłał jeszcze swoich ustawień.</source>
+        <translation>The Kestrolog has not sent its settings yet.</translation>
+    </message>
+    <message>
+        <source>Kestrolog nie odpowiada,
+nie można wyzwolić zapalnika.</source>
+        <translation>The Kestrolog does not answer,
+the igniter cannot be fired.</translation>
+    </message>
+    <message>
+        <source>Kestrolog nie odpowiada,
+nie można wyzwolić zapalników.</source>
+        <translation>The Kestrolog does not answer,
+the igniters cannot be fired.</translation>
+    </message>
+    <message>
+        <source>Te zmienione pola (różowe) nie zostały zapisane w Kestrologu:
+
+%1
+
+Czy na pewno chcesz zamknąć program bez zapisywania zmian?</source>
+        <translation>These changed fields (pink) have not been saved in the Kestrolog:
+
+%1
+
+Do you really want to close the program without saving the changes?</translation>
+    </message>
+    <message>
+        <source>Dozwolone: %1</source>
+        <translation>Allowed: %1</translation>
+    </message>
+    <message>
+        <source>Kestrolog nie zapisuje polskich liter, więc wpisano je bez znaków: %1.</source>
+        <translation>The Kestrolog stores no Polish letters, so they were typed without their marks: %1.</translation>
     </message>
 </context>
 </TS>

@@ -270,8 +270,12 @@ void TestCaptions::noOtherToolTips()
 // Every label, button and group box has its caption: none is left empty.
 void TestCaptions::everyCaptionSet()
 {
-    for (QLabel *label : m_window->findChildren<QLabel *>())
+    for (QLabel *label : m_window->findChildren<QLabel *>()) {
+        // The note beside a field that refused a keystroke holds a text only while it is shown.
+        if (label->objectName() == QLatin1String("inputHint"))
+            continue;
         QVERIFY2(!label->text().isEmpty(), qPrintable(label->objectName()));
+    }
     for (QPushButton *button : m_window->findChildren<QPushButton *>())
         QVERIFY2(!button->text().isEmpty(), qPrintable(button->objectName()));
     for (QGroupBox *box : m_window->findChildren<QGroupBox *>())

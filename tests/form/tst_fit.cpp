@@ -809,8 +809,9 @@ void TestFit::allTabsShow()
 }
 
 // Every text the window shows stands out from what it is painted on, in a grab of the window:
-// on each tab page, with the option and owner fields white (in step with the recorder) and
-// pink (edited), the link indicator in its three colours and the igniter strips black and red.
+// on each tab page, with the option and owner fields grey (as started), white (in step with the
+// recorder) and pink (edited, their tabs' titles marked), the link indicator in its three colours
+// and the igniter strips black and red.
 void TestFit::textsReadable()
 {
     StartedWindow started(Language::Polish);
@@ -849,7 +850,13 @@ void TestFit::textsReadable()
     restyle({ui->connected_l}, looks::kRecorderConnected);
     restyle(strips, looks::kIgniterStripOff);
     restyle(names, looks::kIgniterLabelOff);
+    // The tab titles as they mark a tab that holds a pink field.
+    QTabBar *tabs = ui->tabWidget->tabBar();
+    for (int i = 0; i < tabs->count(); ++i)
+        tabs->setTabTextColor(i, QColor(looks::kEditedTabTitle));
     check.measure(QStringLiteral("pink fields, recorder connected, igniters idle"));
+    for (int i = 0; i < tabs->count(); ++i)
+        tabs->setTabTextColor(i, QColor());
     for (const auto &look : looksBefore)
         look.first->setStyleSheet(look.second);
     ui->com_number->clear();

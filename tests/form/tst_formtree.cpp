@@ -22,6 +22,8 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 struct FormObject
@@ -189,6 +191,13 @@ bool isToolkitInternal(const QObject *object)
             return true;
     }
     return false;
+}
+
+// What the window adds to the form to explain itself: the note beside a field that refused a
+// keystroke.
+bool isAddedToTheForm(const QObject *object)
+{
+    return object->objectName() == QLatin1String("inputHint");
 }
 
 // The parent as the form sees it: a tab page's parent is the tab widget, whose private page
@@ -399,7 +408,7 @@ void TestFormTree::objectCount()
     QStringList unexpected;
     const QSet<QString> names = formObjectNames();
     for (QObject *object : m_window->findChildren<QObject *>()) {
-        if (isToolkitInternal(object))
+        if (isToolkitInternal(object) || isAddedToTheForm(object))
             continue;
         if (!names.contains(object->objectName()))
             unexpected << object->objectName();
@@ -537,7 +546,8 @@ void TestFormTree::labels()
     const QStringList rightAligned = {"Sekundy_5",  "Sekundy_22", "Sekundy_23", "Sekundy_24",
                                       "Sekundy_25", "Sekundy_26", "Sekundy_27", "Sekundy_28"};
     const Qt::Alignment toolkitDefault = QLabel().alignment();
-    const QList<QLabel *> labels = m_window->findChildren<QLabel *>();
+    QList<QLabel *> labels = m_window->findChildren<QLabel *>();
+    labels.erase(std::remove_if(labels.begin(), labels.end(), isAddedToTheForm), labels.end());
     QCOMPARE(labels.size(), 46);
     for (QLabel *label : labels) {
         Qt::Alignment expected = toolkitDefault;

@@ -18,7 +18,8 @@
 #include <QtTest>
 
 namespace {
-const char kWhite[] = "background-color: white";
+// Before any connection no field holds a recorder's value: all of them have the not-read look.
+const char kNotRead[] = "background-color: rgb(220, 220, 220)";
 const char kRedLook[] = "background-color: red; subcontrol-position: center";
 const char kConnectedStartText[] = "<html><head/><body><p align=\"center\"><span style=\" "
                                    "color:#000000;\">NIE POŁĄCZONY</span></p></body></html>";
@@ -143,7 +144,7 @@ void TestStartState::disabledFields()
     QLineEdit *serial = m_window->form()->serial_number_l;
     QTest::keyClicks(serial, "9");
     QCOMPARE(serial->text(), QString("0"));
-    QCOMPARE(serial->styleSheet(), QString(kWhite));
+    QCOMPARE(serial->styleSheet(), QString(kNotRead));
 }
 
 void TestStartState::fieldStartTexts_data()
@@ -152,23 +153,22 @@ void TestStartState::fieldStartTexts_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("styleSheet");
 
-    const QString white = QLatin1String(kWhite);
+    const QString grey = QLatin1String(kNotRead);
     for (const char *tag : {"before scan", "after scan"}) {
         auto row = [tag](const QString &name, const QString &text, const QString &sheet) {
             QTest::addRow("%s %s", qPrintable(name), tag) << name << text << sheet;
         };
         for (int n = 1; n <= 4; ++n) {
-            // The descent-speed fields keep the default look until first edited or filled.
-            row(QStringLiteral("Para_fail_detect%1_l").arg(n), "1", QString());
-            row(QStringLiteral("main_para_h%1_l").arg(n), "200", white);
-            row(QStringLiteral("second_engine_delay_trigger%1_l").arg(n), "0", white);
-            row(QStringLiteral("launchpad_height%1_l").arg(n), "1", white);
+            row(QStringLiteral("Para_fail_detect%1_l").arg(n), "1", grey);
+            row(QStringLiteral("main_para_h%1_l").arg(n), "200", grey);
+            row(QStringLiteral("second_engine_delay_trigger%1_l").arg(n), "0", grey);
+            row(QStringLiteral("launchpad_height%1_l").arg(n), "1", grey);
         }
         for (const char *name : {"A_0_g_l", "Y_0_g_l", "Z_0_g_l", "Ha_0_g_l", "T1_offset_l"})
-            row(name, "0", white);
-        row("serial_number_l", "0", white);
-        row("owner_name_l", "", white);
-        row("owner_phone_l", "", white);
+            row(name, "0", grey);
+        row("serial_number_l", "0", grey);
+        row("owner_name_l", "", grey);
+        row("owner_phone_l", "", grey);
         for (const char *name :
              {"Battery_l", "Kat_l", "X_l", "Y_l", "Z_l", "Hz_l", "T1_l", "Pressure_l"})
             row(name, "", QString());
@@ -195,8 +195,8 @@ void TestStartState::wordWrapAndTabWidth()
           ui->second_engine_delay_trigger3_qlabel, ui->second_engine_delay_trigger4_qlabel,
           ui->Sekundy_14, ui->Sekundy_18, ui->Sekundy_31, ui->Sekundy_42})
         QVERIFY2(label->wordWrap(), qPrintable(label->objectName()));
-    int wrapping = 0;
-    for (QLabel *label : m_window->findChildren<QLabel *>())
+    int wrapping = 0; // among the form's labels: the note beside a refused keystroke wraps too
+    for (QLabel *label : m_window->form()->centralWidget->findChildren<QLabel *>())
         wrapping += label->wordWrap() ? 1 : 0;
     QCOMPARE(wrapping, 8);
     QCOMPARE(ui->tabWidget->styleSheet(), QString("QTabBar::tab { width: 56px; }"));

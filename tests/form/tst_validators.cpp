@@ -199,8 +199,10 @@ void TestValidators::typing_data()
     row("owner_name_l", "every admitted kind", "Jan Kowalski-Nowak Jr._X",
         "Jan Kowalski-Nowak Jr._X");
     row("owner_name_l", "31st character refused", QString(31, 'a'), QString(30, 'a'));
-    row("owner_name_l", "letter with a Polish diacritic refused", "Łukasz", "ukasz");
-    row("owner_name_l", "Latin-1 letter with a diacritic refused", "Józef", "Jzef");
+    // Polish letters, which the recorder cannot store, are typed in their plain forms.
+    row("owner_name_l", "Polish letters in plain forms", "Łukasz Wójcik", "Lukasz Wojcik");
+    row("owner_name_l", "every Polish letter", "ĄĆĘŁŃÓŚŹŻ ąćęłńóśźż", "ACELNOSZZ acelnoszz");
+    row("owner_name_l", "other letter with a diacritic refused", "Renée", "Rene");
     row("owner_name_l", "digit refused", "R2D2", "RD");
     row("owner_name_l", "comma and at sign refused", "a,b@c", "abc");
 

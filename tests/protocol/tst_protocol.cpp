@@ -394,8 +394,6 @@ void TestProtocol::namesAgreeWithTheTable()
         QCOMPARE(row->page, Page::First);
         QCOMPARE(row->position, firstPagePosition);
     }
-    // Only the descent speeds start without the look of a value in step with the recorder.
-    QCOMPARE(row->plainAtStart, name.startsWith(QLatin1String("para_fail_detect")));
 }
 
 void TestProtocol::parameterTable()

@@ -19,8 +19,11 @@ using namespace windowdriver;
 
 namespace {
 
+// The question names the edited fields, tab by tab, the owner's data last: here the main
+// parachute's height of the first configuration and the owner's name.
 const QString kQuestion =
-    QStringLiteral("Niektóre zmienione pola (różowe) nie zostały zapisane w Kestrologu.\n"
+    QStringLiteral("Te zmienione pola (różowe) nie zostały zapisane w Kestrologu:\n\n"
+                   "Konf 1, Spadochron główny [m]\nImię i Nazwisko właściciela\n\n"
                    "Czy na pewno chcesz zamknąć program bez zapisywania zmian?");
 const QString kYes = QStringLiteral("Tak, zamknij bez zapisywania");
 const QString kNo = QStringLiteral("Nie, nie zamykaj programu");

@@ -12,8 +12,11 @@
 #include "standin.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QScopeGuard>
 #include <QSerialPort>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <cmath>
@@ -74,6 +77,9 @@ private slots:
 
     void editMarksField();
     void refusedKeystrokeMarksNothing();
+    void typingExplainsItself_data();
+    void typingExplainsItself();
+    void tabTitleMarksEdits();
     void pageOverwritesUnsavedEdit();
     void pageWhileCloseQuestionOpen();
 
@@ -800,7 +806,8 @@ void TestReplies::lineCutByDisconnectDoesNotSpoilNextConnection()
 void TestReplies::editMarksField()
 {
     QLineEdit *height = field(*m_window, 8);
-    QCOMPARE(height->styleSheet(), QStringLiteral("background-color: white"));
+    // Not connected: the field has the grey of a value no recorder has reported.
+    QCOMPARE(height->styleSheet(), QStringLiteral("background-color: rgb(220, 220, 220)"));
     retype(height, "5"); // one digit: unfinished input the validator lets through
     QCOMPARE(height->text(), QStringLiteral("5"));
     QCOMPARE(height->styleSheet(), QStringLiteral("background-color: pink"));
@@ -815,7 +822,8 @@ void TestReplies::editMarksField()
     // Text set by the program never marks.
     field(*m_window, 16)->setText("7");
     QVERIFY(!isEdited(16));
-    QCOMPARE(field(*m_window, 16)->styleSheet(), QStringLiteral("background-color: white"));
+    QCOMPARE(field(*m_window, 16)->styleSheet(),
+             QStringLiteral("background-color: rgb(220, 220, 220)"));
 }
 
 void TestReplies::refusedKeystrokeMarksNothing()
@@ -825,7 +833,85 @@ void TestReplies::refusedKeystrokeMarksNothing()
     type(pad, "5"); // a second digit where one is allowed
     QCOMPARE(pad->text(), QStringLiteral("1"));
     QVERIFY(!isEdited(16));
-    QCOMPARE(pad->styleSheet(), QStringLiteral("background-color: white"));
+    QCOMPARE(pad->styleSheet(), QStringLiteral("background-color: rgb(220, 220, 220)"));
+}
+
+// What the user types and sees: a refused keystroke brings a note beside the field saying what
+// it accepts, and Polish letters in the owner's name are typed in their plain forms with a note
+// why; a keystroke that is simply taken brings none.
+void TestReplies::typingExplainsItself_data()
+{
+    QTest::addColumn<int>("address");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("note"); // empty: none
+    QTest::newRow("fourth digit of a main-parachute height") << 8 << "1000"
+                                                             << "100"
+                                                             << "Dozwolone: od 10 do 999";
+    QTest::newRow("second digit of a launch pad height") << 16 << "12"
+                                                         << "1"
+                                                         << "Dozwolone: od 1 do 9 (jedna cyfra)";
+    QTest::newRow("owner name with Polish letters")
+        << 39 << "Łukasz Wójcik"
+        << "Lukasz Wojcik"
+        << "Kestrolog nie zapisuje polskich liter, więc wpisano je bez znaków: ó → o.";
+    QTest::newRow("owner name, Polish letters and then a digit")
+        << 39 << "Ść7"
+        << "Sc"
+        << "Dozwolone: od 0 do 30 znaków: litery A-Z i a-z bez polskich liter, spacje (nie dwie "
+           "obok siebie i nie same spacje) oraz _ . -";
+    QTest::newRow("height taken as typed") << 8 << "350"
+                                           << "350" << QString();
+}
+
+void TestReplies::typingExplainsItself()
+{
+    QFETCH(int, address);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, note);
+    QLineEdit *edit = field(*m_window, address);
+    retype(edit, typed);
+    QCOMPARE(edit->text(), shown);
+    auto *label = m_window->findChild<QLabel *>(QStringLiteral("inputHint"));
+    QVERIFY(label);
+    QTest::qWait(50); // a refusal is shown once the keystroke has been handled
+    QCOMPARE(label->isVisible() ? label->text() : QString(), note);
+    if (note.isEmpty())
+        return;
+    // The note lies within the window, clear of the field it is about.
+    const QRect onWindow(label->pos(), label->size());
+    QVERIFY2(m_window->rect().contains(onWindow), "the note leaves the window");
+    QVERIFY(!onWindow.intersects(QRect(edit->mapTo(m_window.get(), QPoint()), edit->size())));
+    // Leaving the field takes it away.
+    m_window->form()->owner_phone_l->setFocus();
+    QTRY_VERIFY2(!label->isVisible(), "the note stayed after the field lost the focus");
+}
+
+// A tab that holds an edited field says so in its title's colour and names the field in its
+// tool tip, until the recorder's page makes the field its own again.
+void TestReplies::tabTitleMarksEdits()
+{
+    QTabWidget *tabs = m_window->form()->tabWidget;
+    QTabBar *bar = tabs->tabBar();
+    const QColor plain = bar->tabTextColor(0);
+    QLineEdit *height = field(*m_window, 9); // main parachute of "Konf 2"
+    int marked = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+        marked = tabs->widget(i)->isAncestorOf(height) ? i : marked;
+    QVERIFY(marked >= 0);
+
+    retype(height, "450");
+    for (int i = 0; i < tabs->count(); ++i) {
+        QCOMPARE(bar->tabTextColor(i), i == marked ? QColor(0xc0, 0x00, 0x5a) : plain);
+        QCOMPARE(bar->tabToolTip(i), i == marked
+                                         ? QStringLiteral("Zmienione, jeszcze niezapisane:\n"
+                                                          "Spadochron główny [m]")
+                                         : QString());
+    }
+    bringUp();
+    QCOMPARE(bar->tabTextColor(marked), plain);
+    QCOMPARE(bar->tabToolTip(marked), QString());
 }
 
 void TestReplies::pageOverwritesUnsavedEdit()

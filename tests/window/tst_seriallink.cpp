@@ -523,6 +523,19 @@ void TestSerialLink::noAnswerHint()
                           QStringLiteral("Rozłącz"), QString::number(PortConnected)}));
     QCOMPARE(emulator->transcript(), QByteArray("ATI\n"));
 
+    // Zapisz and an igniter button agree with the orange indicator: the recorder does not
+    // answer, and what to check follows. Nothing goes on the wire.
+    m_boxes->enqueueButton(QMessageBox::Ok);
+    click(m_window->form()->settings_b);
+    m_boxes->enqueueButton(QMessageBox::Ok);
+    click(m_window->form()->fuse_para1_b);
+    QVERIFY2(m_boxes->waitForBoxes(2), "Zapisz or PAR1 showed no box");
+    QCOMPARE(m_boxes->boxes().at(0).text,
+             QStringLiteral("Kestrolog nie odpowiada,\nnie można zapisać zmian.\n\n") + hint);
+    QCOMPARE(m_boxes->boxes().at(1).text,
+             QStringLiteral("Kestrolog nie odpowiada,\nnie można wyzwolić zapalnika.\n\n") + hint);
+    QCOMPARE(emulator->transcript(), QByteArray("ATI\n"));
+
     click(m_window->form()->polacz);
     QCOMPARE(statusText(*m_window), QStringLiteral("Rozlaczono"));
     QVERIFY2(emulator->waitForTranscript("ATI\n" + kStop), seen(*emulator).constData());

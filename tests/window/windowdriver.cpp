@@ -47,11 +47,25 @@ void connectTo(Tervalink &window, const QString &listedName)
     click(window.form()->polacz);
 }
 
+namespace {
+// Key by key; a letter beyond ASCII (a Polish one) comes as the text of a key the keyboard
+// layout produced, as it does from a Polish keyboard.
+void keyClicks(QLineEdit *field, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClicks(field, QString(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+} // namespace
+
 void type(QLineEdit *field, const QString &text)
 {
     field->setFocus();
     QTest::keyClick(field, Qt::Key_End);
-    QTest::keyClicks(field, text);
+    keyClicks(field, text);
 }
 
 void retype(QLineEdit *field, const QString &text)
@@ -61,7 +75,7 @@ void retype(QLineEdit *field, const QString &text)
     if (text.isEmpty())
         QTest::keyClick(field, Qt::Key_Delete);
     else
-        QTest::keyClicks(field, text);
+        keyClicks(field, text);
 }
 
 QString statusText(Tervalink &window)
