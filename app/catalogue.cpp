@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTranslator>
@@ -216,4 +218,27 @@ bool loadCheckedCatalogue(QTranslator &translator, const QString &baseName,
         return false;
     const auto *catalogue = new CatalogueBytes(bytes, &translator);
     return translator.load(catalogue->data(), catalogue->size());
+}
+
+bool localeWantsEnglish()
+{
+    for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QByteArray value = qgetenv(variable);
+        if (value.isEmpty())
+            continue;
+        return !(value.startsWith("pl") || value == "C" || value.startsWith("C.") ||
+                 value == "POSIX");
+    }
+    return false;
+}
+
+bool loadCatalogueBesideProgram(QTranslator &translator, const QString &baseName,
+                                const QStringList &folders)
+{
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    for (const QString &folder : folders) {
+        if (loadCheckedCatalogue(translator, baseName, programDir.filePath(folder)))
+            return true;
+    }
+    return false;
 }

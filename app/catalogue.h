@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class QTranslator;
@@ -42,3 +43,14 @@ bool isUsableCatalogue(const uchar *data, qint64 size);
 // loaded.
 bool loadCheckedCatalogue(QTranslator &translator, const QString &baseName,
                           const QString &directory = QString());
+
+// The user's language as the locale names it: LC_ALL, else LC_MESSAGES, else LANG. Polish, the
+// plain C locale and no setting at all keep the program's own Polish texts; any other language
+// asks for the English catalogue.
+bool localeWantsEnglish();
+
+// Loads the checked catalogue baseName from the first of the folders (relative to the folder
+// of the running program: where an installation puts it, then the build tree) that holds a
+// usable one. Returns whether one was loaded.
+bool loadCatalogueBesideProgram(QTranslator &translator, const QString &baseName,
+                                const QStringList &folders);

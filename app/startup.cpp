@@ -93,6 +93,9 @@ void prepareWindow(QWidget &window, QMenu *fileMenu, QAction *exitAction)
 
 void installTranslation(QTranslator &translator)
 {
-    loadCheckedCatalogue(translator, QStringLiteral("Tervalink_en"));
+    const QString english = QStringLiteral("Tervalink_en");
+    if (!loadCheckedCatalogue(translator, english) && localeWantsEnglish())
+        loadCatalogueBesideProgram(translator, english,
+                                   {QStringLiteral(TERVALINK_INSTALLED_CATALOGUE)});
     QCoreApplication::installTranslator(&translator);
 }

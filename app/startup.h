@@ -29,7 +29,8 @@ void fixFormFonts(QWidget &window);
 void prepareWindow(QWidget &window, QMenu *fileMenu, QAction *exitAction);
 
 // Loads the English catalogue "Tervalink_en" (.qm) from the current working directory, if it
-// is there, readable and sound in its structure (app/catalogue.h), and installs the translator
-// in every case: a translator that loaded nothing translates nothing and the texts stay in
-// Polish.
+// is there, readable and sound in its structure (app/catalogue.h); when it is not and the
+// user's locale is not Polish (localeWantsEnglish()), the installed one beside the program.
+// Installs the translator in every case: a translator that loaded nothing translates nothing
+// and the texts stay in Polish.
 void installTranslation(QTranslator &translator);

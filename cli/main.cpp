@@ -5,7 +5,6 @@
 #include "commands.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTextStream>
 #include <QTranslator>
 
@@ -42,32 +41,14 @@ void printMessage(QtMsgType type, const QMessageLogContext &, const QString &mes
     std::fprintf(stderr, "%s\n", message.toUtf8().constData());
 }
 
-// The language of messages as the user's locale names it: LC_ALL, else LC_MESSAGES, else LANG.
-// Polish, and the plain C locale, keep the program's own Polish texts; any other language gets
-// the English catalogue.
-bool wantsEnglish()
-{
-    for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const QByteArray value = qgetenv(variable);
-        if (value.isEmpty())
-            continue;
-        return !(value.startsWith("pl") || value == "C" || value.startsWith("C.") ||
-                 value == "POSIX");
-    }
-    return false;
-}
-
-// The English catalogue beside an installed program (../share/tervalink/translations) or at the
-// top of the build tree (..), relative to the program's folder; checked as the window checks it,
-// so that a damaged one leaves the texts Polish instead of bringing the program down.
+// The English catalogue beside an installed program or at the top of the build tree; checked as
+// the window checks it, so that a damaged one leaves the texts Polish instead of bringing the
+// program down.
 void loadEnglish(QTranslator &translator)
 {
-    const QDir programDir(QCoreApplication::applicationDirPath());
-    for (const char *folder : {TERVALINK_INSTALLED_CATALOGUE, TERVALINK_BUILD_CATALOGUE}) {
-        if (loadCheckedCatalogue(translator, QStringLiteral("Tervalink_en"),
-                                 programDir.filePath(QString::fromLatin1(folder))))
-            break;
-    }
+    loadCatalogueBesideProgram(
+        translator, QStringLiteral("Tervalink_en"),
+        {QStringLiteral(TERVALINK_INSTALLED_CATALOGUE), QStringLiteral(TERVALINK_BUILD_CATALOGUE)});
     QCoreApplication::installTranslator(&translator);
 }
 
@@ -82,7 +63,7 @@ int main(int argc, char *argv[])
     err.setCodec("UTF-8");
 
     QTranslator translator;
-    if (wantsEnglish())
+    if (localeWantsEnglish())
         loadEnglish(translator);
 
     cli::Options options;

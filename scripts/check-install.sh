@@ -96,14 +96,18 @@ connect_caption() {
 
 echo "== language"
 [[ -f "$probe" ]] || fail "language probe $probe not found (build the tree with TERVALINK_TESTS=ON)"
-polish=$(cd "$tmp" && connect_caption "$prefix/bin/tervalink")
+polish=$(cd "$tmp" && LC_ALL= LC_MESSAGES= LANG=pl_PL.UTF-8 connect_caption "$prefix/bin/tervalink")
 [[ "$polish" == "Połącz" ]] || fail "started elsewhere, the connect button reads '$polish', not 'Połącz'"
 echo "started in $tmp: connect button '$polish'"
-english=$(cd "$prefix/share/tervalink/translations" && connect_caption "$prefix/bin/tervalink")
+english=$(cd "$prefix/share/tervalink/translations" && LC_ALL= LC_MESSAGES= LANG=pl_PL.UTF-8 \
+    connect_caption "$prefix/bin/tervalink")
 [[ -n "$english" && "$english" != "Połącz" ]] \
     || fail "started in the catalogue's folder, the connect button reads '$english'"
 echo "started in the catalogue's folder: connect button '$english'"
-wrapped=$(cd "$tmp" && connect_caption "$prefix/bin/tervalink-en")
+by_locale=$(cd "$tmp" && LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8 connect_caption "$prefix/bin/tervalink")
+[[ "$by_locale" == "$english" ]] || fail "with an English locale, the connect button reads '$by_locale'"
+echo "English locale, started in $tmp: connect button '$by_locale'"
+wrapped=$(cd "$tmp" && LC_ALL= LC_MESSAGES= LANG=pl_PL.UTF-8 connect_caption "$prefix/bin/tervalink-en")
 [[ "$wrapped" == "$english" ]] || fail "tervalink-en shows '$wrapped', not '$english'"
 echo "tervalink-en: connect button '$wrapped'"
 
