@@ -96,10 +96,12 @@ void Tervalink::handleLine(const QString &line)
     switch (kestrolog::classify(fields)) {
     case kestrolog::ReplyKind::FirstPage:
         handleFirstPage(fields);
+        emit parameterPageRead(fields);
         tervalinkport::send(kestrolog::kCmdSecondPage);
         break;
     case kestrolog::ReplyKind::SecondPage:
         handleSecondPage(fields);
+        emit parameterPageRead(fields);
         tervalinkport::send(kestrolog::kCmdStreamOn);
         break;
     case kestrolog::ReplyKind::Identification:
@@ -128,6 +130,7 @@ void Tervalink::handleIdentification(const QStringList &fields)
     ui->connected_l->setText(tr("KESTROLOG POŁĄCZONY"));
     ui->connected_l->setStyleSheet(QLatin1String(looks::kRecorderConnected));
     linkState = RecorderConnected;
+    emit recorderRecognised(firmwareVersion);
     tervalinkport::pauseBeforeFirstPage();
     tervalinkport::send(kestrolog::kCmdFirstPage);
     ui->statusBar->showMessage(tr("Polaczono z Kestrologem"));
@@ -246,4 +249,5 @@ void Tervalink::handleMeasurement(const QStringList &fields)
     showIgniter(framePacer, fields.at(m::kStage2), ui->fuse_stage2_g, ui->fuse_stage2_l);
 
     setTextIfChanged(framePacer, ui->Battery_l, fields.at(m::kBattery));
+    emit measurementShown(fields, x, y, z, hz);
 }

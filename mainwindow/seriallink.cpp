@@ -58,6 +58,7 @@ void Tervalink::polaczHandler()
             showLinkState(QT_TR_NOOP("PORT POŁĄCZONY"), looks::kPortConnected,
                           QT_TR_NOOP("Rozłącz"));
             linkState = PortConnected;
+            emit portOpened();
             // A line cut off when the previous connection closed would run into the
             // identification reply and make the recorder unrecognisable.
             receiveBuffer = kestrolog::LineFramer();
@@ -71,6 +72,7 @@ void Tervalink::polaczHandler()
     tervalinkport::send(kestrolog::kCmdStreamOff);
     tervalinkport::closeFlushed();
     showNotConnected(tr("Rozlaczono"));
+    emit linkClosed(false);
 }
 
 // The link is down, by the user's choice or by a loss: what the recorder said about itself goes,
@@ -112,6 +114,7 @@ void Tervalink::onPortError()
                 return;
             tervalinkport::closeLost();
             showNotConnected(tr("Utracono połączenie z portem"));
+            emit linkClosed(true);
         },
         Qt::QueuedConnection);
 }

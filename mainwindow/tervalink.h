@@ -78,6 +78,17 @@ public:
     enum class HelpFor { Windows, Linux };
     static QString helpText(HelpFor system);
 
+signals:
+    // What the window shows of the link and the readings, for windows that follow them (the
+    // plots): the port opened, the recorder recognised with its firmware, each parameter page
+    // as received (its tag first), each measurement line as received with the smoothed
+    // accelerations shown from it (g), and the end of the link, lost when the port went away.
+    void portOpened();
+    void recorderRecognised(const QString &firmware);
+    void parameterPageRead(const QStringList &fields);
+    void measurementShown(const QStringList &fields, float x, float y, float z, float highX);
+    void linkClosed(bool lost);
+
 protected:
     // Closing with edited fields that the recorder has not confirmed asks first.
     void closeEvent(QCloseEvent *event) override;
