@@ -1,0 +1,18 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Qwt for Qt 5 as Debian packages it (libqwt-qt5-dev): the headers in include/qwt and the
+# library qwt-qt5. Its pkg-config file names Qt's SVG and OpenGL modules, which the plots do
+# not use; the header and the library are found directly instead. Defines Qwt::Qwt.
+find_path(QWT_INCLUDE_DIR qwt_plot.h PATH_SUFFIXES qwt qwt-qt5)
+find_library(QWT_LIBRARY NAMES qwt-qt5 qwt)
+
+include(FindPackageHandleStandardArgs)
+find_package_handle_standard_args(Qwt REQUIRED_VARS QWT_LIBRARY QWT_INCLUDE_DIR)
+
+if(Qwt_FOUND AND NOT TARGET Qwt::Qwt)
+    add_library(Qwt::Qwt UNKNOWN IMPORTED)
+    set_target_properties(Qwt::Qwt PROPERTIES
+        IMPORTED_LOCATION ${QWT_LIBRARY}
+        INTERFACE_INCLUDE_DIRECTORIES ${QWT_INCLUDE_DIR}
+        INTERFACE_LINK_LIBRARIES Qt5::Widgets)
+endif()
+mark_as_advanced(QWT_INCLUDE_DIR QWT_LIBRARY)
