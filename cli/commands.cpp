@@ -2,13 +2,16 @@
 #include "commands.h"
 
 #include "backupfile.h"
+#include "csvformat.h"
 #include "parametermap.h"
 #include "portio.h"
 #include "portnames.h"
 #include "protocol.h"
 #include "readings.h"
+#include "readingseries.h"
 #include "writetransaction.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
 #include <QSerialPort>
@@ -230,7 +233,8 @@ QString Commands::helpText()
               "                        zostałoby zapisane\n"
               "  watch [--csv] [--count N]\n"
               "                        odczyty na żywo, jak w oknie, jeden wiersz na pomiar;\n"
-              "                        kończy Ctrl+C albo N pomiarów\n"
+              "                        --csv: w formacie nagrań okna wykresów; kończy\n"
+              "                        Ctrl+C albo N pomiarów\n"
               "  fire para1|para2|stage2|all --yes\n"
               "                        wyzwala zapalnik; bez --yes niczego nie wysyła\n"
               "\n"
@@ -625,6 +629,13 @@ int Commands::watch()
               zeroHigh = pageNumber(4), countsPerG = pageNumber(5), countsPerGHigh = pageNumber(6);
     float x = 0, y = 0, z = 0, highX = 0;
 
+    // The height and the igniter states by the plot window's rules; only the newest line is
+    // kept. Times are local, with the offset from UTC at the start.
+    recording::ReadingSeries run(0);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime start = now.toOffsetFromUtc(now.offsetFromUtc());
+    run.beginRun(start, 0);
+
     const QStringList headings = {tr("X") + QStringLiteral(" [g]"),
                                   tr("Y") + QStringLiteral(" [g]"),
                                   tr("Z") + QStringLiteral(" [g]"),
@@ -641,23 +652,27 @@ int Commands::watch()
     for (const QString &heading : headings)
         widths << std::max(heading.size(), int(m::kPressureWidth)); // the widest reading
     auto printRow = [&](const QStringList &cells) {
-        if (m_options.csv) {
-            m_out << cells.join(QLatin1Char(',')) << '\n';
-        } else {
-            QStringList padded;
-            for (int i = 0; i < cells.size(); ++i)
-                padded << (i + 1 < cells.size() ? cells.at(i).leftJustified(widths.at(i))
-                                                : cells.at(i));
-            m_out << padded.join(QStringLiteral("  ")) << '\n';
-        }
+        QStringList padded;
+        for (int i = 0; i < cells.size(); ++i)
+            padded << (i + 1 < cells.size() ? cells.at(i).leftJustified(widths.at(i))
+                                            : cells.at(i));
+        m_out << padded.join(QStringLiteral("  ")) << '\n';
         m_out.flush();
     };
-    printRow(m_options.csv
-                 ? QStringList{"x_g", "y_g", "z_g", "ha_g", "temperature_c", "pressure_pa",
-                               "angle_deg", "par1", "par2", "stg2", "battery_v"}
-                 : headings);
+    if (m_options.csv) {
+        recording::RecorderIdentity recorder;
+        recorder.firmware = link.firmware();
+        for (const kestrolog::Parameter &p : kestrolog::parameters())
+            recorder.parameters.insert(p.address, link.value(p));
+        m_out << QString::fromUtf8(recording::csv::header(recorder, start));
+        m_out.flush();
+    } else {
+        printRow(headings);
+    }
 
     link.startStream();
+    QElapsedTimer clock;
+    clock.start();
     RecorderLink::Status status = RecorderLink::Status::Ok;
     for (int shown = 0; m_options.count < 0 || shown < m_options.count; ++shown) {
         QStringList f;
@@ -665,19 +680,28 @@ int Commands::watch()
         if (status != RecorderLink::Status::Ok)
             break;
         using kestrolog::readingNumber;
-        using kestrolog::readingText;
         using kestrolog::smoothInto;
-        const float sx = smoothInto(x, readingNumber(f.at(m::kRawX)), zeroX, countsPerG);
-        const float sy = smoothInto(y, readingNumber(f.at(m::kRawY)), zeroY, countsPerG);
-        const float sz = smoothInto(z, readingNumber(f.at(m::kRawZ)), zeroZ, countsPerG);
-        const float sh =
-            smoothInto(highX, readingNumber(f.at(m::kRawHighX)), zeroHigh, countsPerGHigh);
-        // Exactly what the window's fields show for this line.
-        printRow({readingText(sx, m::kAccelerationWidth), readingText(sy, m::kAccelerationWidth),
-                  readingText(sz, m::kAccelerationWidth), readingText(sh, m::kAccelerationWidth),
-                  readingText(readingNumber(f.at(m::kTemperature)), m::kTemperatureWidth),
-                  f.at(m::kPressure).left(m::kPressureWidth), f.at(m::kAngle).left(m::kAngleWidth),
-                  f.at(m::kPar1), f.at(m::kPar2), f.at(m::kStage2), f.at(m::kBattery)});
+        const recording::Reading reading{
+            f, smoothInto(x, readingNumber(f.at(m::kRawX)), zeroX, countsPerG),
+            smoothInto(y, readingNumber(f.at(m::kRawY)), zeroY, countsPerG),
+            smoothInto(z, readingNumber(f.at(m::kRawZ)), zeroZ, countsPerG),
+            smoothInto(highX, readingNumber(f.at(m::kRawHighX)), zeroHigh, countsPerGHigh)};
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        run.append(seconds, reading);
+        if (m_options.csv) {
+            const int last = run.size() - 1;
+            m_out << QString::fromUtf8(recording::csv::row(
+                start.addMSecs(qRound64(seconds * 1000)), seconds, reading,
+                double(run.value(last, recording::Channel::Height)), run.igniters(last)));
+            m_out.flush();
+            continue;
+        }
+        // Exactly what the window's fields show for this line, the igniter fields as received.
+        QStringList cells = recording::shownTexts(reading);
+        cells.insert(cells.size() - 1, f.at(m::kPar1));
+        cells.insert(cells.size() - 1, f.at(m::kPar2));
+        cells.insert(cells.size() - 1, f.at(m::kStage2));
+        printRow(cells);
     }
     if (status != RecorderLink::Status::PortLost)
         link.stopStream();

@@ -763,7 +763,8 @@ Polecenia:
                         zostałoby zapisane
   watch [--csv] [--count N]
                         odczyty na żywo, jak w oknie, jeden wiersz na pomiar;
-                        kończy Ctrl+C albo N pomiarów
+                        --csv: w formacie nagrań okna wykresów; kończy
+                        Ctrl+C albo N pomiarów
   fire para1|para2|stage2|all --yes
                         wyzwala zapalnik; bez --yes niczego nie wysyła
 
@@ -814,7 +815,8 @@ Commands:
                         be written
   watch [--csv] [--count N]
                         live readings as the window shows them, one line per
-                        measurement; Ctrl+C or N measurements end it
+                        measurement; --csv: in the plot window&apos;s recording
+                        format; Ctrl+C or N measurements end it
   fire para1|para2|stage2|all --yes
                         fires an igniter; without --yes nothing is sent
 

@@ -646,19 +646,28 @@ void TestCli::watch()
         arguments << "--csv";
     const CliRun run = runCli(arguments);
     QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
-    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 5);
+    QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList first;
     if (csv) {
-        QCOMPARE(lines.first(), QStringLiteral("x_g,y_g,z_g,ha_g,temperature_c,pressure_pa,"
-                                               "angle_deg,par1,par2,stg2,battery_v"));
+        // The recording format: comments naming the recorder, the columns, the rows.
+        QVERIFY(lines.contains(QStringLiteral("# firmware = 2.2")));
+        QVERIFY(lines.contains(QStringLiteral("# main_para_h1 = 200")));
+        while (!lines.isEmpty() && lines.first().startsWith(QLatin1Char('#')))
+            lines.removeFirst();
+        QCOMPARE(lines.size(), 5);
+        QVERIFY2(lines.first().startsWith(QStringLiteral("local_time,seconds,x_raw,")),
+                 qPrintable(lines.first()));
+        first = lines.at(1).split(QLatin1Char(','));
+        QCOMPARE(first.size(), 25);
+        first = first.mid(13); // the readings as the window shows them
     } else {
+        QCOMPARE(lines.size(), 5);
         QVERIFY2(lines.first().startsWith(QStringLiteral("X [g]")), qPrintable(lines.first()));
         QVERIFY2(lines.first().contains(QStringLiteral("Bateria [V]")), qPrintable(lines.first()));
+        first = lines.at(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QCOMPARE(first.size(), 11);
     }
     // The first line shows one tenth of an upright recorder's 1 g, as the window does.
-    const QStringList first = csv ? lines.at(1).split(QLatin1Char(','))
-                                  : lines.at(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QCOMPARE(first.size(), 11);
     QVERIFY2(qAbs(first.at(0).toDouble() - 0.1) < 0.005, qPrintable(lines.at(1)));
     QVERIFY2(m_emulator->waitForTranscript(kReadPages + "ATS1\nATS0\n"),
              m_emulator->transcript().constData());
