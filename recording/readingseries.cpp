@@ -42,6 +42,7 @@ void ReadingSeries::beginRun(const QDateTime &start, double referencePa)
     m_text.clear();
     m_textEnd = 0;
     m_marks.clear();
+    m_marksMade = 0;
 }
 
 void ReadingSeries::append(double seconds, const Reading &reading)
@@ -72,7 +73,7 @@ void ReadingSeries::append(double seconds, const Reading &reading)
         const IgniterState state = m_igniters.states()[size_t(i)];
         sample.igniters |= quint8(int(state) << (2 * i));
         if (changed & (1u << i))
-            m_marks.push_back({seconds, i, state == IgniterState::On});
+            m_marks.push_back({seconds, i, state == IgniterState::On, m_marksMade++});
     }
 
     sample.textStart = m_textEnd;

@@ -18,12 +18,14 @@ namespace recording {
 enum class Channel { X, Y, Z, HighX, Angle, Pressure, Height, Temperature, Battery };
 constexpr int kChannelCount = 9;
 
-// An igniter strip that changed between lines: at what time, which output, lit or dark.
+// An igniter strip that changed between lines: at what time, which output, lit or dark, and
+// how many changes came before it in the run.
 struct IgniterMark
 {
     double seconds;
     int igniter;
     bool on;
+    qint64 number;
 };
 
 // The readings of one run of the link (from the start of a connection to its end) as the plots
@@ -106,6 +108,7 @@ private:
     std::deque<char> m_text;
     quint32 m_textEnd = 0;
     std::deque<IgniterMark> m_marks;
+    qint64 m_marksMade = 0;
 };
 
 } // namespace recording

@@ -1024,5 +1024,214 @@ Do you really want to close the program without saving the changes?</translation
         <source>Nie, nie zamykaj programu</source>
         <translation>No, don&apos;t close</translation>
     </message>
+    <message>
+        <source>Tervalink opiera się częściowo na pracy projektu Qwt (https://qwt.sourceforge.io).
+</source>
+        <translation>Tervalink is based in part on the work of the Qwt project (https://qwt.sourceforge.io).
+</translation>
+    </message>
+    <message>
+        <source>X [g]</source>
+        <translation>X [g]</translation>
+    </message>
+    <message>
+        <source>Y [g]</source>
+        <translation>Y [g]</translation>
+    </message>
+    <message>
+        <source>Z [g]</source>
+        <translation>Z [g]</translation>
+    </message>
+    <message>
+        <source>Ha [g]</source>
+        <translation>Ha [g]</translation>
+    </message>
+    <message>
+        <source>Kąt [°]</source>
+        <translation>Angle [°]</translation>
+    </message>
+    <message>
+        <source>Ciśnienie [Pa]</source>
+        <translation>Pressure [Pa]</translation>
+    </message>
+    <message>
+        <source>Wysokość [m]</source>
+        <translation>Height [m]</translation>
+    </message>
+    <message>
+        <source>Temp [°C]</source>
+        <translation>Temp [°C]</translation>
+    </message>
+    <message>
+        <source>Bateria [V]</source>
+        <translation>Battery [V]</translation>
+    </message>
+    <message>
+        <source>Wykresy odczytów</source>
+        <translation>Reading plots</translation>
+    </message>
+    <message>
+        <source>10 s</source>
+        <translation>10 s</translation>
+    </message>
+    <message>
+        <source>60 s</source>
+        <translation>60 s</translation>
+    </message>
+    <message>
+        <source>10 min</source>
+        <translation>10 min</translation>
+    </message>
+    <message>
+        <source>Czas pokazany na wykresach</source>
+        <translation>The time the plots show</translation>
+    </message>
+    <message>
+        <source>Pauza</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Zatrzymuje wykresy, żeby je przewinąć (przeciągnij) i powiększyć (kółko myszy);
+odczyty są dalej odbierane</source>
+        <translation>Stops the plots so that you can scroll (drag) and zoom (mouse wheel);
+readings are still received</translation>
+    </message>
+    <message>
+        <source>Stałe skale</source>
+        <translation>Fixed scales</translation>
+    </message>
+    <message>
+        <source>Osie pionowe zostają, jak są; Shift z kółkiem myszy je powiększa</source>
+        <translation>The vertical axes stay as they are; Shift with the mouse wheel zooms them</translation>
+    </message>
+    <message>
+        <source>Nagrywaj</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Zapisuje każdy odczyt do pliku CSV w folderze nagrań</source>
+        <translation>Writes every reading to a CSV file in the recordings folder</translation>
+    </message>
+    <message>
+        <source>Folder nagrań…</source>
+        <translation>Recordings folder…</translation>
+    </message>
+    <message>
+        <source>Eksportuj PNG…</source>
+        <translation>Export PNG…</translation>
+    </message>
+    <message>
+        <source>Zapisuje obraz widocznych wykresów</source>
+        <translation>Saves a picture of the plots as shown</translation>
+    </message>
+    <message>
+        <source>Eksportuj CSV…</source>
+        <translation>Export CSV…</translation>
+    </message>
+    <message>
+        <source>Zapisuje odczyty widocznego czasu w formacie nagrań</source>
+        <translation>Saves the readings of the time shown in the recording format</translation>
+    </message>
+    <message>
+        <source>Zakres:</source>
+        <translation>Span:</translation>
+    </message>
+    <message>
+        <source>Nagrywanie zakończone wraz z połączeniem: %1 (wiersze: %2).</source>
+        <translation>Recording ended with the connection: %1 (rows: %2).</translation>
+    </message>
+    <message>
+        <source>Wznów</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Wskaż wykres, żeby odczytać wartości.</source>
+        <translation>Point at a plot to read its values.</translation>
+    </message>
+    <message>
+        <source>Czekam na odczyty: połącz się z Kestrologiem w głównym oknie.</source>
+        <translation>Waiting for readings: connect to the Kestrolog in the main window.</translation>
+    </message>
+    <message>
+        <source>Wstrzymano; odczyty są dalej odbierane (%1).</source>
+        <translation>Paused; readings are still received (%1).</translation>
+    </message>
+    <message>
+        <source>Odczyty na żywo: %1.</source>
+        <translation>Live readings: %1.</translation>
+    </message>
+    <message>
+        <source>Utracono połączenie z portem: wykresy zatrzymane (odczyty: %1).</source>
+        <translation>Connection to the port lost: plots stopped (readings: %1).</translation>
+    </message>
+    <message>
+        <source>Rozłączono: wykresy zatrzymane (odczyty: %1).</source>
+        <translation>Disconnected: plots stopped (readings: %1).</translation>
+    </message>
+    <message>
+        <source>Nagrywanie do pliku %1 (wiersze: %2).</source>
+        <translation>Recording to %1 (rows: %2).</translation>
+    </message>
+    <message>
+        <source>Nie można rozpocząć nagrywania w folderze
+%1
+(%2).</source>
+        <translation>Recording cannot start in the folder
+%1
+(%2).</translation>
+    </message>
+    <message>
+        <source>Zatrzymaj nagrywanie</source>
+        <translation>Stop recording</translation>
+    </message>
+    <message>
+        <source>Nagranie zapisane: %1 (wiersze: %2).</source>
+        <translation>Recording saved: %1 (rows: %2).</translation>
+    </message>
+    <message>
+        <source>Nagrywanie przerwane: błąd zapisu (%1); wiersze zapisane wcześniej zostały w pliku %2.</source>
+        <translation>Recording stopped: write error (%1); the rows written before are kept in %2.</translation>
+    </message>
+    <message>
+        <source>Nagrywanie zostało przerwane: nie można pisać do pliku
+%1
+(%2).
+Wiersze zapisane wcześniej zostały w pliku.</source>
+        <translation>The recording has stopped: the file
+%1
+cannot be written (%2).
+The rows written before are kept in the file.</translation>
+    </message>
+    <message>
+        <source>Folder nagrań</source>
+        <translation>Recordings folder</translation>
+    </message>
+    <message>
+        <source>Eksport obrazu wykresów</source>
+        <translation>Export a picture of the plots</translation>
+    </message>
+    <message>
+        <source>Eksport odczytów</source>
+        <translation>Export the readings</translation>
+    </message>
+    <message>
+        <source>Obraz PNG (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>Plik CSV (*.csv)</source>
+        <translation>CSV file (*.csv)</translation>
+    </message>
+    <message>
+        <source>Nie można zapisać pliku
+%1.</source>
+        <translation>The file
+%1
+cannot be saved.</translation>
+    </message>
+    <message>
+        <source>Wykresy odczytów…</source>
+        <translation>Reading plots…</translation>
+    </message>
 </context>
 </TS>

@@ -11,8 +11,11 @@
 // names before the language (connected-TEXT-pl.png).
 #include "emulatorfixture.h"
 #include "modalanswerer.h"
+#include "plotswindow.h"
 #include "privateruntime.h"
+#include "readingplots.h"
 #include "startup.h"
+#include "stripchart.h"
 #include "tervalink.h"
 
 #include <QAbstractButton>
@@ -38,6 +41,9 @@ constexpr int kStepTimeoutMs = 10000;
 // Time for the readings to settle after the indicator turns green: at the emulator's 20
 // measurement lines per second this is about 20 lines.
 constexpr int kReadingsSettleMs = 1000;
+
+// Readings in the plots before an igniter is fired for their picture.
+constexpr int kPlotsFillMs = 6000;
 
 // The emulator while it runs, so that a failure does not leave it behind.
 EmulatorProcess *runningEmulator = nullptr;
@@ -118,6 +124,34 @@ void saveModalBox(Camera &camera, const QString &name, const std::function<void(
                  .arg(name));
 }
 
+// The plot window from the menu, with a few seconds of readings and the marks of a test firing
+// of PAR1 (lit for a second, then dark).
+void takePlotPictures(Tervalink &window, Camera &camera)
+{
+    auto *plotsAction = child<QAction>(window, "actionWykresy");
+    plotsAction->trigger();
+    auto *plots = window.findChild<PlotsWindow *>();
+    if (!plots)
+        fail(QStringLiteral("the menu entry opened no plot window"));
+    // The shortest span, filled with readings before the firing.
+    plots->setSpan(PlotsWindow::spans().first());
+    QTest::qWait(kPlotsFillMs);
+    ModalAnswerer boxes;
+    boxes.enqueueButton(QMessageBox::Yes);
+    child<QAbstractButton>(window, "fuse_para1_b")->click();
+    if (!boxes.waitForBoxes(1, kStepTimeoutMs))
+        fail(QStringLiteral("no question before firing"));
+    waitUntil([&] { return plots->series().marks().size() >= 2; },
+              QStringLiteral("the plots mark PAR1 lit and dark again"));
+    QTest::qWait(kReadingsSettleMs);
+    // The pointer over the top chart, a little after the firing: the read-out shows its values.
+    QWidget *area = plots->charts().first()->plotArea();
+    QTest::mouseMove(area, QPoint(area->width() * 3 / 4, area->height() / 2));
+    QTest::qWait(200);
+    camera.save(plots, QStringLiteral("plots"));
+    plots->close();
+}
+
 void takePictures(Tervalink &window, Camera &camera, EmulatorProcess &recorder, bool connectedOnly)
 {
     auto *indicator = child<QWidget>(window, "connected_l");
@@ -147,6 +181,8 @@ void takePictures(Tervalink &window, Camera &camera, EmulatorProcess &recorder, 
         child<QAbstractButton>(window, "polacz")->click();
         return;
     }
+
+    takePlotPictures(window, camera);
 
     child<QTabWidget>(window, "tabWidget")->setCurrentWidget(child<QWidget>(window, "tab_2"));
     auto *field = child<QLineEdit>(window, "main_para_h2_l");
@@ -233,6 +269,7 @@ int main(int argc, char *argv[])
 
     Camera camera(folder, options.value(QStringLiteral("suffix")), language);
     Tervalink window;
+    attachReadingPlots(window);
     fixFormFonts(window);
     window.show();
     // An emulated recorder on a pseudo-terminal in the private runtime folder, started once the

@@ -2,6 +2,7 @@
 #include "plotswindow.h"
 
 #include "framepacer.h"
+#include "programtext.h"
 #include "readings.h"
 #include "stripchart.h"
 
@@ -40,18 +41,18 @@ struct CurveSpec
 };
 
 const CurveSpec kCurves[] = {
-    {Channel::X, QT_TRANSLATE_NOOP("PlotsWindow", "X [g]"), 0xd62728, 0, StripChart::Left},
-    {Channel::Y, QT_TRANSLATE_NOOP("PlotsWindow", "Y [g]"), 0x2ca02c, 0, StripChart::Left},
-    {Channel::Z, QT_TRANSLATE_NOOP("PlotsWindow", "Z [g]"), 0x1f77b4, 0, StripChart::Left},
-    {Channel::HighX, QT_TRANSLATE_NOOP("PlotsWindow", "Ha [g]"), 0xff7f0e, 0, StripChart::Left},
-    {Channel::Angle, QT_TRANSLATE_NOOP("PlotsWindow", "Kąt [°]"), 0x9467bd, 1, StripChart::Left},
-    {Channel::Pressure, QT_TRANSLATE_NOOP("PlotsWindow", "Ciśnienie [Pa]"), 0x1f77b4, 2,
+    {Channel::X, QT_TRANSLATE_NOOP("Tervalink", "X [g]"), 0xd62728, 0, StripChart::Left},
+    {Channel::Y, QT_TRANSLATE_NOOP("Tervalink", "Y [g]"), 0x2ca02c, 0, StripChart::Left},
+    {Channel::Z, QT_TRANSLATE_NOOP("Tervalink", "Z [g]"), 0x1f77b4, 0, StripChart::Left},
+    {Channel::HighX, QT_TRANSLATE_NOOP("Tervalink", "Ha [g]"), 0xff7f0e, 0, StripChart::Left},
+    {Channel::Angle, QT_TRANSLATE_NOOP("Tervalink", "Kąt [°]"), 0x9467bd, 1, StripChart::Left},
+    {Channel::Pressure, QT_TRANSLATE_NOOP("Tervalink", "Ciśnienie [Pa]"), 0x1f77b4, 2,
      StripChart::Left},
-    {Channel::Height, QT_TRANSLATE_NOOP("PlotsWindow", "Wysokość [m]"), 0x8c564b, 2,
+    {Channel::Height, QT_TRANSLATE_NOOP("Tervalink", "Wysokość [m]"), 0x8c564b, 2,
      StripChart::Right},
-    {Channel::Temperature, QT_TRANSLATE_NOOP("PlotsWindow", "Temp [°C]"), 0xff7f0e, 3,
+    {Channel::Temperature, QT_TRANSLATE_NOOP("Tervalink", "Temp [°C]"), 0xff7f0e, 3,
      StripChart::Left},
-    {Channel::Battery, QT_TRANSLATE_NOOP("PlotsWindow", "Bateria [V]"), 0x2ca02c, 4,
+    {Channel::Battery, QT_TRANSLATE_NOOP("Tervalink", "Bateria [V]"), 0x2ca02c, 4,
      StripChart::Left},
 };
 constexpr int kChartCount = 5;
@@ -109,36 +110,40 @@ void PlotsWindow::setRecordingFolder(const QString &folder)
 PlotsWindow::PlotsWindow(QWidget *parent)
     : QWidget(parent, Qt::Window), m_span(spans().at(kDefaultSpanIndex))
 {
-    setWindowTitle(tr("Wykresy odczytów – Tervalink"));
+    setWindowTitle(ProgramText::tr("Wykresy odczytów"));
 
     m_spanBox = new QComboBox;
     m_spanBox->setObjectName(QStringLiteral("spanBox"));
-    m_spanBox->addItems({tr("10 s"), tr("60 s"), tr("10 min")});
+    m_spanBox->addItems(
+        {ProgramText::tr("10 s"), ProgramText::tr("60 s"), ProgramText::tr("10 min")});
     m_spanBox->setCurrentIndex(kDefaultSpanIndex);
-    m_spanBox->setToolTip(tr("Czas pokazany na wykresach"));
+    m_spanBox->setToolTip(ProgramText::tr("Czas pokazany na wykresach"));
     connect(m_spanBox, QOverload<int>::of(&QComboBox::activated),
             [this](int index) { setSpan(spans().value(index, m_span)); });
 
-    m_pauseButton = new QPushButton(tr("Pauza"));
+    m_pauseButton = new QPushButton(ProgramText::tr("Pauza"));
     m_pauseButton->setObjectName(QStringLiteral("pauseButton"));
     m_pauseButton->setCheckable(true);
-    m_pauseButton->setToolTip(tr("Zatrzymuje wykresy, żeby je przewinąć (przeciągnij) i "
-                                 "powiększyć (kółko myszy);\nodczyty są dalej odbierane"));
+    m_pauseButton->setToolTip(
+        ProgramText::tr("Zatrzymuje wykresy, żeby je przewinąć (przeciągnij) i "
+                        "powiększyć (kółko myszy);\nodczyty są dalej odbierane"));
     connect(m_pauseButton, &QPushButton::toggled, this, &PlotsWindow::setPaused);
 
-    m_fixedScales = new QCheckBox(tr("Stałe skale"));
+    m_fixedScales = new QCheckBox(ProgramText::tr("Stałe skale"));
     m_fixedScales->setObjectName(QStringLiteral("fixedScales"));
-    m_fixedScales->setToolTip(tr("Osie pionowe zostają, jak są; Shift z kółkiem myszy je "
-                                 "powiększa"));
+    m_fixedScales->setToolTip(
+        ProgramText::tr("Osie pionowe zostają, jak są; Shift z kółkiem myszy je "
+                        "powiększa"));
     connect(m_fixedScales, &QCheckBox::toggled, [this](bool fixed) {
         for (StripChart *chart : qAsConst(m_charts))
             chart->setFixedScales(fixed);
     });
 
-    m_recordButton = new QPushButton(tr("Nagrywaj"));
+    m_recordButton = new QPushButton(ProgramText::tr("Nagrywaj"));
     m_recordButton->setObjectName(QStringLiteral("recordButton"));
     m_recordButton->setCheckable(true);
-    m_recordButton->setToolTip(tr("Zapisuje każdy odczyt do pliku CSV w folderze nagrań"));
+    m_recordButton->setToolTip(
+        ProgramText::tr("Zapisuje każdy odczyt do pliku CSV w folderze nagrań"));
     connect(m_recordButton, &QPushButton::clicked, [this](bool start) {
         if (start)
             startRecording();
@@ -146,20 +151,20 @@ PlotsWindow::PlotsWindow(QWidget *parent)
             stopRecording();
     });
 
-    auto *folderButton = new QPushButton(tr("Folder nagrań…"));
+    auto *folderButton = new QPushButton(ProgramText::tr("Folder nagrań…"));
     folderButton->setObjectName(QStringLiteral("folderButton"));
     connect(folderButton, &QPushButton::clicked, this, &PlotsWindow::chooseFolder);
-    auto *pngButton = new QPushButton(tr("Eksportuj PNG…"));
+    auto *pngButton = new QPushButton(ProgramText::tr("Eksportuj PNG…"));
     pngButton->setObjectName(QStringLiteral("exportPngButton"));
-    pngButton->setToolTip(tr("Zapisuje obraz widocznych wykresów"));
+    pngButton->setToolTip(ProgramText::tr("Zapisuje obraz widocznych wykresów"));
     connect(pngButton, &QPushButton::clicked, [this] { exportWithDialog(true); });
-    auto *csvButton = new QPushButton(tr("Eksportuj CSV…"));
+    auto *csvButton = new QPushButton(ProgramText::tr("Eksportuj CSV…"));
     csvButton->setObjectName(QStringLiteral("exportCsvButton"));
-    csvButton->setToolTip(tr("Zapisuje odczyty widocznego czasu w formacie nagrań"));
+    csvButton->setToolTip(ProgramText::tr("Zapisuje odczyty widocznego czasu w formacie nagrań"));
     connect(csvButton, &QPushButton::clicked, [this] { exportWithDialog(false); });
 
     auto *tools = new QHBoxLayout;
-    auto *spanLabel = new QLabel(tr("Zakres:"));
+    auto *spanLabel = new QLabel(ProgramText::tr("Zakres:"));
     spanLabel->setObjectName(QStringLiteral("spanLabel"));
     spanLabel->setBuddy(m_spanBox);
     tools->addWidget(spanLabel);
@@ -224,9 +229,9 @@ void PlotsWindow::buildCharts(QWidget *area)
         m_charts.append(chart);
     }
     for (const CurveSpec &curve : kCurves)
-        m_curveSlots
-            << m_charts.at(curve.chart)->addCurve(tr(curve.name), QColor(curve.color), curve.axis);
-    StripChart::alignAxes(m_charts);
+        m_curveSlots << m_charts.at(curve.chart)
+                            ->addCurve(ProgramText::tr(curve.name), QColor(curve.color),
+                                       curve.axis);
 }
 
 void PlotsWindow::beginRun(const recording::RecorderIdentity &recorder, double referencePa)
@@ -276,9 +281,10 @@ void PlotsWindow::endRun(bool lost)
         const QString path = m_recording.path();
         const qint64 rows = m_recording.rows();
         if (m_recording.close())
-            m_recordingNote = tr("Nagrywanie zakończone wraz z połączeniem: %1 (wiersze: %2).")
-                                  .arg(QDir::toNativeSeparators(path))
-                                  .arg(rows);
+            m_recordingNote =
+                ProgramText::tr("Nagrywanie zakończone wraz z połączeniem: %1 (wiersze: %2).")
+                    .arg(QDir::toNativeSeparators(path))
+                    .arg(rows);
         else
             recordingFailed(m_recording.errorString());
     }
@@ -296,7 +302,7 @@ void PlotsWindow::setPaused(bool paused)
         m_pausedAt = m_series.isEmpty() ? 0 : m_series.seconds(m_series.size() - 1);
     m_paused = paused;
     m_pauseButton->setChecked(paused);
-    m_pauseButton->setText(paused ? tr("Wznów") : tr("Pauza"));
+    m_pauseButton->setText(paused ? ProgramText::tr("Wznów") : ProgramText::tr("Pauza"));
     showStatus();
     requestFrame(true);
 }
@@ -368,6 +374,9 @@ void PlotsWindow::frame()
     for (StripChart *chart : qAsConst(m_charts))
         chart->setTimeRange(m_shownFrom, m_shownTo);
     showMarks();
+    for (StripChart *chart : qAsConst(m_charts))
+        chart->replot();
+    StripChart::alignAxes(m_charts);
     showStatus();
     ++m_frames;
     m_frameCostNs = cost.nsecsElapsed();
@@ -384,7 +393,7 @@ void PlotsWindow::showMarks()
             {mark.seconds,
              QStringLiteral("%1 %2").arg(QLatin1String(recording::igniterName(mark.igniter)),
                                          mark.on ? QStringLiteral("0→1") : QStringLiteral("1→0")),
-             QColor(mark.on ? kMarkOn : kMarkOff)});
+             QColor(mark.on ? kMarkOn : kMarkOff), int(mark.number)});
     }
     for (StripChart *chart : qAsConst(m_charts))
         chart->setMarks(marks);
@@ -394,14 +403,14 @@ void PlotsWindow::showReadout(double seconds)
 {
     const int index = std::isnan(seconds) ? -1 : m_series.nearest(seconds);
     if (index < 0) {
-        m_readout->setText(tr("Wskaż wykres, żeby odczytać wartości."));
+        m_readout->setText(ProgramText::tr("Wskaż wykres, żeby odczytać wartości."));
         return;
     }
     QStringList parts{QStringLiteral("t = %1 s").arg(m_series.seconds(index), 0, 'f', 3)};
     for (const CurveSpec &curve : kCurves) {
         const float value = m_series.value(index, curve.channel);
         parts << QStringLiteral("%1: %2").arg(
-            tr(curve.name),
+            ProgramText::tr(curve.name),
             std::isnan(value) ? QStringLiteral("–") : kestrolog::formatReading(double(value)));
     }
     m_readout->setText(parts.join(QStringLiteral("   ")));
@@ -416,18 +425,20 @@ void PlotsWindow::showStatus()
 {
     QString text;
     if (m_series.run() == 0)
-        text = tr("Czekam na odczyty: połącz się z Kestrologiem w głównym oknie.");
+        text = ProgramText::tr("Czekam na odczyty: połącz się z Kestrologiem w głównym oknie.");
     else if (m_live && m_paused)
-        text = tr("Wstrzymano; odczyty są dalej odbierane (%1).").arg(m_series.linesReceived());
+        text = ProgramText::tr("Wstrzymano; odczyty są dalej odbierane (%1).")
+                   .arg(m_series.linesReceived());
     else if (m_live)
-        text = tr("Odczyty na żywo: %1.").arg(m_series.linesReceived());
+        text = ProgramText::tr("Odczyty na żywo: %1.").arg(m_series.linesReceived());
     else if (m_lost)
-        text = tr("Utracono połączenie z portem: wykresy zatrzymane (odczyty: %1).")
+        text = ProgramText::tr("Utracono połączenie z portem: wykresy zatrzymane (odczyty: %1).")
                    .arg(m_series.linesReceived());
     else
-        text = tr("Rozłączono: wykresy zatrzymane (odczyty: %1).").arg(m_series.linesReceived());
+        text = ProgramText::tr("Rozłączono: wykresy zatrzymane (odczyty: %1).")
+                   .arg(m_series.linesReceived());
     if (isRecording())
-        text += QLatin1Char(' ') + tr("Nagrywanie do pliku %1 (wiersze: %2).")
+        text += QLatin1Char(' ') + ProgramText::tr("Nagrywanie do pliku %1 (wiersze: %2).")
                                        .arg(QDir::toNativeSeparators(m_recording.path()))
                                        .arg(m_recording.rows());
     else if (!m_recordingNote.isEmpty())
@@ -476,13 +487,13 @@ bool PlotsWindow::startRecording()
     QString error;
     if (!m_recording.open(folder, m_recorder, start, &error)) {
         m_recordButton->setChecked(false);
-        showWarning(tr("Nie można rozpocząć nagrywania w folderze\n%1\n(%2).")
+        showWarning(ProgramText::tr("Nie można rozpocząć nagrywania w folderze\n%1\n(%2).")
                         .arg(QDir::toNativeSeparators(folder), error));
         return false;
     }
     m_recordingNote.clear();
     m_recordButton->setChecked(true);
-    m_recordButton->setText(tr("Zatrzymaj nagrywanie"));
+    m_recordButton->setText(ProgramText::tr("Zatrzymaj nagrywanie"));
     showStatus();
     return true;
 }
@@ -490,7 +501,7 @@ bool PlotsWindow::startRecording()
 void PlotsWindow::stopRecording()
 {
     m_recordButton->setChecked(false);
-    m_recordButton->setText(tr("Nagrywaj"));
+    m_recordButton->setText(ProgramText::tr("Nagrywaj"));
     if (!isRecording())
         return;
     const QString path = m_recording.path();
@@ -499,8 +510,9 @@ void PlotsWindow::stopRecording()
         recordingFailed(m_recording.errorString());
         return;
     }
-    m_recordingNote =
-        tr("Nagranie zapisane: %1 (wiersze: %2).").arg(QDir::toNativeSeparators(path)).arg(rows);
+    m_recordingNote = ProgramText::tr("Nagranie zapisane: %1 (wiersze: %2).")
+                          .arg(QDir::toNativeSeparators(path))
+                          .arg(rows);
     showStatus();
 }
 
@@ -510,22 +522,24 @@ void PlotsWindow::recordingFailed(const QString &reason)
 {
     const QString path = QDir::toNativeSeparators(m_recording.path());
     m_recordButton->setChecked(false);
-    m_recordButton->setText(tr("Nagrywaj"));
-    m_recordingNote = tr("Nagrywanie przerwane: błąd zapisu (%1); wiersze zapisane wcześniej "
-                         "zostały w pliku %2.")
-                          .arg(reason, path);
+    m_recordButton->setText(ProgramText::tr("Nagrywaj"));
+    m_recordingNote =
+        ProgramText::tr("Nagrywanie przerwane: błąd zapisu (%1); wiersze zapisane wcześniej "
+                        "zostały w pliku %2.")
+            .arg(reason, path);
     showStatus();
-    const QString text = tr("Nagrywanie zostało przerwane: nie można pisać do pliku\n%1\n(%2).\n"
-                            "Wiersze zapisane wcześniej zostały w pliku.")
-                             .arg(path, reason);
+    const QString text =
+        ProgramText::tr("Nagrywanie zostało przerwane: nie można pisać do pliku\n%1\n(%2).\n"
+                        "Wiersze zapisane wcześniej zostały w pliku.")
+            .arg(path, reason);
     QMetaObject::invokeMethod(
         this, [text] { showWarning(text); }, Qt::QueuedConnection);
 }
 
 void PlotsWindow::chooseFolder()
 {
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, tr("Folder nagrań"), recordingFolder());
+    const QString folder = QFileDialog::getExistingDirectory(this, ProgramText::tr("Folder nagrań"),
+                                                             recordingFolder());
     if (!folder.isEmpty())
         setRecordingFolder(folder);
 }
@@ -539,12 +553,15 @@ void PlotsWindow::exportWithDialog(bool picture)
         QDir(recordingFolder())
             .filePath(picture ? name.left(name.size() - 4) + QStringLiteral(".png") : name);
     const QString path = QFileDialog::getSaveFileName(
-        this, picture ? tr("Eksport obrazu wykresów") : tr("Eksport odczytów"), suggested,
-        picture ? tr("Obraz PNG (*.png)") : tr("Plik CSV (*.csv)"));
+        this,
+        picture ? ProgramText::tr("Eksport obrazu wykresów") : ProgramText::tr("Eksport odczytów"),
+        suggested,
+        picture ? ProgramText::tr("Obraz PNG (*.png)") : ProgramText::tr("Plik CSV (*.csv)"));
     if (path.isEmpty())
         return;
     if (!(picture ? exportPng(path) : exportCsv(path)))
-        showWarning(tr("Nie można zapisać pliku\n%1.").arg(QDir::toNativeSeparators(path)));
+        showWarning(
+            ProgramText::tr("Nie można zapisać pliku\n%1.").arg(QDir::toNativeSeparators(path)));
 }
 
 bool PlotsWindow::exportPng(const QString &path)

@@ -2,6 +2,7 @@
 #include "readingplots.h"
 
 #include "plotswindow.h"
+#include "programtext.h"
 #include "protocol.h"
 #include "tervalink.h"
 #include "ui_tervalink.h"
@@ -10,7 +11,8 @@
 #include <QMenu>
 
 ReadingPlots::ReadingPlots(Tervalink &window)
-    : QObject(&window), m_main(window), m_action(new QAction(tr("Wykresy odczytów…"), &window))
+    : QObject(&window), m_main(window),
+      m_action(new QAction(ProgramText::tr("Wykresy odczytów…"), &window))
 {
     m_action->setObjectName(QStringLiteral("actionWykresy"));
     Ui::Tervalink *ui = window.form();

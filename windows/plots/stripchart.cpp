@@ -33,6 +33,18 @@ int axisId(StripChart::Axis axis)
 constexpr double kVerticalZoomPerStep = 0.8;
 // The most marks one chart draws; more in the shown span would hide the curves.
 constexpr int kMaxMarks = 200;
+// Labels of marks close in time go one below the other, in this many rows.
+constexpr int kMarkLabelRows = 4;
+// A chart can be this low; the window's layout shares out the rest of its height.
+constexpr int kLeastPlotHeight = 90;
+
+// Numbers on the axes as the main window writes them: a point before the decimals and no
+// separators between thousands (101325 Pa is no 101,325).
+class PlainScaleDraw : public QwtScaleDraw
+{
+public:
+    QwtText label(double value) const override { return QwtText(QString::number(value)); }
+};
 
 } // namespace
 
@@ -47,6 +59,9 @@ StripChart::StripChart(QWidget *parent) : QWidget(parent), m_plot(new QwtPlot(th
     canvas->setMouseTracking(true);
     canvas->installEventFilter(this);
     m_plot->setCanvas(canvas);
+    m_plot->setMinimumHeight(kLeastPlotHeight);
+    for (const int axis : {QwtPlot::yLeft, QwtPlot::yRight, QwtPlot::xBottom})
+        m_plot->setAxisScaleDraw(axis, new PlainScaleDraw);
     m_plot->setAutoReplot(false);
     m_plot->plotLayout()->setAlignCanvasToScales(true);
     m_plot->insertLegend(new QwtLegend, QwtPlot::TopLegend);
@@ -85,13 +100,11 @@ void StripChart::setCurvePoints(int curve, const QVector<QPointF> &points)
 {
     m_points[curve] = points;
     m_curves.at(curve)->setSamples(points);
-    m_plot->replot();
 }
 
 void StripChart::setTimeRange(double from, double to)
 {
     m_plot->setAxisScale(QwtPlot::xBottom, from, to);
-    m_plot->replot();
 }
 
 void StripChart::setTimeScaleShown(bool shown)
@@ -153,14 +166,15 @@ void StripChart::setMarks(const QVector<ChartMark> &marks)
             m_greyed ? palette().color(QPalette::Disabled, QPalette::Text) : mark.color;
         marker->setXValue(mark.seconds);
         marker->setLinePen(color, 1, Qt::DashLine);
-        QwtText label(m_markLabels ? mark.label : QString());
+        QwtText label(m_markLabels
+                          ? QString(mark.row % kMarkLabelRows, QLatin1Char('\n')) + mark.label
+                          : QString());
         label.setColor(color);
         label.setFont(font());
         marker->setLabel(label);
         marker->attach(m_plot);
     }
     m_markCount = shown;
-    m_plot->replot();
 }
 
 void StripChart::setGreyed(bool greyed)
@@ -179,20 +193,38 @@ void StripChart::applyPens()
         m_curves.at(i)->setPen(m_greyed ? grey : m_colors.at(i), 1);
 }
 
+void StripChart::replot()
+{
+    m_plot->replot();
+}
+
 void StripChart::alignAxes(const QVector<StripChart *> &charts)
 {
+    bool changed = false;
     for (const int axis : {QwtPlot::yLeft, QwtPlot::yRight}) {
         double extent = 0;
         for (StripChart *chart : charts) {
-            QwtScaleWidget *scale = chart->m_plot->axisWidget(axis);
-            scale->scaleDraw()->setMinimumExtent(0);
-            extent = std::max(extent, scale->scaleDraw()->extent(scale->font()));
+            QwtScaleDraw *draw = chart->m_plot->axisWidget(axis)->scaleDraw();
+            const double least = draw->minimumExtent();
+            draw->setMinimumExtent(0);
+            extent = std::max(extent, draw->extent(chart->m_plot->axisWidget(axis)->font()));
+            draw->setMinimumExtent(least);
         }
-        for (StripChart *chart : charts)
-            chart->m_plot->axisWidget(axis)->scaleDraw()->setMinimumExtent(extent);
+        for (StripChart *chart : charts) {
+            QwtScaleDraw *draw = chart->m_plot->axisWidget(axis)->scaleDraw();
+            if (draw->minimumExtent() != extent) {
+                draw->setMinimumExtent(extent);
+                changed = true;
+            }
+        }
     }
-    for (StripChart *chart : charts)
+    if (!changed)
+        return;
+    for (StripChart *chart : charts) {
+        chart->m_plot->axisWidget(QwtPlot::yLeft)->updateGeometry();
+        chart->m_plot->axisWidget(QwtPlot::yRight)->updateGeometry();
         chart->m_plot->updateLayout();
+    }
 }
 
 double StripChart::timeAt(int x) const

@@ -11,18 +11,20 @@ class QwtPlot;
 class QwtPlotCurve;
 class QwtPlotMarker;
 
-// A vertical line at a moment of the time axis, with a label where the chart shows labels.
+// A vertical line at a moment of the time axis, with a label where the chart shows labels; the
+// labels of marks close in time go in rows one below the other, a mark keeping its row.
 struct ChartMark
 {
     double seconds;
     QString label;
     QColor color;
+    int row;
 };
 
 // One strip chart of the plot window: curves over a time axis in seconds, a vertical axis on
 // the left and, for a second quantity, one on the right, vertical marks, and a legend naming
 // the curves above. The only file that knows the plotting library's API is stripchart.cpp.
-// It paints when Qt next paints the window, never at once.
+// Changes show with replot(), which paints when Qt next paints the window, never at once.
 class StripChart : public QWidget
 {
     Q_OBJECT
@@ -60,7 +62,11 @@ public:
     void setGreyed(bool greyed);
     bool isGreyed() const { return m_greyed; }
 
-    // Lines the vertical axes of the charts up, so that a moment is at the same place in all.
+    // Takes what was set since the last replot into the picture.
+    void replot();
+
+    // Lines the vertical axes of the charts up, so that a moment is at the same place in all;
+    // after a replot, since the scales' labels decide the axes' widths.
     static void alignAxes(const QVector<StripChart *> &charts);
 
 signals:
