@@ -32,8 +32,7 @@ void Tervalink::o_programieHandler()
            "\n"
            "Program Tervalink służy do konfigurowania parametrów w rejestratorze "
            "danych \"Kestrolog\".\n")
-            .arg(QLatin1String(kContactAddress)) +
-        tr("Tervalink opiera się częściowo na pracy projektu Qwt (https://qwt.sourceforge.io).\n");
+            .arg(QLatin1String(kContactAddress));
     showInformation(text);
 }
 

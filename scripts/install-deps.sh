@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages that building, testing and running Tervalink need.
 # Safe to run again: packages already present are not touched.
-#   scripts/install-deps.sh            build and run (Qt, Qwt for the plots, CMake,
-#                                      compiler; Carlito, the family of the window's texts,
-#                                      and DejaVu, Qt's own fallback)
+#   scripts/install-deps.sh            build and run (Qt, QCustomPlot for the plots,
+#                                      CMake, compiler; Carlito, the family of the window's
+#                                      texts, and DejaVu, Qt's own fallback)
 #   scripts/install-deps.sh --test     also the tools of the test suite (clang, sanitizer
 #                                      and fuzzer runtimes, Xvfb for screenshots and for the
 #                                      fit of the captions on X11, with xprop to read window
@@ -12,7 +12,7 @@
 #                                      GNOME desktop, the validator of the menu entries)
 set -euo pipefail
 
-packages=(qtbase5-dev libqt5serialport5-dev qttools5-dev qttools5-dev-tools libqwt-qt5-dev
+packages=(qtbase5-dev libqt5serialport5-dev qttools5-dev qttools5-dev-tools libqcustomplot-dev
           cmake g++ make fonts-dejavu-core fonts-crosextra-carlito)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(clang libclang-rt-14-dev xvfb xauth x11-utils qt5-gtk-platformtheme

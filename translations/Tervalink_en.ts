@@ -1025,12 +1025,6 @@ Do you really want to close the program without saving the changes?</translation
         <translation>No, don&apos;t close</translation>
     </message>
     <message>
-        <source>Tervalink opiera się częściowo na pracy projektu Qwt (https://qwt.sourceforge.io).
-</source>
-        <translation>Tervalink is based in part on the work of the Qwt project (https://qwt.sourceforge.io).
-</translation>
-    </message>
-    <message>
         <source>X [g]</source>
         <translation>X [g]</translation>
     </message>
@@ -1232,6 +1226,10 @@ cannot be saved.</translation>
     <message>
         <source>Wykresy odczytów…</source>
         <translation>Reading plots…</translation>
+    </message>
+    <message>
+        <source>Czas [s]</source>
+        <translation>Time [s]</translation>
     </message>
 </context>
 </TS>

@@ -14,10 +14,11 @@
 // once (appending it point by point takes Qt Charts hours). Only the libraries found when the
 // benchmark was built are measured.
 //
-// Usage: bench_plots [--seconds S] [--rate R] [--live-seconds L]
+// Usage: bench_plots [--seconds S] [--rate R] [--live-seconds L] [--only LIBRARY]
 //   --seconds S:      the span kept and shown (default 600);
 //   --rate R:         lines per second (default: the link's full rate for 40-byte lines);
-//   --live-seconds L: the stretch measured after the span is full (default 10).
+//   --live-seconds L: the stretch measured after the span is full (default 10);
+//   --only LIBRARY:   qwt, qcustomplot or qtcharts alone.
 #include "linerate.h"
 #include "readingseries.h"
 
@@ -31,6 +32,7 @@
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
+#include <qwt_plot_grid.h>
 #include <qwt_series_data.h>
 #endif
 #ifdef HAVE_QCUSTOMPLOT
@@ -165,6 +167,11 @@ public:
         for (int c = 0; c < kCharts; ++c) {
             auto *plot = new QwtPlot;
             plot->setAxisScale(QwtPlot::yLeft, kRanges[c][0], kRanges[c][1]);
+            // Every frame is painted anew: a backing store would only paint it twice.
+            static_cast<QwtPlotCanvas *>(plot->canvas())
+                ->setPaintAttribute(QwtPlotCanvas::BackingStore, false);
+            auto *grid = new QwtPlotGrid; // as the other libraries draw by default
+            grid->attach(plot);
             if (c == kChartOf[kHeightCurve]) {
                 plot->enableAxis(QwtPlot::yRight);
                 plot->setAxisScale(QwtPlot::yRight, kHeightRange[0], kHeightRange[1]);
@@ -239,6 +246,7 @@ public:
             m_graphs[k] =
                 plot->addGraph(plot->xAxis, k == kHeightCurve ? plot->yAxis2 : plot->yAxis);
             m_graphs[k]->setPen(QPen(QColor::fromHsv(k * 40, 200, 200), 1));
+            m_graphs[k]->setAntialiased(false); // as Qwt draws by default
         }
     }
     QWidget *chart(int index) override { return m_plots[index]; }
@@ -388,6 +396,7 @@ struct Settings
     double spanSeconds = recording::ReadingSeries::kLongestSpanSeconds;
     double rate = linkLinesPerSecond(kBytesPerLine);
     double liveSeconds = 10;
+    QString only; // one library alone
 };
 
 // One library, one way, in this process; prints one RESULT line.
@@ -483,6 +492,8 @@ int orchestrate(const Settings &settings)
     std::printf("%-12s %-9s %9s %10s %14s %8s %8s %12s %15s\n", "library", "way", "us/line",
                 "ms/frame", "of it points", "frames", "lines", "memory MiB", "core at 60 fps");
     for (const QString &library : builtLibraries()) {
+        if (!settings.only.isEmpty() && library != settings.only)
+            continue;
         for (const bool own : {true, false}) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -531,11 +542,14 @@ int main(int argc, char *argv[])
             settings.rate = QByteArray(argv[++i]).toDouble();
         else if (arg == "--live-seconds" && i + 1 < argc)
             settings.liveSeconds = QByteArray(argv[++i]).toDouble();
+        else if (arg == "--only" && i + 1 < argc)
+            settings.only = QString::fromLatin1(argv[++i]);
         else if (arg == "--measure" && i + 2 < argc) {
             library = QString::fromLatin1(argv[++i]);
             own = QByteArray(argv[++i]) == "own";
         } else {
-            std::fprintf(stderr, "usage: %s [--seconds S] [--rate R] [--live-seconds L]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--seconds S] [--rate R] [--live-seconds L] [--only LIBRARY]\n",
                          argv[0]);
             return 2;
         }

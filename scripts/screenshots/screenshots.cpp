@@ -15,7 +15,7 @@
 #include "privateruntime.h"
 #include "readingplots.h"
 #include "startup.h"
-#include "stripchart.h"
+#include "stripcharts.h"
 #include "tervalink.h"
 
 #include <QAbstractButton>
@@ -145,8 +145,8 @@ void takePlotPictures(Tervalink &window, Camera &camera)
               QStringLiteral("the plots mark PAR1 lit and dark again"));
     QTest::qWait(kReadingsSettleMs);
     // The pointer over the top chart, a little after the firing: the read-out shows its values.
-    QWidget *area = plots->charts().first()->plotArea();
-    QTest::mouseMove(area, QPoint(area->width() * 3 / 4, area->height() / 2));
+    QWidget *area = plots->charts()->plotArea();
+    QTest::mouseMove(area, QPoint(area->width() * 3 / 4, area->height() / 4));
     QTest::qWait(200);
     camera.save(plots, QStringLiteral("plots"));
     plots->close();

@@ -145,7 +145,7 @@ void TestBoxes::aboutBox()
     QVERIFY(!box.hasParent);
 
     const QStringList lines = box.text.split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 12);
+    QCOMPARE(lines.size(), 11);
     QCOMPARE(lines.at(0), QString("Tervalink, wersja 2.2"));
     QCOMPARE(lines.at(1), QString());
     const QRegularExpression stamp(QStringLiteral(
@@ -165,10 +165,7 @@ void TestBoxes::aboutBox()
                  "Wolne oprogramowanie na licencji GPL-3.0-or-later, bez żadnej gwarancji"));
     QCOMPARE(lines.at(8), QString());
     QCOMPARE(lines.at(9), QString::fromUtf8(kPurpose));
-    // The plotting library's licence asks the programs that use it to say so.
-    QCOMPARE(lines.at(10), QString::fromUtf8("Tervalink opiera się częściowo na pracy projektu Qwt "
-                                             "(https://qwt.sourceforge.io)."));
-    QCOMPARE(lines.at(11), QString());
+    QCOMPARE(lines.at(10), QString());
 
     // The stamp is the moment of building: a real date, not in the future.
     const QString stampText = lines.at(2).mid(int(qstrlen("skompilowano ")));

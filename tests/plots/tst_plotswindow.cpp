@@ -11,7 +11,7 @@
 
 #include "plotswindow.h"
 #include "readingplots.h"
-#include "stripchart.h"
+#include "stripcharts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -192,7 +192,7 @@ void TestPlotsWindow::everyLineReachesThePlots()
     const qint64 sent = holdStream();
     QVERIFY2(sent >= 300, qPrintable(m_emulator->log()));
     QTRY_COMPARE_WITH_TIMEOUT(plots().series().linesReceived(), sent, kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!plots().charts().first()->curvePoints(0).isEmpty(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!plots().charts()->curvePoints(0).isEmpty(), kWaitMs);
     QTRY_VERIFY2_WITH_TIMEOUT(plots().statusText().contains(QString::number(sent)),
                               qPrintable(plots().statusText()), kWaitMs);
 }
@@ -229,8 +229,7 @@ void TestPlotsWindow::igniterMarksAtTheirTimes()
         QCOMPARE(mark.on, expected[i].on);
         QVERIFY2(qAbs(mark.seconds - first - expected[i].after) < 0.06, qPrintable(what));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(plots().charts().first()->markCount(), 6, kWaitMs);
-    QCOMPARE(plots().charts().last()->markCount(), 6);
+    QTRY_COMPARE_WITH_TIMEOUT(plots().charts()->markCount(), 6, kWaitMs);
 }
 
 // Paused, the charts stand still while every line is still taken and kept; the wheel zooms into
@@ -239,7 +238,7 @@ void TestPlotsWindow::pauseKeepsTheDataAndResumeGoesOn()
 {
     start({QStringLiteral("--rate"), QStringLiteral("100")});
     const recording::ReadingSeries &series = plots().series();
-    StripChart *chart = plots().charts().first();
+    StripCharts *chart = plots().charts();
     QPushButton *pause = button("pauseButton");
     click(pause);
     QVERIFY(plots().isPaused());
@@ -252,7 +251,7 @@ void TestPlotsWindow::pauseKeepsTheDataAndResumeGoesOn()
     QCOMPARE(plots().shownSpan(), shown);
     QCOMPARE(series.seconds(0), oldest);
 
-    // One step of the wheel over the middle of a chart narrows the span around it.
+    // One step of the wheel over the middle of the charts narrows the span around it.
     QWidget *canvas = chart->plotArea();
     const QPoint middle = canvas->rect().center();
     QWheelEvent wheel(middle, canvas->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton,
@@ -283,8 +282,7 @@ void TestPlotsWindow::goneLinkGreysAndNextConnectionStartsANewRun()
     click(ui->polacz);
     QCOMPARE(linkState, int(NotConnected));
     QVERIFY(!plots().isLive());
-    for (StripChart *chart : plots().charts())
-        QVERIFY2(chart->isGreyed(), qPrintable(chart->objectName()));
+    QVERIFY(plots().charts()->isGreyed());
     QVERIFY(!button("recordButton")->isEnabled());
     QVERIFY2(plots().statusText().startsWith(QStringLiteral("Rozłączono")),
              qPrintable(plots().statusText()));
@@ -300,12 +298,11 @@ void TestPlotsWindow::goneLinkGreysAndNextConnectionStartsANewRun()
     QVERIFY2(plots().series().seconds(0) < 0.5, "the new run did not start from zero");
     QTRY_VERIFY_WITH_TIMEOUT(plots().series().linesReceived() >= 20, kWaitMs);
     QVERIFY(plots().series().linesReceived() < lines + 20);
-    for (StripChart *chart : plots().charts())
-        QVERIFY2(!chart->isGreyed(), qPrintable(chart->objectName()));
+    QVERIFY(!plots().charts()->isGreyed());
 
     control(QStringLiteral("unplug"));
     QTRY_VERIFY_WITH_TIMEOUT(!plots().isLive(), kWaitMs);
-    QVERIFY(plots().charts().first()->isGreyed());
+    QVERIFY(plots().charts()->isGreyed());
     QVERIFY2(plots().statusText().startsWith(QStringLiteral("Utracono połączenie z portem")),
              qPrintable(plots().statusText()));
 }
@@ -333,7 +330,7 @@ void TestPlotsWindow::exportsTheShownSpan()
 
     QImage picture(png);
     QVERIFY(!picture.isNull());
-    QVERIFY(picture.width() >= plots().charts().first()->width());
+    QCOMPARE(picture.size(), plots().charts()->size() * picture.devicePixelRatio());
 }
 
 // One row per line from the press of "Nagrywaj" to the press of "Zatrzymaj nagrywanie", each

@@ -4,7 +4,7 @@
 #include "framepacer.h"
 #include "programtext.h"
 #include "readings.h"
-#include "stripchart.h"
+#include "stripcharts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 using recording::Channel;
@@ -37,23 +38,23 @@ struct CurveSpec
     const char *name;
     QRgb color;
     int chart;
-    StripChart::Axis axis;
+    StripCharts::Axis axis;
 };
 
 const CurveSpec kCurves[] = {
-    {Channel::X, QT_TRANSLATE_NOOP("Tervalink", "X [g]"), 0xd62728, 0, StripChart::Left},
-    {Channel::Y, QT_TRANSLATE_NOOP("Tervalink", "Y [g]"), 0x2ca02c, 0, StripChart::Left},
-    {Channel::Z, QT_TRANSLATE_NOOP("Tervalink", "Z [g]"), 0x1f77b4, 0, StripChart::Left},
-    {Channel::HighX, QT_TRANSLATE_NOOP("Tervalink", "Ha [g]"), 0xff7f0e, 0, StripChart::Left},
-    {Channel::Angle, QT_TRANSLATE_NOOP("Tervalink", "Kąt [°]"), 0x9467bd, 1, StripChart::Left},
+    {Channel::X, QT_TRANSLATE_NOOP("Tervalink", "X [g]"), 0xd62728, 0, StripCharts::Left},
+    {Channel::Y, QT_TRANSLATE_NOOP("Tervalink", "Y [g]"), 0x2ca02c, 0, StripCharts::Left},
+    {Channel::Z, QT_TRANSLATE_NOOP("Tervalink", "Z [g]"), 0x1f77b4, 0, StripCharts::Left},
+    {Channel::HighX, QT_TRANSLATE_NOOP("Tervalink", "Ha [g]"), 0xff7f0e, 0, StripCharts::Left},
+    {Channel::Angle, QT_TRANSLATE_NOOP("Tervalink", "Kąt [°]"), 0x9467bd, 1, StripCharts::Left},
     {Channel::Pressure, QT_TRANSLATE_NOOP("Tervalink", "Ciśnienie [Pa]"), 0x1f77b4, 2,
-     StripChart::Left},
+     StripCharts::Left},
     {Channel::Height, QT_TRANSLATE_NOOP("Tervalink", "Wysokość [m]"), 0x8c564b, 2,
-     StripChart::Right},
+     StripCharts::Right},
     {Channel::Temperature, QT_TRANSLATE_NOOP("Tervalink", "Temp [°C]"), 0xff7f0e, 3,
-     StripChart::Left},
+     StripCharts::Left},
     {Channel::Battery, QT_TRANSLATE_NOOP("Tervalink", "Bateria [V]"), 0x2ca02c, 4,
-     StripChart::Left},
+     StripCharts::Left},
 };
 constexpr int kChartCount = 5;
 
@@ -134,10 +135,8 @@ PlotsWindow::PlotsWindow(QWidget *parent)
     m_fixedScales->setToolTip(
         ProgramText::tr("Osie pionowe zostają, jak są; Shift z kółkiem myszy je "
                         "powiększa"));
-    connect(m_fixedScales, &QCheckBox::toggled, [this](bool fixed) {
-        for (StripChart *chart : qAsConst(m_charts))
-            chart->setFixedScales(fixed);
-    });
+    connect(m_fixedScales, &QCheckBox::toggled,
+            [this](bool fixed) { m_charts->setFixedScales(fixed); });
 
     m_recordButton = new QPushButton(ProgramText::tr("Nagrywaj"));
     m_recordButton->setObjectName(QStringLiteral("recordButton"));
@@ -177,8 +176,7 @@ PlotsWindow::PlotsWindow(QWidget *parent)
     tools->addWidget(pngButton);
     tools->addWidget(csvButton);
 
-    m_chartArea = new QWidget;
-    buildCharts(m_chartArea);
+    buildCharts();
 
     m_readout = new QLabel;
     m_readout->setObjectName(QStringLiteral("readout"));
@@ -190,7 +188,7 @@ PlotsWindow::PlotsWindow(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(tools);
-    layout->addWidget(m_chartArea, 1);
+    layout->addWidget(m_charts, 1);
     layout->addWidget(m_readout);
     layout->addWidget(m_status);
 
@@ -211,27 +209,19 @@ PlotsWindow::PlotsWindow(QWidget *parent)
 
 PlotsWindow::~PlotsWindow() = default;
 
-void PlotsWindow::buildCharts(QWidget *area)
+void PlotsWindow::buildCharts()
 {
-    auto *layout = new QVBoxLayout(area);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    for (int c = 0; c < kChartCount; ++c) {
-        auto *chart = new StripChart;
-        chart->setObjectName(QStringLiteral("chart%1").arg(c));
-        chart->setTimeScaleShown(c == kChartCount - 1);
-        chart->setMarkLabelsShown(c == 0);
-        connect(chart, &StripChart::cursorMoved, this, &PlotsWindow::showReadout);
-        connect(chart, &StripChart::cursorLeft, [this] { showReadout(std::nan("")); });
-        connect(chart, &StripChart::timeWheel, this, &PlotsWindow::zoomAt);
-        connect(chart, &StripChart::timeDragged, this, &PlotsWindow::panBy);
-        layout->addWidget(chart, 1);
-        m_charts.append(chart);
-    }
+    m_charts = new StripCharts(kChartCount);
+    m_charts->setObjectName(QStringLiteral("charts"));
+    connect(m_charts, &StripCharts::cursorMoved, this, &PlotsWindow::showReadout);
+    connect(m_charts, &StripCharts::cursorLeft, [this] { showReadout(std::nan("")); });
+    connect(m_charts, &StripCharts::timeWheel, this, &PlotsWindow::zoomAt);
+    connect(m_charts, &StripCharts::timeDragged, this, &PlotsWindow::panBy);
+    m_charts->setTimeTitle(ProgramText::tr("Czas [s]"));
+    // The curves are numbered in the order of kCurves.
     for (const CurveSpec &curve : kCurves)
-        m_curveSlots << m_charts.at(curve.chart)
-                            ->addCurve(ProgramText::tr(curve.name), QColor(curve.color),
-                                       curve.axis);
+        m_charts->addCurve(curve.chart, ProgramText::tr(curve.name), QColor(curve.color),
+                           curve.axis);
 }
 
 void PlotsWindow::beginRun(const recording::RecorderIdentity &recorder, double referencePa)
@@ -247,8 +237,7 @@ void PlotsWindow::beginRun(const recording::RecorderIdentity &recorder, double r
     m_live = true;
     m_lost = false;
     m_recordButton->setEnabled(true);
-    for (StripChart *chart : qAsConst(m_charts))
-        chart->setGreyed(false);
+    m_charts->setGreyed(false);
     showStatus();
     requestFrame(true);
 }
@@ -290,8 +279,7 @@ void PlotsWindow::endRun(bool lost)
     }
     m_recordButton->setChecked(false);
     m_recordButton->setEnabled(false);
-    for (StripChart *chart : qAsConst(m_charts))
-        chart->setGreyed(true);
+    m_charts->setGreyed(true);
     showStatus();
     requestFrame(true);
 }
@@ -344,7 +332,7 @@ void PlotsWindow::requestFrame(bool now)
         return;
     double waitNs = double(FramePacer::frameNsOf(this));
     if (m_live && !m_paused)
-        waitNs = std::max(waitNs, m_span * 1e9 / m_charts.first()->plotWidth());
+        waitNs = std::max(waitNs, m_span * 1e9 / m_charts->plotWidth());
     waitNs = std::max(waitNs, double(m_frameCostNs) / kMostPaintingShare);
     const double leftMs = (waitNs - double(m_sinceFrame.nsecsElapsed())) / 1e6;
     m_frameTimer.start(std::max(0, int(std::ceil(leftMs))));
@@ -362,21 +350,15 @@ void PlotsWindow::frame()
         m_shownTo = std::max(newest, m_span);
         m_shownFrom = m_shownTo - m_span;
     }
-    // The charts are as wide as each other: one column of every channel per pixel.
-    // A paused picture keeps to the lines it had; the later ones are drawn on resuming.
-    m_series.envelopes(m_shownFrom, m_shownTo, m_charts.first()->plotWidth(), &m_envelopes,
+    // One column of every channel per pixel; a paused picture keeps to the lines it had, the
+    // later ones are drawn on resuming.
+    m_series.envelopes(m_shownFrom, m_shownTo, m_charts->plotWidth(), &m_envelopes,
                        m_paused ? m_pausedAt : std::numeric_limits<double>::infinity());
-    for (int k = 0; k < m_curveSlots.size(); ++k) {
-        const CurveSpec &curve = kCurves[k];
-        m_charts.at(curve.chart)
-            ->setCurvePoints(m_curveSlots.at(k), m_envelopes[size_t(curve.channel)]);
-    }
-    for (StripChart *chart : qAsConst(m_charts))
-        chart->setTimeRange(m_shownFrom, m_shownTo);
+    for (int k = 0; k < int(std::size(kCurves)); ++k)
+        m_charts->setCurvePoints(k, m_envelopes[size_t(kCurves[k].channel)]);
+    m_charts->setTimeRange(m_shownFrom, m_shownTo);
     showMarks();
-    for (StripChart *chart : qAsConst(m_charts))
-        chart->replot();
-    StripChart::alignAxes(m_charts);
+    m_charts->replot();
     showStatus();
     ++m_frames;
     m_frameCostNs = cost.nsecsElapsed();
@@ -395,8 +377,7 @@ void PlotsWindow::showMarks()
                                          mark.on ? QStringLiteral("0→1") : QStringLiteral("1→0")),
              QColor(mark.on ? kMarkOn : kMarkOff), int(mark.number)});
     }
-    for (StripChart *chart : qAsConst(m_charts))
-        chart->setMarks(marks);
+    m_charts->setMarks(marks);
 }
 
 void PlotsWindow::showReadout(double seconds)
@@ -566,7 +547,7 @@ void PlotsWindow::exportWithDialog(bool picture)
 
 bool PlotsWindow::exportPng(const QString &path)
 {
-    return m_chartArea->grab().save(path, "PNG");
+    return m_charts->grab().save(path, "PNG");
 }
 
 bool PlotsWindow::exportCsv(const QString &path)

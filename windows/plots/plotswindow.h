@@ -14,7 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class StripChart;
+class StripCharts;
 
 // The plot window ("Wykresy odczytów"): strip charts of the readings as the main window shows
 // them over a shared time axis, the igniter changes as marks, a read-out of the values under
@@ -44,7 +44,7 @@ public:
     const recording::ReadingSeries &series() const { return m_series; }
     bool isLive() const { return m_live; }
     bool isPaused() const { return m_paused; }
-    const QVector<StripChart *> &charts() const { return m_charts; }
+    StripCharts *charts() const { return m_charts; }
     // The time the charts show, in seconds since the run began.
     QPair<double, double> shownSpan() const { return {m_shownFrom, m_shownTo}; }
     // How many times the charts were given new points.
@@ -75,7 +75,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    void buildCharts(QWidget *area);
+    void buildCharts();
     void requestFrame(bool now = false);
     void frame();
     void showMarks();
@@ -102,9 +102,7 @@ private:
     double m_recordingFrom = 0; // run seconds at which the recording began
     QString m_recordingNote;    // what the status line says of the last recording
 
-    QVector<StripChart *> m_charts;
-    QVector<int> m_curveSlots; // for each curve of the window, its index in its chart
-    QWidget *m_chartArea = nullptr;
+    StripCharts *m_charts = nullptr;
     QComboBox *m_spanBox = nullptr;
     QPushButton *m_pauseButton = nullptr;
     QCheckBox *m_fixedScales = nullptr;
