@@ -15,15 +15,21 @@
 // one write per line, so every line wakes the reader), and 20 lines/s, the recorder's usual
 // rate, where every line is a frame of its own.
 //
+// With --plots the first run has a third reader beside them, started the same way: the window
+// with its plot window open, showing the 10-minute span. The plots' cost is its CPU time over
+// the window's, and their memory its resident memory over the window's.
+//
 // Usage: bench_receive [--lines N] [--rate LINES_PER_SECOND | --fast] [--slow-lines M]
-//                      [--per-write K]
+//                      [--per-write K] [--plots]
 //   --lines N:      lines of the first run (default 10000, some 35 s);
 //   --rate R:       the first run at R lines/s instead of the link's full rate;
 //   --fast:         the first run without pacing: the readers take the lines as fast as they
 //                   can (many lines per read);
 //   --slow-lines M: lines of the run at 20 lines/s (default 600, 30 s; 0 leaves it out);
 //   --per-write K:  K lines per write at the same line rate, as an adapter that collects the
-//                   bytes of a few milliseconds into one USB transfer delivers them.
+//                   bytes of a few milliseconds into one USB transfer delivers them;
+//   --plots:        the first run also with the plot window open (--lines 174000 at the full
+//                   rate is 10 minutes, the longest span the plots keep).
 #include "barereader.h"
 #include "linerate.h"
 #include "privateruntime.h"
@@ -31,6 +37,8 @@
 
 #include "parameterstore.h"
 
+#include "plotswindow.h"
+#include "readingplots.h"
 #include "state.h"
 #include "tervalink.h"
 #include "ui_tervalink.h"
@@ -50,6 +58,8 @@
 namespace {
 
 constexpr double kTargetRatio = 2.0;            // window / bare reader at the full line rate
+constexpr double kTargetPlotsRatio = 1.5;       // window with plots / window, full line rate
+constexpr double kTargetPlotsMiB = 20;          // window with plots - window, resident memory
 constexpr double kSlowRate = 20;                // lines/s, the emulator's default rate
 constexpr double kTargetShareAtSlowRate = 0.01; // of one core
 constexpr double kNominalLineBytes = 50;        // a measurement line with longer numbers
@@ -59,7 +69,7 @@ constexpr int kReadyTimeoutMs = 30000;
 // which line the reader handled last (six digits fit the field).
 constexpr int kFirstPressure = 100000;
 
-enum class Role { Orchestrator, Window, Bare };
+enum class Role { Orchestrator, Window, WindowWithPlots, Bare };
 
 struct Options
 {
@@ -68,6 +78,7 @@ struct Options
     double linesPerSecond = -1; // -1: the link's full rate; 0: as fast as the reader reads
     int slowLines = 600;
     int linesPerWrite = 1;
+    bool plots = false;
 };
 
 bool parseOptions(int argc, char *argv[], Options *options)
@@ -84,8 +95,12 @@ bool parseOptions(int argc, char *argv[], Options *options)
             options->slowLines = QByteArray(argv[++i]).toInt();
         else if (arg == "--per-write" && i + 1 < argc)
             options->linesPerWrite = QByteArray(argv[++i]).toInt();
+        else if (arg == "--plots")
+            options->plots = true;
         else if (arg == "--window-reader")
             options->role = Role::Window;
+        else if (arg == "--plots-reader")
+            options->role = Role::WindowWithPlots;
         else if (arg == "--bare-reader")
             options->role = Role::Bare;
         else
@@ -354,6 +369,8 @@ int runReader(int argc, char *argv[], const Options &options)
     } else {
         QApplication application(argc, argv);
         Tervalink window;
+        if (options.role == Role::WindowWithPlots)
+            attachReadingPlots(window)->open()->setSpan(PlotsWindow::spans().last());
         window.show();
         QCoreApplication::processEvents(); // the start-up scan
         QComboBox *ports = window.form()->com_number;
@@ -396,8 +413,10 @@ int runReader(int argc, char *argv[], const Options &options)
     if (!finished) {
         recorder.stopWriter();
         std::fprintf(stderr, "bench_receive: the %s reader got to %s of %d lines\n",
-                     options.role == Role::Bare ? "bare" : "window", qPrintable(lastShown),
-                     options.lines);
+                     options.role == Role::Bare              ? "bare"
+                     : options.role == Role::WindowWithPlots ? "plots"
+                                                             : "window",
+                     qPrintable(lastShown), options.lines);
         return 1;
     }
     if (!recorder.waitForWriter()) {
@@ -447,35 +466,49 @@ struct RunResult
 {
     double linesPerSecond = 0; // as written; 0: as fast as the readers take them
     int lines = 0;
+    bool withPlots = false;
     ReaderResult window;
+    ReaderResult plots; // the window with its plot window open
     ReaderResult bare;
     double windowPerLine() const { return window.cpu / lines; }
+    double plotsPerLine() const { return plots.cpu / lines; }
     double barePerLine() const { return bare.cpu / lines; }
 };
 
-// One run: the window and the bare reader side by side, started together.
-bool measureRun(int lines, double linesPerSecond, int linesPerWrite, RunResult *run)
+// One run: the window, the bare reader and, when asked, the window with its plots side by side,
+// started together.
+bool measureRun(int lines, double linesPerSecond, int linesPerWrite, bool withPlots, RunResult *run)
 {
     run->lines = lines;
     run->linesPerSecond = linesPerSecond;
+    run->withPlots = withPlots;
     QProcess window;
+    QProcess plots;
     QProcess bare;
     if (!startReader(window, "--window-reader", lines, linesPerSecond, linesPerWrite) ||
+        (withPlots &&
+         !startReader(plots, "--plots-reader", lines, linesPerSecond, linesPerWrite)) ||
         !startReader(bare, "--bare-reader", lines, linesPerSecond, linesPerWrite)) {
         std::fprintf(stderr, "bench_receive: a reader did not get ready\n");
         return false;
     }
-    window.write("g");
-    bare.write("g");
-    window.waitForBytesWritten();
-    bare.waitForBytesWritten();
+    QVector<QProcess *> readers{&window, &bare};
+    if (withPlots)
+        readers << &plots;
+    for (QProcess *reader : readers)
+        reader->write("g");
+    for (QProcess *reader : readers)
+        reader->waitForBytesWritten();
     const double expectedSeconds = linesPerSecond > 0 ? lines / linesPerSecond : 0;
     const int timeoutMs = int((expectedSeconds * 1.5 + 90) * 1000);
     const bool windowDone = finishReader(window, timeoutMs, &run->window);
+    const bool plotsDone = !withPlots || finishReader(plots, timeoutMs, &run->plots);
     const bool bareDone = finishReader(bare, timeoutMs, &run->bare);
-    if (!windowDone || !bareDone) {
+    if (!windowDone || !plotsDone || !bareDone) {
         std::fprintf(stderr, "bench_receive: the %s reader failed\n",
-                     windowDone ? "bare" : "window");
+                     !windowDone  ? "window"
+                     : !plotsDone ? "plots"
+                                  : "bare");
         return false;
     }
     return true;
@@ -494,7 +527,16 @@ void printRun(const char *label, const RunResult &run)
                 "line\n",
                 run.bare.cpu, run.bare.user, run.bare.system, run.bare.wall,
                 run.barePerLine() * 1e6);
+    if (run.withPlots)
+        std::printf(
+            "  window with the plots open (10-minute span): CPU %.3f s (user %.3f s, system "
+            "%.3f s) in %.2f s, %.1f us per line\n",
+            run.plots.cpu, run.plots.user, run.plots.system, run.plots.wall,
+            run.plotsPerLine() * 1e6);
     std::printf("  window / bare reader: %.2fx\n", run.windowPerLine() / run.barePerLine());
+    if (run.withPlots)
+        std::printf("  window with plots / window: %.2fx\n",
+                    run.plotsPerLine() / run.windowPerLine());
     if (run.linesPerSecond > 0)
         std::printf("  share of one core: window %.2f %%, bare reader %.2f %%\n",
                     run.windowPerLine() * run.linesPerSecond * 100,
@@ -515,7 +557,7 @@ int orchestrate(int argc, char *argv[], const Options &options)
                 "write; the window and the bare reader read side by side\n",
                 bytesPerLine, options.linesPerWrite);
     RunResult first;
-    if (!measureRun(options.lines, firstRate, options.linesPerWrite, &first))
+    if (!measureRun(options.lines, firstRate, options.linesPerWrite, options.plots, &first))
         return 1;
     printRun(fullRate ? "at the link's full line rate" : "first run", first);
     std::printf("  (the window at %.0f lines/s, the rate of 50-byte lines: %.2f %% of a core)\n",
@@ -525,11 +567,17 @@ int orchestrate(int argc, char *argv[], const Options &options)
                 "start %+.2f MiB)\n",
                 first.window.rssStart, first.window.rssMiddle, first.window.rssEnd,
                 first.window.rssEnd - first.window.rssStart);
+    if (first.withPlots)
+        std::printf(
+            "  window with plots memory (RSS): start %.1f MiB, middle %.1f MiB, end %.1f MiB "
+            "(end - start %+.2f MiB)\n",
+            first.plots.rssStart, first.plots.rssMiddle, first.plots.rssEnd,
+            first.plots.rssEnd - first.plots.rssStart);
 
     RunResult slow;
     const bool slowRun = options.slowLines > 0;
     if (slowRun) {
-        if (!measureRun(options.slowLines, kSlowRate, options.linesPerWrite, &slow))
+        if (!measureRun(options.slowLines, kSlowRate, options.linesPerWrite, false, &slow))
             return 1;
         printRun("at 20 lines/s", slow);
     }
@@ -538,6 +586,15 @@ int orchestrate(int argc, char *argv[], const Options &options)
         const double ratio = first.windowPerLine() / first.barePerLine();
         std::printf("target: window <= %.0fx the bare reader at the full line rate: %.2fx %s\n",
                     kTargetRatio, ratio, ratio <= kTargetRatio ? "met" : "MISSED");
+    }
+    if (first.withPlots) {
+        const double ratio = first.plotsPerLine() / first.windowPerLine();
+        std::printf("target: window with plots <= %.1fx the window alone: %.2fx %s\n",
+                    kTargetPlotsRatio, ratio, ratio <= kTargetPlotsRatio ? "met" : "MISSED");
+        const double more = first.plots.rssEnd - first.window.rssEnd;
+        std::printf("target: window with plots <= %.0f MiB more memory than the window alone at "
+                    "the end: %+.1f MiB %s\n",
+                    kTargetPlotsMiB, more, more <= kTargetPlotsMiB ? "met" : "MISSED");
     }
     if (slowRun) {
         const double share = slow.windowPerLine() * kSlowRate;
@@ -556,7 +613,7 @@ int main(int argc, char *argv[])
     if (!parseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
                      "usage: %s [--lines N] [--rate LINES_PER_SECOND | --fast] [--slow-lines M] "
-                     "[--per-write K]\n",
+                     "[--per-write K] [--plots]\n",
                      argv[0]);
         return 2;
     }

@@ -82,6 +82,7 @@ private slots:
     void everyLineReachesThePlots();
     void igniterMarksAtTheirTimes();
     void pauseKeepsTheDataAndResumeGoesOn();
+    void fixedScalesStayUntilZoomed();
     void goneLinkGreysAndNextConnectionStartsANewRun();
     void exportsTheShownSpan();
     void recordingHoldsEveryLineAsReceived();
@@ -270,6 +271,36 @@ void TestPlotsWindow::pauseKeepsTheDataAndResumeGoesOn()
     QTRY_VERIFY_WITH_TIMEOUT(chart->curvePoints(0).last().x() >= pausedAt + 0.5, kWaitMs);
     const QPair<double, double> following = plots().shownSpan();
     QCOMPARE(following.second - following.first, 60.0);
+}
+
+// "Stałe skale": the vertical axes keep their range while lines come, the wheel with Shift
+// zooms the chart under the pointer; unticked, the axes follow the curves again.
+void TestPlotsWindow::fixedScalesStayUntilZoomed()
+{
+    start({QStringLiteral("--rate"), QStringLiteral("100")});
+    StripCharts *charts = plots().charts();
+    QTRY_VERIFY_WITH_TIMEOUT(plots().frames() > 3, kWaitMs);
+    auto *fixed = plots().findChild<QCheckBox *>(QStringLiteral("fixedScales"));
+    click(fixed);
+    const QPair<double, double> kept = charts->verticalRange(0, StripCharts::Left);
+    const qint64 frames = plots().frames();
+    QTRY_VERIFY_WITH_TIMEOUT(plots().frames() >= frames + 3, kWaitMs);
+    QCOMPARE(charts->verticalRange(0, StripCharts::Left), kept);
+
+    // The top chart's plotting area begins a little below the window's top edge.
+    QWidget *area = charts->plotArea();
+    const QPoint top(area->width() / 2, area->height() / 10);
+    const QPair<double, double> angle = charts->verticalRange(1, StripCharts::Left);
+    QWheelEvent wheel(top, area->mapToGlobal(top), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ShiftModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area, &wheel);
+    const QPair<double, double> zoomed = charts->verticalRange(0, StripCharts::Left);
+    QVERIFY2(zoomed.second - zoomed.first < (kept.second - kept.first) * 0.9,
+             qPrintable(QStringLiteral("%1 .. %2").arg(zoomed.first).arg(zoomed.second)));
+    QCOMPARE(charts->verticalRange(1, StripCharts::Left), angle); // only the chart pointed at
+
+    click(fixed);
+    QTRY_VERIFY_WITH_TIMEOUT(charts->verticalRange(0, StripCharts::Left) != zoomed, kWaitMs);
 }
 
 // After "Rozłącz" the charts turn grey and stand still with what they had; the next

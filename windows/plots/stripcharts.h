@@ -55,7 +55,6 @@ public:
     // Fixed: the vertical axes keep the range they had, until zoomed (the wheel with Shift);
     // otherwise each follows what its curves show.
     void setFixedScales(bool fixed);
-    bool fixedScales() const { return m_fixed; }
     QPair<double, double> verticalRange(int chart, Axis axis) const;
 
     void setMarks(const QVector<ChartMark> &marks);
