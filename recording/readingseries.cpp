@@ -166,6 +166,8 @@ void ReadingSeries::envelopes(double from, double to, int columns, Envelopes *po
     const auto begin = m_samples.begin() + std::max(lowerBound(from) - 1, 0);
     const auto end = m_samples.begin() + std::min({lowerBound(to) + 1, // one beyond
                                                    upperBound(until), size()});
+    if (end <= begin)
+        return; // all of it before the span, or after `until`
     auto add = [points](int channel, const Sample &s) {
         (*points)[size_t(channel)].append(QPointF(s.seconds, double(s.values[channel])));
     };

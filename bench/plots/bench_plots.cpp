@@ -20,6 +20,7 @@
 //   --live-seconds L: the stretch measured after the span is full (default 10);
 //   --only LIBRARY:   qwt, qcustomplot or qtcharts alone.
 #include "linerate.h"
+#include "processusage.h"
 #include "readingseries.h"
 
 #include <QApplication>
@@ -64,26 +65,6 @@ constexpr double kHeightRange[2] = {-20, 20};
 constexpr double kFramesPerSecond = 60;
 constexpr double kBytesPerLine = 40;  // "M,85,0,-1,24,101325,21.50,88,0,0,0,3.97" and its LF
 constexpr double kMaxCpuSeconds = 30; // a slow library is measured on fewer lines
-
-double cpuSeconds()
-{
-    timespec t;
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-double residentMiB()
-{
-    FILE *statm = std::fopen("/proc/self/statm", "r");
-    long pages = 0;
-    long resident = 0;
-    if (statm) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // A pool of lines like an upright recorder's, reused in turn: their fields as the window
 // receives them and the values the curves draw.
@@ -450,20 +431,20 @@ int measure(int argc, char *argv[], const QString &library, bool own, const Sett
     for (; lines < liveLines && appendCpu + frameCpu < kMaxCpuSeconds; ++lines, ++line) {
         const double t = double(line) / settings.rate;
         const Line &l = pool[int(line % pool.size())];
-        const double before = cpuSeconds();
+        const double before = processCpuSeconds();
         if (own)
             candidate->append(t, l.values, t - settings.spanSeconds);
         else
             series.append(t, l.reading);
-        const double appended = cpuSeconds();
+        const double appended = processCpuSeconds();
         appendCpu += appended - before;
         if (t >= nextFrame) {
             nextFrame += 1 / kFramesPerSecond;
             const double from = t - settings.spanSeconds;
             if (!own) {
-                const double envelopeStart = cpuSeconds();
+                const double envelopeStart = processCpuSeconds();
                 series.envelopes(from, t, candidate->canvasWidth(), &envelopes);
-                envelopeCpu += cpuSeconds() - envelopeStart;
+                envelopeCpu += processCpuSeconds() - envelopeStart;
                 for (int k = 0; k < kCurves; ++k)
                     candidate->setCurve(k, envelopes[size_t(k)]);
             }
@@ -471,7 +452,7 @@ int measure(int argc, char *argv[], const QString &library, bool own, const Sett
             window.repaint();
             QCoreApplication::processEvents(); // what the libraries queued
             ++frames;
-            frameCpu += cpuSeconds() - appended;
+            frameCpu += processCpuSeconds() - appended;
         }
     }
     const double rssEnd = residentMiB();

@@ -20,7 +20,7 @@
 // the window's, and their memory its resident memory over the window's.
 //
 // Usage: bench_receive [--lines N] [--rate LINES_PER_SECOND | --fast] [--slow-lines M]
-//                      [--per-write K] [--plots]
+//                      [--per-write K] [--plots [--record]]
 //   --lines N:      lines of the first run (default 10000, some 35 s);
 //   --rate R:       the first run at R lines/s instead of the link's full rate;
 //   --fast:         the first run without pacing: the readers take the lines as fast as they
@@ -29,10 +29,12 @@
 //   --per-write K:  K lines per write at the same line rate, as an adapter that collects the
 //                   bytes of a few milliseconds into one USB transfer delivers them;
 //   --plots:        the first run also with the plot window open (--lines 174000 at the full
-//                   rate is 10 minutes, the longest span the plots keep).
+//                   rate is 10 minutes, the longest span the plots keep);
+//   --record:       the plot window records every line to a file meanwhile.
 #include "barereader.h"
 #include "linerate.h"
 #include "privateruntime.h"
+#include "processusage.h"
 #include "ptyrecorder.h"
 
 #include "parameterstore.h"
@@ -45,8 +47,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSerialPort>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -79,6 +84,7 @@ struct Options
     int slowLines = 600;
     int linesPerWrite = 1;
     bool plots = false;
+    bool record = false;
 };
 
 bool parseOptions(int argc, char *argv[], Options *options)
@@ -97,6 +103,8 @@ bool parseOptions(int argc, char *argv[], Options *options)
             options->linesPerWrite = QByteArray(argv[++i]).toInt();
         else if (arg == "--plots")
             options->plots = true;
+        else if (arg == "--record")
+            options->record = true;
         else if (arg == "--window-reader")
             options->role = Role::Window;
         else if (arg == "--plots-reader")
@@ -133,29 +141,9 @@ QByteArray measurementStream(int lines, int linesPerWrite, QVector<int> *writeEn
     return stream;
 }
 
-double processCpuSeconds()
-{
-    timespec t;
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
 double rusageSeconds(const timeval &t)
 {
     return double(t.tv_sec) + double(t.tv_usec) / 1e6;
-}
-
-double residentMiB()
-{
-    FILE *statm = std::fopen("/proc/self/statm", "r");
-    long pages = 0;
-    long resident = 0;
-    if (statm) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 void dropDebugOutput(QtMsgType type, const QMessageLogContext &, const QString &message)
@@ -369,8 +357,16 @@ int runReader(int argc, char *argv[], const Options &options)
     } else {
         QApplication application(argc, argv);
         Tervalink window;
-        if (options.role == Role::WindowWithPlots)
-            attachReadingPlots(window)->open()->setSpan(PlotsWindow::spans().last());
+        PlotsWindow *plots = nullptr;
+        QTemporaryDir recordings;
+        if (options.role == Role::WindowWithPlots) {
+            plots = attachReadingPlots(window)->open();
+            plots->setSpan(PlotsWindow::spans().last());
+            if (options.record) {
+                QStandardPaths::setTestModeEnabled(true); // the folder is not remembered
+                PlotsWindow::setRecordingFolder(recordings.path());
+            }
+        }
         window.show();
         QCoreApplication::processEvents(); // the start-up scan
         QComboBox *ports = window.form()->com_number;
@@ -397,6 +393,11 @@ int runReader(int argc, char *argv[], const Options &options)
         // wake-up of its own.
         QObject::connect(window.form()->Pressure_l, &QLineEdit::textChanged,
                          [&](const QString &shown) {
+                             // The plots begin their run with the first line; the recording
+                             // then starts at once.
+                             if (plots && options.record && plots->isLive() &&
+                                 !plots->isRecording() && !plots->startRecording())
+                                 QCoreApplication::exit(1);
                              if (shown.toInt() - kFirstPressure >= middleLine)
                                  stretch.noteMiddle();
                              if (shown == lastPressure) {
@@ -407,6 +408,15 @@ int runReader(int argc, char *argv[], const Options &options)
         QTimer::singleShot(deadlineMs, &QCoreApplication::quit);
         application.exec();
         lastShown = window.form()->Pressure_l->text();
+        if (plots) {
+            const double seconds = double(stretch.finish().wall);
+            std::fprintf(stderr, "bench_receive: the plot window drew %lld frames in %.1f s",
+                         static_cast<long long>(plots->frames()), seconds);
+            if (options.record)
+                std::fprintf(stderr, " and recorded the lines into %.1f MiB",
+                             double(QFileInfo(plots->recordingPath()).size()) / 1048576.0);
+            std::fprintf(stderr, "\n");
+        }
     }
 
     const ReaderResult result = stretch.finish();
@@ -431,13 +441,15 @@ int runReader(int argc, char *argv[], const Options &options)
 
 // Starts one reader process and waits until it is set up.
 bool startReader(QProcess &process, const char *roleSwitch, int lines, double linesPerSecond,
-                 int linesPerWrite)
+                 int linesPerWrite, const QStringList &more = {})
 {
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QCoreApplication::applicationFilePath(),
-                  {QLatin1String(roleSwitch), QStringLiteral("--lines"), QString::number(lines),
-                   QStringLiteral("--rate"), QString::number(linesPerSecond, 'f', 3),
-                   QStringLiteral("--per-write"), QString::number(linesPerWrite)});
+                  QStringList{QLatin1String(roleSwitch), QStringLiteral("--lines"),
+                              QString::number(lines), QStringLiteral("--rate"),
+                              QString::number(linesPerSecond, 'f', 3),
+                              QStringLiteral("--per-write"), QString::number(linesPerWrite)} +
+                      more);
     QElapsedTimer clock;
     clock.start();
     QByteArray output;
@@ -487,7 +499,8 @@ bool measureRun(int lines, double linesPerSecond, int linesPerWrite, bool withPl
     QProcess bare;
     if (!startReader(window, "--window-reader", lines, linesPerSecond, linesPerWrite) ||
         (withPlots &&
-         !startReader(plots, "--plots-reader", lines, linesPerSecond, linesPerWrite)) ||
+         !startReader(plots, "--plots-reader", lines, linesPerSecond, linesPerWrite,
+                      record ? QStringList{QStringLiteral("--record")} : QStringList())) ||
         !startReader(bare, "--bare-reader", lines, linesPerSecond, linesPerWrite)) {
         std::fprintf(stderr, "bench_receive: a reader did not get ready\n");
         return false;
@@ -557,7 +570,8 @@ int orchestrate(int argc, char *argv[], const Options &options)
                 "write; the window and the bare reader read side by side\n",
                 bytesPerLine, options.linesPerWrite);
     RunResult first;
-    if (!measureRun(options.lines, firstRate, options.linesPerWrite, options.plots, &first))
+    if (!measureRun(options.lines, firstRate, options.linesPerWrite, options.plots, options.record,
+                    &first))
         return 1;
     printRun(fullRate ? "at the link's full line rate" : "first run", first);
     std::printf("  (the window at %.0f lines/s, the rate of 50-byte lines: %.2f %% of a core)\n",
@@ -577,7 +591,7 @@ int orchestrate(int argc, char *argv[], const Options &options)
     RunResult slow;
     const bool slowRun = options.slowLines > 0;
     if (slowRun) {
-        if (!measureRun(options.slowLines, kSlowRate, options.linesPerWrite, false, &slow))
+        if (!measureRun(options.slowLines, kSlowRate, options.linesPerWrite, false, false, &slow))
             return 1;
         printRun("at 20 lines/s", slow);
     }
@@ -613,7 +627,7 @@ int main(int argc, char *argv[])
     if (!parseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
                      "usage: %s [--lines N] [--rate LINES_PER_SECOND | --fast] [--slow-lines M] "
-                     "[--per-write K] [--plots]\n",
+                     "[--per-write K] [--plots [--record]]\n",
                      argv[0]);
         return 2;
     }

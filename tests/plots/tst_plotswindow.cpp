@@ -234,7 +234,8 @@ void TestPlotsWindow::igniterMarksAtTheirTimes()
 }
 
 // Paused, the charts stand still while every line is still taken and kept; the wheel zooms into
-// what was received until the pause; resumed, the charts draw the newest lines again.
+// what was received until the pause, the pointer reads values out; resumed, the charts draw the
+// newest lines again.
 void TestPlotsWindow::pauseKeepsTheDataAndResumeGoesOn()
 {
     start({QStringLiteral("--rate"), QStringLiteral("100")});
@@ -264,6 +265,14 @@ void TestPlotsWindow::pauseKeepsTheDataAndResumeGoesOn()
     QVERIFY(zoomed.first > shown.first && zoomed.second < shown.second);
     QTRY_VERIFY_WITH_TIMEOUT(!chart->curvePoints(0).isEmpty(), kWaitMs);
     QCOMPARE(chart->curvePoints(0).last().x(), pausedAt);
+    // The pointer over the charts reads out the values of the nearest reading.
+    auto *readout = plots().findChild<QLabel *>(QStringLiteral("readout"));
+    QMouseEvent move(QEvent::MouseMove, middle, canvas->mapToGlobal(middle), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &move);
+    QTRY_VERIFY2_WITH_TIMEOUT(readout->text().startsWith(QStringLiteral("t = ")) &&
+                                  readout->text().contains(QStringLiteral("Bateria [V]: 3.9")),
+                              qPrintable(readout->text()), kWaitMs);
 
     click(pause);
     QVERIFY(!plots().isPaused());

@@ -188,6 +188,12 @@ void TestRecording::envelopeKeepsEveryPeak()
     QCOMPARE(points.size(), 12); // 2.001 ... 2.010, and 2.000 and 2.011 beyond the edges
     QCOMPARE(points.first().x(), 2.000);
     QCOMPARE(points.last().x(), 2.011);
+
+    // A paused picture: nothing after `until`, also when that is before the span.
+    series.envelopes(2.0005, 2.0105, 100, &envelopes, 2.005);
+    QCOMPARE(points.last().x(), 2.005);
+    series.envelopes(5, 6, 100, &envelopes, 1);
+    QVERIFY(points.isEmpty());
 }
 
 // A strip that changes between known states is a mark; the first state of a run is not, nor is

@@ -310,6 +310,9 @@ void PlotsWindow::setSpan(double seconds)
 
 bool PlotsWindow::event(QEvent *event)
 {
+    // Hidden, the window took lines without drawing them.
+    if (event->type() == QEvent::Show)
+        requestFrame(true);
     if (event->type() != QEvent::UpdateRequest)
         return QWidget::event(event);
     // The painting of the charts is the largest part of a frame's cost.
@@ -382,7 +385,10 @@ void PlotsWindow::showMarks()
 
 void PlotsWindow::showReadout(double seconds)
 {
-    const int index = std::isnan(seconds) ? -1 : m_series.nearest(seconds);
+    // A paused picture reads out only what it draws.
+    const int index = std::isnan(seconds)
+                          ? -1
+                          : m_series.nearest(m_paused ? std::min(seconds, m_pausedAt) : seconds);
     if (index < 0) {
         m_readout->setText(ProgramText::tr("Wskaż wykres, żeby odczytać wartości."));
         return;
