@@ -32,7 +32,9 @@ struct IgniterMark
 // and the export of a span use them. Every line is counted; the lines of the last keptSeconds
 // are kept, with the values the plots draw, the igniter states, and the line's own text, so
 // that a span can be written out as a recording writes it. Memory stays within what that time
-// holds at the link's full rate: some 170,000 lines in 10 minutes, about 100 bytes each.
+// holds at the link's full rate: some 170,000 lines in 10 minutes, some 65 bytes each (the
+// height is worked out from the pressure when asked for; the text is kept four bits a
+// character).
 class ReadingSeries
 {
 public:
@@ -56,11 +58,9 @@ public:
 
     int size() const { return int(m_samples.size()); }
     bool isEmpty() const { return m_samples.empty(); }
-    double seconds(int index) const { return m_samples[size_t(index)].seconds; }
-    float value(int index, Channel channel) const
-    {
-        return m_samples[size_t(index)].values[int(channel)];
-    }
+    // Kept to the millisecond.
+    double seconds(int index) const { return m_samples[size_t(index)].milliseconds / 1000.0; }
+    float value(int index, Channel channel) const;
     IgniterStateSet igniters(int index) const;
     // The line as received and the smoothed values shown with it.
     Reading reading(int index) const;
@@ -85,13 +85,19 @@ public:
     const std::deque<IgniterMark> &marks() const { return m_marks; }
 
 private:
+    // The channels kept in a sample: all but the height.
+    static constexpr int kKeptChannels = kChannelCount - 1;
+    static int keptIndex(Channel channel);
+
     struct Sample
     {
-        double seconds;
-        float values[kChannelCount];
+        qint32 milliseconds; // since the run began
+        float values[kKeptChannels];
         quint32 textStart; // where its text begins in m_text, counted since the run began
         quint8 igniters;   // two bits per output: IgniterState
     };
+    // Some 170,000 of them in 10 minutes at the link's full rate.
+    static_assert(sizeof(Sample) <= 44, "a kept line grew");
 
     void forgetOlderThan(double seconds);
     quint32 textEnd(size_t index) const;
@@ -103,9 +109,10 @@ private:
     double m_referencePa = 0;
     IgniterStates m_igniters;
     std::deque<Sample> m_samples;
-    // The fields after the tag of each kept line, joined by commas, one line after the other.
-    // A counter that wraps around names the bytes; far fewer are ever kept than it counts.
-    std::deque<char> m_text;
+    // The fields after the tag of each kept line, joined by commas, one line after the other,
+    // two characters a byte (packedtext.h). A counter that wraps around names the bytes; far
+    // fewer are ever kept than it counts.
+    std::deque<quint8> m_text;
     quint32 m_textEnd = 0;
     std::deque<IgniterMark> m_marks;
     qint64 m_marksMade = 0;

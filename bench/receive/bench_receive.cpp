@@ -487,9 +487,10 @@ struct RunResult
     double barePerLine() const { return bare.cpu / lines; }
 };
 
-// One run: the window, the bare reader and, when asked, the window with its plots side by side,
-// started together.
-bool measureRun(int lines, double linesPerSecond, int linesPerWrite, bool withPlots, RunResult *run)
+// One run: the window, the bare reader and, when asked, the window with its plots (recording, if
+// asked too) side by side, started together.
+bool measureRun(int lines, double linesPerSecond, int linesPerWrite, bool withPlots, bool record,
+                RunResult *run)
 {
     run->lines = lines;
     run->linesPerSecond = linesPerSecond;

@@ -50,6 +50,9 @@ StripCharts::StripCharts(int charts, QWidget *parent) : QWidget(parent), m_plot(
     m_plot->setPlottingHints(QCP::phCacheLabels | QCP::phFastPolylines);
     m_plot->setNotAntialiasedElements(QCP::aePlottables | QCP::aeItems);
     m_plot->legend->setVisible(false); // each chart has one of its own
+    // One picture buffer for all layers: the overlay has nothing of its own to keep apart, and
+    // a buffer of its own would be another picture of the whole plot in memory.
+    m_plot->layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
 
     QCPLayoutGrid *grid = m_plot->plotLayout();
     grid->setRowSpacing(0);
