@@ -113,6 +113,43 @@ PlotsWindow::PlotsWindow(QWidget *parent)
 {
     setWindowTitle(ProgramText::tr("Wykresy odczytów"));
 
+    QLayout *tools = buildTools();
+    buildCharts();
+
+    m_readout = new QLabel;
+    m_readout->setObjectName(QStringLiteral("readout"));
+    m_readout->setWordWrap(true);
+    m_readout->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_status = new QLabel;
+    m_status->setObjectName(QStringLiteral("status"));
+    m_status->setWordWrap(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(tools);
+    layout->addWidget(m_charts, 1);
+    layout->addWidget(m_readout);
+    layout->addWidget(m_status);
+
+    m_frameTimer.setSingleShot(true);
+    m_frameTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_frameTimer, &QTimer::timeout, this, &PlotsWindow::frame);
+    m_sinceFrame.start();
+
+    // Room for the charts, but never beyond the screen: a laptop's 1366 x 768 takes it.
+    const QRect screen = QGuiApplication::primaryScreen()
+                             ? QGuiApplication::primaryScreen()->availableGeometry()
+                             : QRect(0, 0, 1024, 768);
+    resize(std::min(960, screen.width() * 9 / 10), std::min(800, screen.height() * 9 / 10));
+    showStatus();
+    showReadout(std::nan(""));
+    m_recordButton->setEnabled(false);
+}
+
+PlotsWindow::~PlotsWindow() = default;
+
+// The row above the charts: what they show, and what can be done with it.
+QLayout *PlotsWindow::buildTools()
+{
     m_spanBox = new QComboBox;
     m_spanBox->setObjectName(QStringLiteral("spanBox"));
     m_spanBox->addItems(
@@ -176,38 +213,8 @@ PlotsWindow::PlotsWindow(QWidget *parent)
     tools->addWidget(pngButton);
     tools->addWidget(csvButton);
 
-    buildCharts();
-
-    m_readout = new QLabel;
-    m_readout->setObjectName(QStringLiteral("readout"));
-    m_readout->setWordWrap(true);
-    m_readout->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_status = new QLabel;
-    m_status->setObjectName(QStringLiteral("status"));
-    m_status->setWordWrap(true);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(tools);
-    layout->addWidget(m_charts, 1);
-    layout->addWidget(m_readout);
-    layout->addWidget(m_status);
-
-    m_frameTimer.setSingleShot(true);
-    m_frameTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_frameTimer, &QTimer::timeout, this, &PlotsWindow::frame);
-    m_sinceFrame.start();
-
-    // Room for the charts, but never beyond the screen: a laptop's 1366 x 768 takes it.
-    const QRect screen = QGuiApplication::primaryScreen()
-                             ? QGuiApplication::primaryScreen()->availableGeometry()
-                             : QRect(0, 0, 1024, 768);
-    resize(std::min(960, screen.width() * 9 / 10), std::min(800, screen.height() * 9 / 10));
-    showStatus();
-    showReadout(std::nan(""));
-    m_recordButton->setEnabled(false);
+    return tools;
 }
-
-PlotsWindow::~PlotsWindow() = default;
 
 void PlotsWindow::buildCharts()
 {

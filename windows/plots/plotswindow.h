@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QPushButton;
 class StripCharts;
 
@@ -75,6 +76,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    QLayout *buildTools();
     void buildCharts();
     void requestFrame(bool now = false);
     void frame();
