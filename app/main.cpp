@@ -2,6 +2,7 @@
 #include "readingplots.h"
 #include "startup.h"
 #include "tervalink.h"
+#include "ui_tervalink.h"
 
 #include <QApplication>
 #include <QTranslator>
@@ -14,8 +15,8 @@ int main(int argc, char *argv[])
     QTranslator translator;
     installTranslation(translator);
     Tervalink window;
+    prepareWindow(window, window.form()->menuPlik, window.form()->actionZako_cz);
     attachReadingPlots(window);
-    fixFormFonts(window);
     window.show();
     return application.exec();
 }

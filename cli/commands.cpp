@@ -3,16 +3,18 @@
 
 #include "backupfile.h"
 #include "csvformat.h"
+#include "diagnosis.h"
+#include "doctor.h"
 #include "parametermap.h"
 #include "portio.h"
 #include "portnames.h"
 #include "protocol.h"
 #include "readings.h"
 #include "readingseries.h"
+#include "restore.h"
 #include "writetransaction.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSaveFile>
 #include <QSerialPort>
 
@@ -59,27 +61,6 @@ const Igniter *igniterNamed(const QString &word)
 QString shownCommand(const char *command)
 {
     return QString::fromLatin1(command).trimmed();
-}
-
-// The parameters a restore may write, in the order the window saves them: the options in the
-// order of its "Zapisz" button, then the owner's telephone number and name.
-QVector<const kestrolog::Parameter *> writeOrder()
-{
-    QVector<const kestrolog::Parameter *> order;
-    for (const kestrolog::Parameter *p : kestrolog::optionsSaveOrder()) {
-        if (kestrolog::isWritable(*p))
-            order << p;
-    }
-    for (const kestrolog::Parameter &p : kestrolog::parameters()) {
-        if (kestrolog::isWritable(p) && p.writer != kestrolog::Writer::OptionsSave)
-            order << &p;
-    }
-    return order;
-}
-
-bool isOwnerData(const kestrolog::Parameter &p)
-{
-    return p.writer == kestrolog::Writer::OwnerName || p.writer == kestrolog::Writer::OwnerPhone;
 }
 
 int wantCount(const QString &text, bool *ok)
@@ -155,7 +136,7 @@ bool parseArguments(const QStringList &arguments, Options *options, QString *pro
     options->arguments = words;
 
     const QString &command = options->command;
-    const QStringList commands = {"ports", "info", "dump", "restore", "watch", "fire"};
+    const QStringList commands = {"ports", "info", "dump", "restore", "watch", "fire", "doctor"};
     if (!commands.contains(command)) {
         *problem = Commands::tr("nieznane polecenie \"%1\"").arg(command);
         return false;
@@ -237,10 +218,15 @@ QString Commands::helpText()
               "                        Ctrl+C albo N pomiarów\n"
               "  fire para1|para2|stage2|all --yes\n"
               "                        wyzwala zapalnik; bez --yes niczego nie wysyła\n"
+              "  doctor                sprawdza po kolei, co stoi na drodze do Kestrologa:\n"
+              "                        adaptery USB, uprawnienia, ModemManager i brltty, czy\n"
+              "                        każdy port się otwiera i odpowiada; przy każdym\n"
+              "                        problemie mówi, co zrobić\n"
               "\n"
               "Opcje:\n"
               "  -p, --port PORT       port (ttyUSB0, ttyACM0, ttyV0 albo ścieżka urządzenia);\n"
-              "                        domyślnie pierwszy znaleziony\n"
+              "                        domyślnie pierwszy, który istnieje: zajęty albo\n"
+              "                        niedostępny jest zgłaszany, nie pomijany\n"
               "  -v, --verbose         ślad połączenia (wysłane polecenia, odebrane wiersze)\n"
               "                        na standardowe wyjście błędów\n"
               "  -h, --help            ta pomoc\n"
@@ -252,7 +238,8 @@ QString Commands::helpText()
               "\n"
               "Kod wyjścia:\n"
               "  0    wykonane; przy restore: każdy zapis potwierdzony, odczyt zgodny z plikiem\n"
-              "  1    nie znaleziono portu albo port nie daje się otworzyć\n"
+              "  1    nie znaleziono portu albo port nie daje się otworzyć; doctor: żaden\n"
+              "       Kestrolog nie odpowiedział\n"
               "  2    błędne wywołanie; fire bez --yes\n"
               "  3    pliku nie da się odczytać lub zapisać albo zawiera błędny wiersz\n"
               "       (nic nie zostało wysłane)\n"
@@ -279,15 +266,25 @@ int Commands::run()
         return restore();
     if (command == QLatin1String("watch"))
         return watch();
+    if (command == QLatin1String("doctor"))
+        return doctor();
     return fire();
 }
 
+// What a recorder or a file said reaches the terminal with its control characters escaped as
+// the file format writes them, never as themselves.
 void Commands::error(const QString &message)
 {
     m_err << kProgram << ": ";
     if (!m_portName.isEmpty())
-        m_err << m_portName << ": ";
-    m_err << message << '\n';
+        m_err << backupfile::escaped(m_portName) << ": ";
+    m_err << backupfile::escaped(message, true) << '\n';
+    m_err.flush();
+}
+
+void Commands::note(const QString &message)
+{
+    m_err << kProgram << ": " << message << '\n';
     m_err.flush();
 }
 
@@ -316,23 +313,33 @@ int Commands::failed(RecorderLink::Status status, const QString &awaited)
 int Commands::connect(RecorderLink &link, bool pages)
 {
     link.setStopRequest(m_stopRequested);
-    m_portName = m_options.port;
-    if (m_portName.isEmpty()) {
-        QSerialPort probe;
-        const QStringList found = tervalinkport::openablePorts(probe);
-        if (found.isEmpty())
+    // The port is the one asked for, else the first present; one that does not open is
+    // reported, never passed over for the next.
+    if (m_options.port.isEmpty()) {
+        const QStringList present = tervalinkport::presentPorts();
+        if (present.isEmpty())
             return noPortFound();
-        m_portName = found.first();
+        note(tr("port %1 (pierwszy znaleziony; inny wybierz opcją --port)").arg(present.first()));
+        m_portName = present.first();
+    } else if (!tervalinkport::portPresent(m_options.port)) {
+        error(tervalinkport::noSuchPort(m_options.port, tervalinkport::presentPorts()));
+        return ExitNoPort;
+    } else {
+        m_portName = m_options.port;
     }
     QString reason;
-    if (!link.open(m_portName, &reason)) {
-        error(tr("nie można otworzyć portu: %1").arg(reason));
-        return ExitNoPort;
-    }
+    if (!link.open(m_portName, &reason))
+        return portDidNotOpen(reason);
     RecorderLink::Status status = link.identify(kAnswerTimeoutMs);
     if (status == RecorderLink::Status::NotRecognised) {
         error(tervalinkport::identificationRefusal(link.deviceWord(), link.firmware()));
         return ExitNotRecognised;
+    }
+    if (status == RecorderLink::Status::TimedOut) {
+        const int exitStatus = failed(status, tr("identyfikację (ATI)"));
+        note(tervalinkport::noAnswerHint(m_portName, link.bytesReceived() > 0,
+                                         tervalinkport::SystemView()));
+        return exitStatus;
     }
     if (status != RecorderLink::Status::Ok)
         return failed(status, tr("identyfikację (ATI)"));
@@ -342,6 +349,16 @@ int Commands::connect(RecorderLink &link, bool pages)
     return failed(status, tr("parametry (ATP1, ATP2)"));
 }
 
+int Commands::portDidNotOpen(const QString &reason)
+{
+    note(reason); // it names the port itself
+    QStringList others = tervalinkport::presentPorts();
+    others.removeAll(m_portName);
+    if (!others.isEmpty())
+        note(tr("inne porty: %1 (wybierz opcją --port)").arg(others.join(QStringLiteral(", "))));
+    return ExitNoPort;
+}
+
 int Commands::ports()
 {
     QSerialPort probe;
@@ -349,15 +366,27 @@ int Commands::ports()
     for (const QString &name : found)
         m_out << name << '\n';
     m_out.flush();
-    return found.isEmpty() ? noPortFound() : ExitOk;
+    if (found.isEmpty())
+        return noPortFound();
+    // The ports present that did not open are not listed, but not kept quiet either.
+    for (const QString &name : tervalinkport::presentPorts()) {
+        if (found.contains(name))
+            continue;
+        const tervalinkport::OpenProblem problem =
+            tervalinkport::tryOpen(probe, name, tervalinkport::SystemView());
+        if (problem.kind != tervalinkport::OpenProblem::Kind::None)
+            error(tervalinkport::describe(problem));
+    }
+    return ExitOk;
 }
 
 int Commands::noPortFound()
 {
-    error(tr("nie znaleziono portu, który da się otworzyć"));
-    const QStringList refused = tervalinkport::inaccessibleAdapters();
-    if (!refused.isEmpty())
-        error(tervalinkport::permissionHint(refused));
+    if (!tervalinkport::presentPorts().isEmpty())
+        error(tr("nie znaleziono portu, który da się otworzyć"));
+    QSerialPort probe;
+    for (const QString &why : tervalinkport::nothingFoundHint(probe, tervalinkport::SystemView()))
+        error(why);
     return ExitNoPort;
 }
 
@@ -452,167 +481,43 @@ int Commands::dump()
         error(tr("nie można zapisać pliku %1: %2").arg(m_options.output, file.errorString()));
         return ExitFile;
     }
+    m_out << tr("Konfiguracja Kestrologa (numer seryjny %1) z portu %2 zapisana w pliku %3")
+                 .arg(link.value(*kestrolog::parameterAt(kestrolog::address::kSerialNumber)),
+                      m_portName, m_options.output)
+          << '\n';
+    m_out.flush();
     return ExitOk;
 }
 
+// Check the file, plan, write, read back, report: each step is cli/restore.h.
 int Commands::restore()
 {
-    const QString fileName = m_options.arguments.first();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error(tr("nie można odczytać pliku %1: %2").arg(fileName, file.errorString()));
-        return ExitFile;
-    }
-    const backupfile::Parsed parsed = backupfile::parse(QString::fromUtf8(file.readAll()));
-    for (const backupfile::Problem &problem : parsed.problems)
-        m_err << fileName << ':' << problem.line << ": " << problem.message << '\n';
-    if (!parsed.problems.isEmpty()) {
-        error(tr("plik zawiera błędy; nic nie zostało wysłane"));
-        return ExitFile;
-    }
-    if (parsed.entries.isEmpty()) {
-        error(tr("plik %1 nie zawiera żadnego parametru; nic nie zostało wysłane").arg(fileName));
+    const restore::FileCheck file = restore::checkFile(m_options.arguments.first());
+    for (const QString &line : file.problemLines)
+        m_err << line << '\n';
+    if (!file.error.isEmpty()) {
+        error(file.error);
         return ExitFile;
     }
 
     RecorderLink link;
     if (const int status = connect(link, true))
         return status;
-
-    // What happens to each parameter of the file, in the order the window writes them.
-    enum class Fate { Unchanged, WouldWrite, Confirmed, NotConfirmed, LostDuringWrite, NotSent };
-    struct Row
-    {
-        const kestrolog::Parameter *parameter;
-        QString wanted;
-        QString before;
-        Fate fate;
-        QString readBack;
-    };
-    QVector<Row> rows;
-    for (const kestrolog::Parameter *p : writeOrder()) {
-        const auto entry =
-            std::find_if(parsed.entries.cbegin(), parsed.entries.cend(),
-                         [p](const backupfile::Entry &e) { return e.parameter == p; });
-        if (entry == parsed.entries.cend())
-            continue;
-        const QString before = link.value(*p);
-        const Fate fate = before == entry->value
-                              ? Fate::Unchanged
-                              : (m_options.dryRun ? Fate::WouldWrite : Fate::NotSent);
-        rows.append({p, entry->value, before, fate, before});
-    }
-
-    const bool anyToWrite = std::any_of(rows.cbegin(), rows.cend(),
-                                        [](const Row &r) { return r.fate == Fate::NotSent; });
-    bool lost = false;
-    bool interrupted = false;
-    RecorderLink::Status readBack = RecorderLink::Status::Ok;
-    if (anyToWrite) {
+    QVector<restore::Row> rows = restore::plan(file.entries, link, m_options.dryRun);
+    restore::Run run;
+    if (restore::anyToWrite(rows)) {
         WriteTransaction transaction(link.port());
         transaction.begin(kestrolog::kOptionsSavePauseMs);
-        char command[kestrolog::kCommandBufferSize];
-        for (Row &row : rows) {
-            if (row.fate != Fate::NotSent)
-                continue;
-            if (m_stopRequested && m_stopRequested()) {
-                interrupted = true;
-                break;
-            }
-            const bool owner = isOwnerData(*row.parameter);
-            const WriteTransaction::Result result = transaction.write(
-                command, sizeof command, row.parameter->address, row.wanted.toLatin1(),
-                owner ? 1 : kestrolog::kOptionsSaveAttempts,
-                owner ? kestrolog::kOwnerBudgetPolls : kestrolog::kOptionsSaveBudgetPolls);
-            switch (result.outcome) {
-            case WriteTransaction::Outcome::Confirmed:
-                row.fate = Fate::Confirmed;
-                break;
-            case WriteTransaction::Outcome::PortLost:
-                row.fate = result.unconfirmedAttempts > 0 ? Fate::LostDuringWrite : Fate::NotSent;
-                lost = true;
-                break;
-            case WriteTransaction::Outcome::NotConfirmed:
-            case WriteTransaction::Outcome::NotSent:
-                row.fate = Fate::NotConfirmed;
-                break;
-            }
-            if (lost)
-                break;
-        }
-        if (!lost && !interrupted) {
-            readBack = link.readPages(kAnswerTimeoutMs);
-            if (readBack == RecorderLink::Status::Ok) {
-                for (Row &row : rows)
-                    row.readBack = link.value(*row.parameter);
-            }
-        }
+        restore::write(transaction, rows, m_stopRequested, &run);
+        if (!run.lost && !run.interrupted && run.refusal.isEmpty())
+            restore::readBack(transaction, rows, &run);
     }
     link.close();
 
-    int confirmed = 0, unconfirmed = 0, notSent = 0, different = 0;
-    const bool readBackKnown = !lost && !interrupted && readBack == RecorderLink::Status::Ok;
-    for (const Row &row : rows) {
-        QString fate;
-        switch (row.fate) {
-        case Fate::Unchanged:
-            fate = tr("bez zmian");
-            break;
-        case Fate::WouldWrite:
-            fate = tr("zostałby zapisany (teraz %1)").arg(backupfile::quoted(row.before));
-            break;
-        case Fate::Confirmed:
-            ++confirmed;
-            fate = tr("zapisany i potwierdzony (było %1)").arg(backupfile::quoted(row.before));
-            break;
-        case Fate::NotConfirmed:
-            ++unconfirmed;
-            fate = tr("NIEPOTWIERDZONY (było %1)").arg(backupfile::quoted(row.before));
-            break;
-        case Fate::LostDuringWrite:
-            ++unconfirmed;
-            fate = tr("NIEPOTWIERDZONY: połączenie utracone w trakcie zapisu, nie wiadomo, czy "
-                      "Kestrolog go przyjął (było %1)")
-                       .arg(backupfile::quoted(row.before));
-            break;
-        case Fate::NotSent:
-            ++notSent;
-            fate = tr("NIEWYSŁANY (jest %1)").arg(backupfile::quoted(row.before));
-            break;
-        }
-        if (readBackKnown && row.fate != Fate::WouldWrite && row.readBack != row.wanted) {
-            ++different;
-            fate += QStringLiteral("; ") +
-                    tr("ODCZYTANO INNĄ WARTOŚĆ: %1").arg(backupfile::quoted(row.readBack));
-        }
-        m_out << row.parameter->name << " = " << backupfile::quoted(row.wanted) << ": " << fate
-              << '\n';
-    }
-    m_out.flush();
-
-    if (m_options.dryRun)
-        return ExitOk;
-    if (lost) {
-        error(tr("Utracono połączenie z portem") + QStringLiteral(": ") +
-              tr("potwierdzone %1, niepotwierdzone %2, niewysłane %3")
-                  .arg(confirmed)
-                  .arg(unconfirmed)
-                  .arg(notSent));
-        return ExitLinkLost;
-    }
-    if (interrupted) {
-        error(tr("przerwano: potwierdzone %1, niewysłane %2").arg(confirmed).arg(notSent));
-        return ExitInterrupted;
-    }
-    if (readBack != RecorderLink::Status::Ok)
-        return failed(readBack, tr("odczyt kontrolny (ATP1, ATP2)"));
-    if (unconfirmed > 0 || different > 0) {
-        error(tr("nie wszystko zostało zapisane: niepotwierdzone %1, różne po odczycie %2")
-                  .arg(unconfirmed)
-                  .arg(different));
-        return ExitNotConfirmed;
-    }
-    return ExitOk;
+    const restore::Conclusion end = restore::conclude(run, restore::report(rows, run, m_out));
+    if (!end.message.isEmpty())
+        error(end.message);
+    return end.exitStatus;
 }
 
 int Commands::watch()
@@ -725,11 +630,45 @@ int Commands::fire()
     RecorderLink link;
     if (const int status = connect(link, false))
         return status;
-    link.send(igniter.command);
+    // The command counts as sent only once the device has taken all of it: a port gone since
+    // the identification still takes writes into its buffer.
+    const bool sent = link.send(igniter.command);
     link.close();
+    if (!sent) {
+        error(tr("nie wysłano %1: port nie przyjął polecenia, połączenie z portem zostało "
+                 "utracone")
+                  .arg(shownCommand(igniter.command)));
+        return ExitLinkLost;
+    }
     m_out << tr("Wysłano %1: %2.").arg(shownCommand(igniter.command), what) << '\n';
     m_out.flush();
     return ExitOk;
+}
+
+int Commands::doctor()
+{
+    const QChar passed(0x2714); // ✔
+    const QChar failed(0x2718); // ✘
+    tervalinkport::Doctor doctor(
+        tervalinkport::SystemView(),
+        [&](const tervalinkport::Doctor::Check &check) {
+            m_out << (check.passed ? passed : failed) << ' ' << check.text << '\n';
+            m_out.flush();
+        },
+        m_stopRequested);
+    const bool answered = doctor.run(m_options.port);
+    if (m_stopRequested && m_stopRequested())
+        return ExitInterrupted;
+    m_out << '\n';
+    if (answered) {
+        const QString port = doctor.kestrologPorts().first();
+        m_out << tr("Kestrolog odpowiada na porcie %1, np.: tervalink-cli --port %1 info").arg(port)
+              << '\n';
+    } else {
+        m_out << tr("Żaden Kestrolog nie odpowiedział.") << '\n';
+    }
+    m_out.flush();
+    return answered ? ExitOk : ExitNoPort;
 }
 
 } // namespace cli

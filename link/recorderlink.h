@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lineframer.h"
+#include "pagevalues.h"
 #include "parametermap.h"
 #include "replyformat.h"
 
@@ -43,8 +44,8 @@ public:
     void setStopRequest(std::function<bool()> stopRequested) { m_stop = std::move(stopRequested); }
 
     // Opens a port given by its listed name (ttyUSB0, ttyV1, COM3) or by a device path, with the
-    // recorder's line settings. False with the reason in the user's language when it does not
-    // open.
+    // recorder's line settings. False with the reason and its remedy in the user's language
+    // (diagnosis.h) when it does not open.
     bool open(const QString &name, QString *reason);
     QSerialPort &port() { return *m_port; }
 
@@ -57,14 +58,15 @@ public:
     // Asks for both parameter pages ("ATP1\n", "ATP2\n") and waits for each.
     Status readPages(int timeoutMs);
     // A parameter's text as the last pages carried it.
-    QString value(const kestrolog::Parameter &parameter) const;
+    QString value(const kestrolog::Parameter &parameter) const { return m_pages.value(parameter); }
 
     // Starts ("ATS1\n") or stops ("ATS0\n") the measurement stream.
     void startStream();
     void stopStream();
 
-    // Sends one command, with a line of the debug trace.
-    void send(const char *command);
+    // Sends one command, with a line of the debug trace. False when the device did not take it
+    // whole (see tervalinkport::send).
+    bool send(const char *command);
 
     // Waits for the next line of this kind; lines of other kinds are dropped.
     Status waitFor(kestrolog::ReplyKind kind, QStringList *fields, int timeoutMs);
@@ -72,14 +74,17 @@ public:
     // Sends what is still buffered and closes the port.
     void close();
 
+    // Bytes received since the port was opened, whatever they were.
+    qint64 bytesReceived() const { return m_bytesReceived; }
+
 private:
     std::unique_ptr<QSerialPort> m_port;
     kestrolog::LineFramer m_lines;
     std::function<bool()> m_stop;
     QString m_deviceWord;
     QString m_firmware;
-    QStringList m_firstPage;
-    QStringList m_secondPage;
+    PageValues m_pages;
+    qint64 m_bytesReceived = 0;
 };
 
 } // namespace tervalinkport

@@ -34,6 +34,29 @@ extern std::array<bool, kParameterCount> fieldEdited;
 // The flag of the field that shows a recorder address (one of the 24 with a field).
 bool &fieldEditedAt(int address);
 
+// What the recorder of the current connection has shown of itself. The window writes nothing
+// into a recorder before both its parameter pages have been read and shown: until then the
+// fields hold another recorder's values, or edits meant for another recorder. Emptied when a
+// connection starts or ends.
+struct RecorderShown
+{
+    bool firstPage = false;  // its first page has been shown
+    bool secondPage = false; // its second page has been shown
+    // A page tagged as such that the program could not read (its line, e.g. "P2" with a comma
+    // inside the owner's name); empty when none.
+    QString unreadablePage;
+    // What was said about an identification of another device or firmware; empty when none.
+    QString refusal;
+    // The refusals whose box has been shown in this connection: each once.
+    QStringList refusalsShown;
+
+    bool valuesShown() const
+    {
+        return firstPage && secondPage && unreadablePage.isEmpty() && refusal.isEmpty();
+    }
+};
+extern RecorderShown recorderShown;
+
 // Calibration kept from the first parameter page for the live readings.
 extern int A_0_g;
 extern int Y_0_g;
@@ -48,9 +71,8 @@ extern float filteredY;
 extern float filteredZ;
 extern float filteredHz;
 
-// USB serial adapters that the last scan found present but not open to this user, named in
-// the status bar's hint when the scan listed nothing.
-extern QStringList inaccessiblePorts;
+// Why the last scan listed no port, as its status bar hint said; empty when it listed some.
+extern QString scanHint;
 
 // Received text not yet consumed as complete lines by onDataAvailable.
 extern kestrolog::LineFramer receiveBuffer;

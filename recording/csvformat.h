@@ -7,7 +7,8 @@
 // in the header), the line's eleven fields as received (x_raw ... battery_raw), the readings as
 // the window's fields show them (x_g ... battery_v), the height above the first reading of the
 // connection (height_m, from the pressure), and the igniter strips' states (par1, par2, stg2:
-// 1 lit, 0 dark, empty before a line has said). Fields are quoted only where CSV needs it.
+// 1 lit, 0 dark, empty where the field said neither). Fields are quoted only where CSV needs
+// it.
 #pragma once
 
 #include "reading.h"

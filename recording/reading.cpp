@@ -47,16 +47,16 @@ unsigned IgniterStates::take(const QStringList &fields)
     unsigned changed = 0;
     for (int i = 0; i < kIgniterCount; ++i) {
         const QString &field = fields.at(kIgniterFields[i]);
-        IgniterState next;
-        if (field == QLatin1String("1"))
-            next = IgniterState::On;
-        else if (field == QLatin1String("0"))
-            next = IgniterState::Off;
-        else
+        IgniterState &state = m_states[size_t(i)];
+        state = field == QLatin1String("1")   ? IgniterState::On
+                : field == QLatin1String("0") ? IgniterState::Off
+                                              : IgniterState::Unknown;
+        if (state == IgniterState::Unknown)
             continue;
-        if (m_states[i] != IgniterState::Unknown && m_states[i] != next)
+        IgniterState &known = m_lastKnown[size_t(i)];
+        if (known != IgniterState::Unknown && known != state)
             changed |= 1u << i;
-        m_states[i] = next;
+        known = state;
     }
     return changed;
 }

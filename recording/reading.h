@@ -37,18 +37,23 @@ enum class IgniterState : quint8 { Unknown, Off, On };
 using IgniterStateSet = std::array<IgniterState, kIgniterCount>;
 
 // The states the igniter strips show: a field "1" lights a strip, "0" darkens it, any other
-// text leaves it as it was. Unknown until a line has said.
+// text shows it not live, its state unknown. A change is a move from one of the two known
+// states to the other, whatever unknown lines came between.
 class IgniterStates
 {
 public:
-    // Takes the igniter fields of a line; returns the outputs that went from one known state to
-    // the other, bit i for output i.
+    // Takes the igniter fields of a line; returns the outputs that changed, bit i for output i.
     unsigned take(const QStringList &fields);
     const IgniterStateSet &states() const { return m_states; }
-    void reset() { m_states.fill(IgniterState::Unknown); }
+    void reset()
+    {
+        m_states.fill(IgniterState::Unknown);
+        m_lastKnown.fill(IgniterState::Unknown);
+    }
 
 private:
     IgniterStateSet m_states{};
+    IgniterStateSet m_lastKnown{};
 };
 
 // A state as the files write it: "1", "0", or nothing while unknown.

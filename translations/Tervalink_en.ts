@@ -558,10 +558,6 @@ The Kestrolog version you are using is </translation>
         <translation>Connected to Kestrolog</translation>
     </message>
     <message>
-        <source>Port %1 istnieje, ale brak uprawnień do jego otwarcia (grupa dialout)</source>
-        <translation>Port %1 exists, but you have no permission to open it (dialout group)</translation>
-    </message>
-    <message>
         <source>Polaczono</source>
         <translation>Connected</translation>
     </message>
@@ -628,22 +624,6 @@ Complete them and save again.</translation>
     <message>
         <source>od 0 do 99999</source>
         <translation>0 to 99999</translation>
-    </message>
-    <message>
-        <source>od 0 do 20 znaków: cyfry, spacje oraz _ - +</source>
-        <translation>0 to 20 characters: digits, spaces and _ - +</translation>
-    </message>
-    <message>
-        <source>od 0 do 30 znaków: litery A-Z i a-z bez polskich liter, spacje oraz _ . -</source>
-        <translation>0 to 30 characters: letters A-Z and a-z without Polish letters, spaces and _ . -</translation>
-    </message>
-    <message>
-        <source>nie ma takiego urządzenia</source>
-        <translation>no such device</translation>
-    </message>
-    <message>
-        <source>brak uprawnień (grupa dialout) albo port jest zajęty przez inny program</source>
-        <translation>no permission (dialout group), or another program holds the port</translation>
     </message>
     <message>
         <source>nieznany znak po \ w cudzysłowie (dozwolone \&quot; \\ \xHH)</source>
@@ -742,113 +722,6 @@ Complete them and save again.</translation>
         <translation>fire: output para1, para2, stage2 or all, not &quot;%1&quot;</translation>
     </message>
     <message>
-        <source>Użycie: tervalink-cli [--port PORT] POLECENIE [OPCJE]
-
-Kopia zapasowa, przywracanie, sprawdzanie i podgląd Kestrologa z terminala
-albo ze skryptu. Każdy zapis kończy się potwierdzeniem przez Kestrologa albo
-widocznym błędem.
-
-Polecenia:
-  ports                 porty, które da się teraz otworzyć, po jednym w wierszu,
-                        w kolejności listy w oknie Tervalinka (pierwszy jest
-                        domyślny)
-  info                  numer seryjny, właściciel, cztery konfiguracje i jeden
-                        odczyt (bateria, kąt, wyjścia zapalników)
-  dump [-o PLIK]        parametry Kestrologa jako plik tekstowy do przeczytania
-                        i edycji (bez -o: na standardowe wyjście)
-  restore PLIK [--dry-run]
-                        sprawdza każdą wartość pliku, zapisuje parametry, które
-                        się różnią (każdy potwierdzony przez Kestrologa), czyta
-                        je z powrotem i porównuje; --dry-run tylko pokazuje, co
-                        zostałoby zapisane
-  watch [--csv] [--count N]
-                        odczyty na żywo, jak w oknie, jeden wiersz na pomiar;
-                        --csv: w formacie nagrań okna wykresów; kończy
-                        Ctrl+C albo N pomiarów
-  fire para1|para2|stage2|all --yes
-                        wyzwala zapalnik; bez --yes niczego nie wysyła
-
-Opcje:
-  -p, --port PORT       port (ttyUSB0, ttyACM0, ttyV0 albo ścieżka urządzenia);
-                        domyślnie pierwszy znaleziony
-  -v, --verbose         ślad połączenia (wysłane polecenia, odebrane wiersze)
-                        na standardowe wyjście błędów
-  -h, --help            ta pomoc
-      --version         wersja programu
-
-Plik konfiguracji: jeden parametr w wierszu, &quot;nazwa = wartość&quot;; po &quot;#&quot;
-komentarz; nagłówki [Konf 1] ... grupują wiersze dla czytelnika; tekst w
-cudzysłowie jest brany dokładnie (\&quot; \\ \xHH). Wolno pominąć parametry.
-
-Kod wyjścia:
-  0    wykonane; przy restore: każdy zapis potwierdzony, odczyt zgodny z plikiem
-  1    nie znaleziono portu albo port nie daje się otworzyć
-  2    błędne wywołanie; fire bez --yes
-  3    pliku nie da się odczytać lub zapisać albo zawiera błędny wiersz
-       (nic nie zostało wysłane)
-  4    to nie jest Kestrolog albo ma inną wersję oprogramowania
-  5    Kestrolog nie odpowiedział w czasie
-  6    połączenie z portem zostało utracone w trakcie polecenia
-  7    restore: zapis niepotwierdzony albo Kestrolog ma inne wartości niż plik
-  130  przerwane przez Ctrl+C (watch kończy się wtedy kodem 0)
-
-Teksty są po polsku; przy języku innym niż polski (LC_ALL, LC_MESSAGES, LANG)
-po angielsku.
-</source>
-        <translation>Usage: tervalink-cli [--port PORT] COMMAND [OPTIONS]
-
-Backs up, restores, checks and watches a Kestrolog from a terminal or a
-script. Every write ends confirmed by the Kestrolog or with a visible error.
-
-Commands:
-  ports                 the ports that open now, one per line, in the order of
-                        the port list in the Tervalink window (the first is the
-                        default)
-  info                  serial number, owner, the four configurations and one
-                        reading (battery, angle, igniter outputs)
-  dump [-o FILE]        the Kestrolog&apos;s parameters as a text file to read and
-                        edit (without -o: on standard output)
-  restore FILE [--dry-run]
-                        checks every value of the file, writes the parameters
-                        that differ (each confirmed by the Kestrolog), reads
-                        them back and compares; --dry-run only shows what would
-                        be written
-  watch [--csv] [--count N]
-                        live readings as the window shows them, one line per
-                        measurement; --csv: in the plot window&apos;s recording
-                        format; Ctrl+C or N measurements end it
-  fire para1|para2|stage2|all --yes
-                        fires an igniter; without --yes nothing is sent
-
-Options:
-  -p, --port PORT       the port (ttyUSB0, ttyACM0, ttyV0 or a device path);
-                        by default the first one found
-  -v, --verbose         the link&apos;s trace (commands sent, lines received) on
-                        standard error
-  -h, --help            this help
-      --version         the program&apos;s version
-
-Configuration file: one parameter per line, &quot;name = value&quot;; after &quot;#&quot; a
-comment; headings [Konf 1] ... group the lines for the reader; text in quotes
-is taken exactly (\&quot; \\ \xHH). Parameters may be left out.
-
-Exit status:
-  0    done; for restore: every write confirmed, read back equal to the file
-  1    no port found, or the port does not open
-  2    wrong command line; fire without --yes
-  3    a file cannot be read or written, or holds a bad line (nothing was sent)
-  4    not a Kestrolog, or another firmware version
-  5    the Kestrolog did not answer in time
-  6    the connection to the port was lost during the command
-  7    restore: a write not confirmed, or the Kestrolog holds other values than
-       the file
-  130  interrupted by Ctrl+C (watch then ends with 0)
-
-Texts are in Polish; with a language other than Polish (LC_ALL, LC_MESSAGES,
-LANG) in English.
-</translation>
-    </message>
-    <message>
         <source>przekroczony czas: Kestrolog nie odpowiedział w ciągu %1 s (czekano na %2)</source>
         <translation>timed out: the Kestrolog did not answer within %1 s (waiting for %2)</translation>
     </message>
@@ -859,10 +732,6 @@ LANG) in English.
     <message>
         <source>nie znaleziono portu, który da się otworzyć</source>
         <translation>no port found that opens</translation>
-    </message>
-    <message>
-        <source>nie można otworzyć portu: %1</source>
-        <translation>cannot open the port: %1</translation>
     </message>
     <message>
         <source>identyfikację (ATI)</source>
@@ -955,10 +824,6 @@ window and the values allowed. Text in quotes is written exactly as it stands.
         <translation>confirmed %1, not confirmed %2, not sent %3</translation>
     </message>
     <message>
-        <source>przerwano: potwierdzone %1, niewysłane %2</source>
-        <translation>interrupted: confirmed %1, not sent %2</translation>
-    </message>
-    <message>
         <source>odczyt kontrolny (ATP1, ATP2)</source>
         <translation>the read-back (ATP1, ATP2)</translation>
     </message>
@@ -1007,10 +872,6 @@ If the list stays empty and the status bar says you have no permission (dialout 
 5. The Kestrolog is detected automatically and connects to Tervalink</translation>
     </message>
     <message>
-        <source>Porty %1 istnieją, ale brak uprawnień do ich otwarcia (grupa dialout)</source>
-        <translation>Ports %1 exist, but you have no permission to open them (dialout group)</translation>
-    </message>
-    <message>
         <source>Niektóre zmienione pola (różowe) nie zostały zapisane w Kestrologu.
 Czy na pewno chcesz zamknąć program bez zapisywania zmian?</source>
         <translation>Some changed fields (pink) have not been saved in the Kestrolog.
@@ -1023,6 +884,359 @@ Do you really want to close the program without saving the changes?</translation
     <message>
         <source>Nie, nie zamykaj programu</source>
         <translation>No, don&apos;t close</translation>
+    </message>
+    <message>
+        <source>zamknij go albo rozłącz w nim port</source>
+        <translation>close it, or disconnect the port in it</translation>
+    </message>
+    <message>
+        <source>%1 jest używany przez inny program</source>
+        <translation>%1 is in use by another program</translation>
+    </message>
+    <message>
+        <source>%1 jest używany przez inny program (%2)</source>
+        <translation>%1 is in use by another program (%2)</translation>
+    </message>
+    <message>
+        <source>%1 już nie istnieje (odłączony kabel?)</source>
+        <translation>%1 is gone (cable unplugged?)</translation>
+    </message>
+    <message>
+        <source>Brak uprawnień do otwarcia %1</source>
+        <translation>No permission to open %1</translation>
+    </message>
+    <message>
+        <source>Nie można otworzyć %1: %2</source>
+        <translation>Cannot open %1: %2</translation>
+    </message>
+    <message>
+        <source>Kestrolog nie odpowiada na %1: %2</source>
+        <translation>No Kestrolog answers on %1: %2</translation>
+    </message>
+    <message>
+        <source>Nie rozpoznano typu urządzenia na %1: inne urządzenie albo inna prędkość transmisji?</source>
+        <translation>Device type not recognised on %1: another device, or another line speed?</translation>
+    </message>
+    <message>
+        <source>Kestrolog nie odpowiada na %1: inny port? Kestrolog wyłączony? Kabel tylko do ładowania?</source>
+        <translation>No Kestrolog answers on %1: another port? Recorder switched off? A charge-only cable?</translation>
+    </message>
+    <message>
+        <source>Nie znaleziono portu: nie widać żadnego adaptera USB-szeregowego. Podłącz Kestrologa i włącz go.</source>
+        <translation>No port found: no USB serial adapter is seen. Plug the Kestrolog in and switch it on.</translation>
+    </message>
+    <message>
+        <source>Nie ma portu %1 ani żadnego innego</source>
+        <translation>There is no port %1, nor any other</translation>
+    </message>
+    <message>
+        <source>Nie ma portu %1; porty, które istnieją: %2</source>
+        <translation>There is no port %1; the ports there are: %2</translation>
+    </message>
+    <message>
+        <source>%1 (pid %2) może zajmować porty %3: %4</source>
+        <translation>%1 (pid %2) may be taking the %3 ports: %4</translation>
+    </message>
+    <message>
+        <source>Brak uprawnień do %1: sudo usermod -aG %2 $USER, potem wyloguj się i zaloguj ponownie</source>
+        <translation>No permission to open %1: sudo usermod -aG %2 $USER, then log out and in again</translation>
+    </message>
+    <message>
+        <source>Nie widać żadnego adaptera USB-szeregowego: podłącz Kestrologa kablem USB, który przesyła dane (nie tylko ładuje), i włącz go</source>
+        <translation>No USB serial adapter is seen: plug the Kestrolog in with a USB cable that carries data (not a charge-only one), and switch it on</translation>
+    </message>
+    <message>
+        <source>Adapter USB-szeregowy %1</source>
+        <translation>USB serial adapter %1</translation>
+    </message>
+    <message>
+        <source>Adapter USB-szeregowy %1: %2</source>
+        <translation>USB serial adapter %1: %2</translation>
+    </message>
+    <message>
+        <source>Uprawnienia: program działa z prawami administratora (root)</source>
+        <translation>Rights: the program runs with the administrator&apos;s rights (root)</translation>
+    </message>
+    <message>
+        <source>Uprawnienia: wolno otwierać %1</source>
+        <translation>Rights: you may open %1</translation>
+    </message>
+    <message>
+        <source>Nie należysz do grupy %1, do której należą porty USB: sudo usermod -aG %1 $USER, potem wyloguj się i zaloguj ponownie</source>
+        <translation>You are not in the group %1, which USB ports belong to: sudo usermod -aG %1 $USER, then log out and in again</translation>
+    </message>
+    <message>
+        <source>%1 nie działa</source>
+        <translation>%1 is not running</translation>
+    </message>
+    <message>
+        <source>%1 otwiera się</source>
+        <translation>%1 opens</translation>
+    </message>
+    <message>
+        <source>%1: Kestrolog, oprogramowanie %2</source>
+        <translation>%1: Kestrolog, firmware %2</translation>
+    </message>
+    <message>
+        <source>%1: odpowiada &quot;%2&quot;, nie Kestrolog: to inne urządzenie</source>
+        <translation>%1: answers &quot;%2&quot;, not Kestrolog: another device</translation>
+    </message>
+    <message>
+        <source>%1: Kestrolog z oprogramowaniem %2, a Tervalink obsługuje wersję %3: użyj najnowszej wersji Tervalinka</source>
+        <translation>%1: Kestrolog with firmware %2, while Tervalink supports version %3: use the latest version of Tervalink</translation>
+    </message>
+    <message>
+        <source>%1: utracono połączenie z portem</source>
+        <translation>%1: the connection to the port was lost</translation>
+    </message>
+    <message>
+        <source>port %1 (pierwszy znaleziony; inny wybierz opcją --port)</source>
+        <translation>port %1 (the first found; choose another with --port)</translation>
+    </message>
+    <message>
+        <source>inne porty: %1 (wybierz opcją --port)</source>
+        <translation>other ports: %1 (choose with --port)</translation>
+    </message>
+    <message>
+        <source>Konfiguracja Kestrologa (numer seryjny %1) z portu %2 zapisana w pliku %3</source>
+        <translation>Kestrolog configuration (serial number %1) from port %2 saved in the file %3</translation>
+    </message>
+    <message>
+        <source>Kestrolog odpowiada na porcie %1, np.: tervalink-cli --port %1 info</source>
+        <translation>A Kestrolog answers on port %1, e.g.: tervalink-cli --port %1 info</translation>
+    </message>
+    <message>
+        <source>Żaden Kestrolog nie odpowiedział.</source>
+        <translation>No Kestrolog answered.</translation>
+    </message>
+    <message>
+        <source>Nie widać żadnego adaptera USB-szeregowego: %1</source>
+        <translation>No USB serial adapter is seen: %1</translation>
+    </message>
+    <message>
+        <source>Powiększenie %1 % zostanie zastosowane po ponownym uruchomieniu programu.</source>
+        <translation>The zoom of %1% will be applied when the program is next started.</translation>
+    </message>
+    <message>
+        <source>Na tym ekranie okno zmieści się w powiększeniu najwyżej %1 %; takie zostanie użyte.</source>
+        <translation>On this screen the window fits at a zoom of at most %1%, which will be used.</translation>
+    </message>
+    <message>
+        <source>Powiększenie</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1%</translation>
+    </message>
+    <message>
+        <source>Nic nie zostało zapisane: urządzenie na tym porcie przedstawiło się jako inne niż Kestrolog, z którym Tervalink współpracuje.
+
+%1
+
+Rozłącz i połącz ponownie.</source>
+        <translation>Nothing was saved: the device on this port named itself as something other than the Kestrolog Tervalink works with.
+
+%1
+
+Disconnect and connect again.</translation>
+    </message>
+    <message>
+        <source>Nic nie zostało zapisane: Kestrolog przysłał ustawienia, których Tervalink nie umie odczytać (%1: pól %2 zamiast %3), więc szare pola nie pokazują jego wartości.
+
+Tak bywa, gdy inny program zapisał w danych właściciela przecinek.</source>
+        <translation>Nothing was saved: the Kestrolog sent settings that Tervalink cannot read (%1: %2 fields instead of %3), so the grey fields do not show its values.
+
+This happens when another program has stored a comma in the owner data.</translation>
+    </message>
+    <message>
+        <source>Nic nie zostało zapisane: Kestrolog nie przysłał jeszcze swoich ustawień, więc szare pola nie pokazują jego wartości.
+
+Zaczekaj, aż pola przestaną być szare, i zapisz jeszcze raz; jeśli to nie nastąpi, rozłącz i połącz ponownie.</source>
+        <translation>Nothing was saved: the Kestrolog has not sent its settings yet, so the grey fields do not show its values.
+
+Wait until the fields are no longer grey and save again; if that does not happen, disconnect and connect again.</translation>
+    </message>
+    <message>
+        <source>Po zapisie Kestrolog nie przysłał swoich ustawień do sprawdzenia, więc nie wiadomo, co zapamiętał.</source>
+        <translation>After the writes the Kestrolog did not send its settings to be checked, so what it stored is not known.</translation>
+    </message>
+    <message>
+        <source>Po zapisie Kestrolog przysłał ustawienia, których Tervalink nie umie odczytać, więc nie wiadomo, co zapamiętał.</source>
+        <translation>After the writes the Kestrolog sent settings that Tervalink cannot read, so what it stored is not known.</translation>
+    </message>
+    <message>
+        <source>Podczas zapisu urządzenie przedstawiło się jako inne niż Kestrolog, z którym Tervalink współpracuje; dalsze zmiany nie zostały wysłane.
+
+%1</source>
+        <translation>During the save the device named itself as something other than the Kestrolog Tervalink works with; no further changes were sent.
+
+%1</translation>
+    </message>
+    <message>
+        <source>%1: w oknie „%2”, w Kestrologu „%3”</source>
+        <translation>%1: in the window “%2”, in the Kestrolog “%3”</translation>
+    </message>
+    <message>
+        <source>Kestrolog podaje po zapisie inne wartości niż te w oknie:
+%1</source>
+        <translation>After the writes the Kestrolog reports other values than the window shows:
+%1</translation>
+    </message>
+    <message>
+        <source>od 0 do 20 znaków: cyfry, spacje (nie dwie obok siebie i nie same spacje) oraz _ - +</source>
+        <translation>0 to 20 characters: digits, spaces (not two in a row and not spaces only) and _ - +</translation>
+    </message>
+    <message>
+        <source>od 0 do 30 znaków: litery A-Z i a-z bez polskich liter, spacje (nie dwie obok siebie i nie same spacje) oraz _ . -</source>
+        <translation>0 to 30 characters: letters A-Z and a-z without Polish letters, spaces (not two in a row and not spaces only) and _ . -</translation>
+    </message>
+    <message>
+        <source>bajty, które nie są tekstem UTF-8: plik jest uszkodzony</source>
+        <translation>bytes that are not UTF-8 text: the file is damaged</translation>
+    </message>
+    <message>
+        <source>znak sterujący %1 poza końcem wiersza: plik jest uszkodzony</source>
+        <translation>control character %1 before the end of the line: the file is damaged</translation>
+    </message>
+    <message>
+        <source>plik urywa się: kopia zapisana poleceniem dump kończy się wierszem &quot;%1&quot;, a tego wiersza nie ma (plik skrócony celowo: usuń jego pierwszy wiersz &quot;%2&quot;)</source>
+        <translation>the file is cut short: a backup written by dump ends with the line &quot;%1&quot;, and that line is missing (a file shortened on purpose: remove its first line &quot;%2&quot;)</translation>
+    </message>
+    <message>
+        <source>po wierszu &quot;%1&quot; kopia zapisana poleceniem dump nie ma już nic więcej</source>
+        <translation>a backup written by dump has nothing more after the line &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>nie wysłano %1: port nie przyjął polecenia, połączenie z portem zostało utracone</source>
+        <translation>%1 was not sent: the port did not take the command, the connection to the port was lost</translation>
+    </message>
+    <message>
+        <source>dalsze parametry nie zostały wysłane: %1</source>
+        <translation>no further parameters were sent: %1</translation>
+    </message>
+    <message>
+        <source>odczyt kontrolny (ATP1, ATP2): Kestrolog przysłał ustawienia, których nie da się odczytać: %1</source>
+        <translation>read-back (ATP1, ATP2): the Kestrolog sent settings that cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>Użycie: tervalink-cli [--port PORT] POLECENIE [OPCJE]
+
+Kopia zapasowa, przywracanie, sprawdzanie i podgląd Kestrologa z terminala
+albo ze skryptu. Każdy zapis kończy się potwierdzeniem przez Kestrologa albo
+widocznym błędem.
+
+Polecenia:
+  ports                 porty, które da się teraz otworzyć, po jednym w wierszu,
+                        w kolejności listy w oknie Tervalinka (pierwszy jest
+                        domyślny)
+  info                  numer seryjny, właściciel, cztery konfiguracje i jeden
+                        odczyt (bateria, kąt, wyjścia zapalników)
+  dump [-o PLIK]        parametry Kestrologa jako plik tekstowy do przeczytania
+                        i edycji (bez -o: na standardowe wyjście)
+  restore PLIK [--dry-run]
+                        sprawdza każdą wartość pliku, zapisuje parametry, które
+                        się różnią (każdy potwierdzony przez Kestrologa), czyta
+                        je z powrotem i porównuje; --dry-run tylko pokazuje, co
+                        zostałoby zapisane
+  watch [--csv] [--count N]
+                        odczyty na żywo, jak w oknie, jeden wiersz na pomiar;
+                        --csv: w formacie nagrań okna wykresów; kończy
+                        Ctrl+C albo N pomiarów
+  fire para1|para2|stage2|all --yes
+                        wyzwala zapalnik; bez --yes niczego nie wysyła
+  doctor                sprawdza po kolei, co stoi na drodze do Kestrologa:
+                        adaptery USB, uprawnienia, ModemManager i brltty, czy
+                        każdy port się otwiera i odpowiada; przy każdym
+                        problemie mówi, co zrobić
+
+Opcje:
+  -p, --port PORT       port (ttyUSB0, ttyACM0, ttyV0 albo ścieżka urządzenia);
+                        domyślnie pierwszy, który istnieje: zajęty albo
+                        niedostępny jest zgłaszany, nie pomijany
+  -v, --verbose         ślad połączenia (wysłane polecenia, odebrane wiersze)
+                        na standardowe wyjście błędów
+  -h, --help            ta pomoc
+      --version         wersja programu
+
+Plik konfiguracji: jeden parametr w wierszu, &quot;nazwa = wartość&quot;; po &quot;#&quot;
+komentarz; nagłówki [Konf 1] ... grupują wiersze dla czytelnika; tekst w
+cudzysłowie jest brany dokładnie (\&quot; \\ \xHH). Wolno pominąć parametry.
+
+Kod wyjścia:
+  0    wykonane; przy restore: każdy zapis potwierdzony, odczyt zgodny z plikiem
+  1    nie znaleziono portu albo port nie daje się otworzyć; doctor: żaden
+       Kestrolog nie odpowiedział
+  2    błędne wywołanie; fire bez --yes
+  3    pliku nie da się odczytać lub zapisać albo zawiera błędny wiersz
+       (nic nie zostało wysłane)
+  4    to nie jest Kestrolog albo ma inną wersję oprogramowania
+  5    Kestrolog nie odpowiedział w czasie
+  6    połączenie z portem zostało utracone w trakcie polecenia
+  7    restore: zapis niepotwierdzony albo Kestrolog ma inne wartości niż plik
+  130  przerwane przez Ctrl+C (watch kończy się wtedy kodem 0)
+
+Teksty są po polsku; przy języku innym niż polski (LC_ALL, LC_MESSAGES, LANG)
+po angielsku.
+</source>
+        <translation>Usage: tervalink-cli [--port PORT] COMMAND [OPTIONS]
+
+Backs up, restores, checks and watches a Kestrolog from a terminal or a
+script. Every write ends confirmed by the Kestrolog or with a visible error.
+
+Commands:
+  ports                 the ports that open now, one per line, in the order of
+                        the port list in the Tervalink window (the first is the
+                        default)
+  info                  serial number, owner, the four configurations and one
+                        reading (battery, angle, igniter outputs)
+  dump [-o FILE]        the Kestrolog&apos;s parameters as a text file to read and
+                        edit (without -o: on standard output)
+  restore FILE [--dry-run]
+                        checks every value of the file, writes the parameters
+                        that differ (each confirmed by the Kestrolog), reads
+                        them back and compares; --dry-run only shows what would
+                        be written
+  watch [--csv] [--count N]
+                        live readings as the window shows them, one line per
+                        measurement; --csv: in the plot window&apos;s recording
+                        format; Ctrl+C or N measurements end it
+  fire para1|para2|stage2|all --yes
+                        fires an igniter; without --yes nothing is sent
+  doctor                checks one by one what stands between you and the
+                        Kestrolog: USB adapters, rights, ModemManager and
+                        brltty, whether each port opens and answers; for each
+                        problem it says what to do
+
+Options:
+  -p, --port PORT       the port (ttyUSB0, ttyACM0, ttyV0 or a device path);
+                        by default the first one present: one that is busy or
+                        refused is reported, not passed over
+  -v, --verbose         the link&apos;s trace (commands sent, lines received) on
+                        standard error
+  -h, --help            this help
+      --version         the program&apos;s version
+
+Configuration file: one parameter per line, &quot;name = value&quot;; after &quot;#&quot; a
+comment; headings [Konf 1] ... group the lines for the reader; text in quotes
+is taken exactly (\&quot; \\ \xHH). Parameters may be left out.
+
+Exit status:
+  0    done; for restore: every write confirmed, read back equal to the file
+  1    no port found, or the port does not open; doctor: no Kestrolog
+       answered
+  2    wrong command line; fire without --yes
+  3    a file cannot be read or written, or holds a bad line (nothing was sent)
+  4    not a Kestrolog, or another firmware version
+  5    the Kestrolog did not answer in time
+  6    the connection to the port was lost during the command
+  7    restore: a write not confirmed, or the Kestrolog holds other values than
+       the file
+  130  interrupted by Ctrl+C (watch then ends with 0)
+
+Texts are in Polish; with a language other than Polish (LC_ALL, LC_MESSAGES,
+LANG) in English.
+</translation>
     </message>
     <message>
         <source>X [g]</source>
@@ -1131,6 +1345,10 @@ readings are still received</translation>
         <translation>Span:</translation>
     </message>
     <message>
+        <source>Czas [s]</source>
+        <translation>Time [s]</translation>
+    </message>
+    <message>
         <source>Nagrywanie zakończone wraz z połączeniem: %1 (wiersze: %2).</source>
         <translation>Recording ended with the connection: %1 (rows: %2).</translation>
     </message>
@@ -1226,10 +1444,6 @@ cannot be saved.</translation>
     <message>
         <source>Wykresy odczytów…</source>
         <translation>Reading plots…</translation>
-    </message>
-    <message>
-        <source>Czas [s]</source>
-        <translation>Time [s]</translation>
     </message>
 </context>
 </TS>

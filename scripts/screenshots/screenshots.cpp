@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the pictures of the window that the README shows: it starts the real Tervalink window
-// the way the program does (app/startup.h: its fonts, scaling, icon and catalogue), drives it
+// the way the program does (app/startup.h: its look, fonts, scaling, icon and catalogue), drives it
 // beside an emulated recorder as a user would, and saves what the window and its boxes look
-// like at each step as PNG files. It chooses no platform and no font: run it under the display
+// like at each step as PNG files, the status bar's hints about a link that does not come up
+// included. It chooses no platform and no font: run it under the display
 // and desktop settings the pictures are to show (scripts/screenshots.sh uses Xvfb).
 //   tervalink-screenshots --out DIR [--language pl|en] [--only connected] [--suffix TEXT]
 // The catalogue "Tervalink_en" is looked up in the working directory, as the program does;
@@ -17,6 +18,7 @@
 #include "startup.h"
 #include "stripcharts.h"
 #include "tervalink.h"
+#include "ui_tervalink.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -24,10 +26,14 @@
 #include <QComboBox>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 
@@ -152,6 +158,64 @@ void takePlotPictures(Tervalink &window, Camera &camera)
     plots->close();
 }
 
+// Scans, picks the recorder's port, connects and waits until the indicator turns green.
+void connectTo(Tervalink &window, EmulatorProcess &recorder)
+{
+    child<QAbstractButton>(window, "rescan")->click();
+    auto *ports = child<QComboBox>(window, "com_number");
+    const int index = ports->findText(recorder.listedName());
+    if (index < 0)
+        fail(QStringLiteral("the scan did not list the emulator's port %1")
+                 .arg(recorder.listedName()));
+    ports->setCurrentIndex(index);
+    child<QAbstractButton>(window, "polacz")->click();
+    waitUntil([&] { return child<QWidget>(window, "connected_l")->styleSheet().contains("green"); },
+              QStringLiteral("the link indicator turns green"));
+}
+
+void control(EmulatorProcess &recorder, const QString &line)
+{
+    if (!recorder.control(line, kStepTimeoutMs))
+        fail(recorder.errorString());
+}
+
+// A recorder that stores another value than it was sent: the save names it once it has read
+// the pages back. Then another recorder, whose owner's name another tool stored with a comma:
+// its second page cannot be read, the fields it did not report are grey and saving is refused.
+void takeRecorderPictures(Tervalink &window, Camera &camera, EmulatorProcess &recorder)
+{
+    connectTo(window, recorder);
+    auto *field = child<QLineEdit>(window, "main_para_h2_l");
+    waitUntil([&] { return field->styleSheet().contains(QLatin1String("white")); },
+              QStringLiteral("the recorder's pages are shown"));
+    control(recorder, QStringLiteral("set wrong-echo 1"));
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("175"));
+    saveModalBox(camera, QStringLiteral("save-differs"),
+                 [&] { child<QAbstractButton>(window, "settings_b")->click(); });
+    control(recorder, QStringLiteral("set wrong-echo 0"));
+    child<QAbstractButton>(window, "polacz")->click();
+
+    QTemporaryDir storeDir;
+    const QString store = storeDir.filePath(QStringLiteral("store.txt"));
+    QFile file(store);
+    if (!file.open(QIODevice::WriteOnly) || file.write("39,Kowalski, Jan\n29,600 100 200\n") < 0)
+        fail(QStringLiteral("could not write %1").arg(store));
+    file.close();
+    EmulatorProcess other(recorder.process().program());
+    if (!other.start({QStringLiteral("--quiet"), QStringLiteral("--store"), store}, kStepTimeoutMs))
+        fail(other.errorString());
+    runningEmulator = &other;
+    connectTo(window, other);
+    QTest::qWait(500);
+    camera.save(&window, QStringLiteral("not-read"));
+    saveModalBox(camera, QStringLiteral("save-refused"),
+                 [&] { child<QAbstractButton>(window, "settings_b")->click(); });
+    child<QAbstractButton>(window, "polacz")->click();
+    runningEmulator = &recorder;
+}
+
 void takePictures(Tervalink &window, Camera &camera, EmulatorProcess &recorder, bool connectedOnly)
 {
     auto *indicator = child<QWidget>(window, "connected_l");
@@ -163,16 +227,7 @@ void takePictures(Tervalink &window, Camera &camera, EmulatorProcess &recorder, 
 
     if (!recorder.start({QStringLiteral("--quiet")}, kStepTimeoutMs))
         fail(recorder.errorString());
-    child<QAbstractButton>(window, "rescan")->click();
-    auto *ports = child<QComboBox>(window, "com_number");
-    const int index = ports->findText(recorder.listedName());
-    if (index < 0)
-        fail(QStringLiteral("the scan did not list the emulator's port %1")
-                 .arg(recorder.listedName()));
-    ports->setCurrentIndex(index);
-    child<QAbstractButton>(window, "polacz")->click();
-    waitUntil([&] { return indicator->styleSheet().contains(QLatin1String("green")); },
-              QStringLiteral("the link indicator turns green"));
+    connectTo(window, recorder);
     waitUntil([&] { return !child<QLineEdit>(window, "Battery_l")->text().isEmpty(); },
               QStringLiteral("the first readings are shown"));
     QTest::qWait(kReadingsSettleMs);
@@ -215,6 +270,48 @@ void takePictures(Tervalink &window, Camera &camera, EmulatorProcess &recorder, 
     waitUntil([&] { return field->styleSheet().contains(QLatin1String("pink")); },
               QStringLiteral("the edited field turns pink again"));
     saveModalBox(camera, QStringLiteral("close-question"), [&] { window.close(); });
+
+    takeRecorderPictures(window, camera, recorder);
+}
+
+// What the status bar says when the link does not come up: a port that sends no
+// identification, and a port that another program (tervalink-cli watch) holds.
+void takeLinkHintPictures(Tervalink &window, Camera &camera, EmulatorProcess &recorder,
+                          const QString &cli)
+{
+    auto *ports = child<QComboBox>(window, "com_number");
+    auto *connect = child<QAbstractButton>(window, "polacz");
+    auto *status = child<QStatusBar>(window, "statusBar");
+    const auto choose = [&](const QString &port) {
+        child<QAbstractButton>(window, "rescan")->click();
+        const int index = ports->findText(port);
+        if (index < 0)
+            fail(QStringLiteral("the scan did not list %1").arg(port));
+        ports->setCurrentIndex(index);
+    };
+
+    EmulatorProcess silent(recorder.process().program());
+    if (!silent.start({QStringLiteral("--quiet"), QStringLiteral("--silent")}, kStepTimeoutMs))
+        fail(silent.errorString());
+    choose(silent.listedName());
+    connect->click();
+    const QString connected = status->currentMessage();
+    waitUntil([&] { return status->currentMessage() != connected; },
+              QStringLiteral("the hint about a port that does not answer"));
+    QTest::qWait(200);
+    camera.save(&window, QStringLiteral("no-answer"));
+    connect->click();
+
+    choose(recorder.listedName());
+    QProcess holder;
+    holder.start(cli, {QStringLiteral("watch"), QStringLiteral("--port"), recorder.listedName()});
+    waitUntil([&] { return holder.canReadLine() || holder.waitForReadyRead(100); },
+              QStringLiteral("tervalink-cli watch holds the port"));
+    connect->click();
+    QTest::qWait(200);
+    camera.save(&window, QStringLiteral("port-busy"));
+    holder.terminate();
+    holder.waitForFinished(kStepTimeoutMs);
 }
 
 } // namespace
@@ -269,13 +366,15 @@ int main(int argc, char *argv[])
 
     Camera camera(folder, options.value(QStringLiteral("suffix")), language);
     Tervalink window;
+    prepareWindow(window, window.form()->menuPlik, window.form()->actionZako_cz);
     attachReadingPlots(window);
-    fixFormFonts(window);
     window.show();
     // An emulated recorder on a pseudo-terminal in the private runtime folder, started once the
     // window has been pictured without it.
     EmulatorProcess recorder(options.value(QStringLiteral("emulator")));
     runningEmulator = &recorder;
     takePictures(window, camera, recorder, !only.isEmpty());
+    if (only.isEmpty())
+        takeLinkHintPictures(window, camera, recorder, QStringLiteral(TERVALINK_CLI));
     return 0;
 }

@@ -3,7 +3,11 @@
 // a real pseudo-terminal, its exit status, what it prints, every byte it sent (the emulator's
 // transcript) and what the recorder stored in the end (the emulator's store file).
 #include "emulatorfixture.h"
+#include "otherprograms.h"
 #include "privateruntime.h"
+#include "rawport.h"
+#include "systemview.h"
+#include "threadrecorder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,10 +15,16 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtEndian>
 #include <QtTest>
 
+#include <atomic>
 #include <csignal>
+#include <memory>
+#include <unistd.h>
+
+using tervalinkport::SystemView;
 
 namespace {
 
@@ -39,15 +49,23 @@ QProcessEnvironment environmentFor(const QByteArray &language)
     return env;
 }
 
+// Runs tervalink-cli with these arguments; runAs, when given, is the command line that runs it
+// (the program and its arguments appended), runtimeDir the runtime folder it gets.
 CliRun runCli(const QStringList &arguments, const QByteArray &language = "pl_PL.UTF-8",
-              int timeoutMs = 30000)
+              int timeoutMs = 30000, const QStringList &runAs = {}, const QString &runtimeDir = {})
 {
     CliRun run;
     QProcess process;
-    process.setProcessEnvironment(environmentFor(language));
+    QProcessEnvironment env = environmentFor(language);
+    if (!runtimeDir.isEmpty())
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    process.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
-    process.start(QStringLiteral(TERVALINK_CLI_PATH), arguments);
+    if (runAs.isEmpty())
+        process.start(QStringLiteral(TERVALINK_CLI_PATH), arguments);
+    else
+        process.start(runAs.first(), runAs.mid(1) + arguments);
     run.finished = process.waitForFinished(timeoutMs);
     if (!run.finished) {
         process.kill();
@@ -86,6 +104,14 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray repeated(const QByteArray &line, int times)
+{
+    QByteArray out;
+    for (int i = 0; i < times; ++i)
+        out += line;
+    return out;
 }
 
 // The emulator's store file: one "<address>,<value>" line per address.
@@ -189,7 +215,14 @@ private slots:
     void wrongCommandLine();
     void ports();
     void noPortAtAll();
-    void portThatDoesNotOpen();
+    void portNotThere_data();
+    void portNotThere();
+    void busyPortReported_data();
+    void busyPortReported();
+    void withoutPermission_data();
+    void withoutPermission();
+    void doctor_data();
+    void doctor();
 
     void info();
     void notAKestrolog_data();
@@ -201,6 +234,11 @@ private slots:
     void restoreFileWithABadValue_data();
     void restoreFileWithABadValue();
     void unplugDuringRestore();
+    void restoreDamagedFile_data();
+    void restoreDamagedFile();
+    void readBackIgnoresPagesBeforeTheWrites();
+    void anotherFirmwareMidRestore();
+    void ctrlCDuringRestore();
 
     void watch_data();
     void watch();
@@ -211,6 +249,7 @@ private slots:
     void fireWithoutYes();
     void fire_data();
     void fire();
+    void fireOnAPortLostAfterIdentification();
 
     void silentRecorder_data();
     void silentRecorder();
@@ -343,6 +382,9 @@ void TestCli::ports()
 
     const CliRun fire = runCli({"fire", "para2", "--yes"});
     QVERIFY2(fire.exitCode == 0, qPrintable(describe(fire)));
+    QCOMPARE(fire.err, QStringLiteral("tervalink-cli: port ttyV%1 (pierwszy znaleziony; inny "
+                                      "wybierz opcją --port)\n")
+                           .arg(first));
     QVERIFY2(low.waitForTranscript("ATI\nATFP2\n"), low.transcript().constData());
     QCOMPARE(high.transcript(), QByteArray());
 }
@@ -353,16 +395,254 @@ void TestCli::noPortAtAll()
         const CliRun run = runCli(arguments);
         QVERIFY2(run.exitCode == 1, qPrintable(describe(run)));
         QCOMPARE(run.out, QString());
-        QVERIFY2(run.err.contains(QStringLiteral("nie znaleziono portu")), qPrintable(run.err));
+        QVERIFY2(run.err.startsWith(QStringLiteral(
+                     "tervalink-cli: Nie znaleziono portu: nie widać żadnego adaptera "
+                     "USB-szeregowego. Podłącz Kestrologa i włącz go.\n")),
+                 qPrintable(run.err));
     }
 }
 
-void TestCli::portThatDoesNotOpen()
+// A port asked for that is not there: the ports that are, or that there is none.
+void TestCli::portNotThere_data()
 {
+    QTest::addColumn<bool>("otherPort");
+    QTest::addColumn<QString>("message"); // %1: the other port
+    QTest::newRow("another port present")
+        << true << "tervalink-cli: Nie ma portu ttyV255; porty, które istnieją: %1\n";
+    QTest::newRow("no port at all")
+        << false << "tervalink-cli: Nie ma portu ttyV255 ani żadnego innego\n";
+}
+
+void TestCli::portNotThere()
+{
+    QFETCH(bool, otherPort);
+    QFETCH(QString, message);
+    if (otherPort) {
+        QVERIFY2(startEmulator(), qPrintable(m_problem));
+        message = message.arg(port());
+    }
     const CliRun run = runCli({"info", "--port", "ttyV255"});
     QVERIFY2(run.exitCode == 1, qPrintable(describe(run)));
-    QVERIFY2(run.err.startsWith(QStringLiteral("tervalink-cli: ttyV255: nie można otworzyć portu")),
-             qPrintable(run.err));
+    QCOMPARE(run.err, message);
+    if (otherPort)
+        QCOMPARE(m_emulator->transcript(), QByteArray());
+}
+
+// With the first port held by another program (as the window holds the port it is connected
+// to), a command reports who holds it and names the other ports; it never goes on to them.
+void TestCli::busyPortReported_data()
+{
+    QTest::addColumn<bool>("portGiven");
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QStringList>("lines"); // %1 held, %2 other port, %3 the holder's pid
+    QTest::newRow("first port chosen")
+        << false << QByteArray("pl_PL.UTF-8")
+        << QStringList{"tervalink-cli: port %1 (pierwszy znaleziony; inny wybierz opcją --port)",
+                       "tervalink-cli: %1 jest używany przez inny program (portholder, pid %3): "
+                       "zamknij go albo rozłącz w nim port",
+                       "tervalink-cli: inne porty: %2 (wybierz opcją --port)"};
+    QTest::newRow("port asked for")
+        << true << QByteArray("pl_PL.UTF-8")
+        << QStringList{"tervalink-cli: %1 jest używany przez inny program (portholder, pid %3): "
+                       "zamknij go albo rozłącz w nim port",
+                       "tervalink-cli: inne porty: %2 (wybierz opcją --port)"};
+    QTest::newRow("English")
+        << false << QByteArray("en_GB.UTF-8")
+        << QStringList{"tervalink-cli: port %1 (the first found; choose another with --port)",
+                       "tervalink-cli: %1 is in use by another program (portholder, pid %3): "
+                       "close it, or disconnect the port in it",
+                       "tervalink-cli: other ports: %2 (choose with --port)"};
+}
+
+void TestCli::busyPortReported()
+{
+    QFETCH(bool, portGiven);
+    QFETCH(QByteArray, language);
+    QFETCH(QStringList, lines);
+    EmulatorProcess held;
+    EmulatorProcess other;
+    const int first = uniquePortNumber(0);
+    QVERIFY2(held.start({"--number", QString::number(first)}), qPrintable(held.errorString()));
+    QVERIFY2(other.start({"--number", QString::number(first + 1)}),
+             qPrintable(other.errorString()));
+    PortHolder holder;
+    QVERIFY2(holder.hold(held.linkPath()), holder.output().constData());
+
+    const CliRun run =
+        runCli(QStringList{"info"} +
+                   (portGiven ? QStringList{"--port", held.listedName()} : QStringList()),
+               language);
+    QVERIFY2(run.exitCode == 1, qPrintable(describe(run)));
+    QCOMPARE(run.out, QString());
+    QCOMPARE(
+        run.err,
+        lines.join(QLatin1Char('\n')).arg(held.listedName(), other.listedName()).arg(holder.pid()) +
+            QLatin1Char('\n'));
+    QTest::qWait(100);
+    QCOMPARE(held.transcript(), QByteArray());
+    QCOMPARE(other.transcript(), QByteArray());
+}
+
+// A user outside the group that may use serial ports: every command says so with the command
+// that mends it, and nothing reaches the port.
+void TestCli::withoutPermission_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err"); // %1: the port
+    const QString refused = QStringLiteral("Brak uprawnień do %1: sudo usermod -aG dialout "
+                                           "$USER, potem wyloguj się i zaloguj ponownie");
+    QTest::newRow("ports") << QStringList{"ports"} << QString()
+                           << "tervalink-cli: nie znaleziono portu, który da się otworzyć\n"
+                              "tervalink-cli: " +
+                                  refused + '\n';
+    QTest::newRow("info") << QStringList{"info"} << QString()
+                          << "tervalink-cli: port %1 (pierwszy znaleziony; inny wybierz opcją "
+                             "--port)\ntervalink-cli: " +
+                                 refused + '\n';
+    QTest::newRow("doctor") << QStringList{"doctor"}
+                            << QStringLiteral("\u2718 ") + refused +
+                                   QStringLiteral("\n\u2714 ModemManager nie działa\n\u2714 "
+                                                  "brltty nie działa\n\nŻaden Kestrolog nie "
+                                                  "odpowiedział.\n")
+                            << QString();
+}
+
+void TestCli::withoutPermission()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    if (!unprivileged::available())
+        QSKIP("the test cannot act as a user without rights here");
+    if (!SystemView().usbSerialAdapters().isEmpty())
+        QSKIP("this machine has USB serial devices of its own");
+    QVERIFY2(startEmulator(), qPrintable(m_problem));
+    QVERIFY(unprivileged::makeSerialDevice(m_emulator->devicePath()));
+    // The user's own runtime folder, with the recorder's port in it.
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QVERIFY(::chown(QFile::encodeName(runtime.path()).constData(), unprivileged::userId(),
+                    unprivileged::groupId()) == 0);
+    QVERIFY(QFile::link(m_emulator->devicePath(), runtime.filePath(port())));
+
+    const CliRun run =
+        runCli(arguments, "pl_PL.UTF-8", 30000,
+               unprivileged::command(QStringLiteral(TERVALINK_CLI_PATH), {}), runtime.path());
+    QVERIFY2(run.exitCode == 1, qPrintable(describe(run)));
+    QVERIFY2(run.out.endsWith(out.arg(port())), qPrintable(describe(run)));
+    QCOMPARE(run.err, err.arg(port()));
+    QCOMPARE(m_emulator->transcript(), QByteArray());
+}
+
+// The checklist for each case: one line per check, what passed and what did not with what to
+// do, and success only when a Kestrolog answered. The lines given must all be there.
+void TestCli::doctor_data()
+{
+    QTest::addColumn<QString>("setup"); // recorder, none, held, ModemManager
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("lines"); // %1: the port, %2: a pid
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("transcript");
+
+    const QString answered = QStringLiteral("Kestrolog odpowiada na porcie %1, np.: tervalink-cli "
+                                            "--port %1 info");
+    const QString noneAnswered = QStringLiteral("Żaden Kestrolog nie odpowiedział.");
+    QTest::newRow("a Kestrolog answers")
+        << "recorder" << QStringList() << QStringList()
+        << QStringList{"\u2714 ModemManager nie działa", "\u2714 brltty nie działa",
+                       "\u2714 %1 otwiera się", "\u2714 %1: Kestrolog, oprogramowanie 2.2",
+                       answered}
+        << 0 << QByteArray("ATI\n");
+    QTest::newRow("silence")
+        << "recorder" << QStringList{"--silent"} << QStringList()
+        << QStringList{"\u2714 %1 otwiera się",
+                       "\u2718 Kestrolog nie odpowiada na %1: inny port? Kestrolog wyłączony? "
+                       "Kabel tylko do ładowania?",
+                       noneAnswered}
+        << 1 << QByteArray("ATI\n");
+    QTest::newRow("bytes that are not an identification")
+        << "recorder" << QStringList{"--silent", "--garbage", "50"} << QStringList()
+        << QStringList{"\u2718 Nie rozpoznano typu urządzenia na %1: inne urządzenie albo inna "
+                       "prędkość transmisji?",
+                       noneAnswered}
+        << 1 << QByteArray("ATI\n");
+    QTest::newRow("another device")
+        << "recorder" << QStringList{"--device-word", "Kestrel"} << QStringList()
+        << QStringList{"\u2718 %1: odpowiada \"Kestrel\", nie Kestrolog: to inne urządzenie"} << 1
+        << QByteArray("ATI\n");
+    QTest::newRow("another firmware")
+        << "recorder" << QStringList{"--firmware", "2.1"} << QStringList()
+        << QStringList{"\u2718 %1: Kestrolog z oprogramowaniem 2.1, a Tervalink obsługuje wersję "
+                       "2.2: użyj najnowszej wersji Tervalinka"}
+        << 1 << QByteArray("ATI\n");
+    QTest::newRow("port held by another program")
+        << "held" << QStringList() << QStringList()
+        << QStringList{"\u2718 %1 jest używany przez inny program (portholder, pid %2): zamknij "
+                       "go albo rozłącz w nim port",
+                       noneAnswered}
+        << 1 << QByteArray();
+    QTest::newRow("ModemManager runs")
+        << "ModemManager" << QStringList() << QStringList()
+        << QStringList{"\u2718 ModemManager (pid %2) może zajmować porty ttyACM: sudo systemctl "
+                       "stop ModemManager",
+                       "\u2714 %1: Kestrolog, oprogramowanie 2.2", answered}
+        << 0 << QByteArray("ATI\n");
+    QTest::newRow("no port")
+        << "none" << QStringList() << QStringList()
+        << QStringList{"\u2718 Nie widać żadnego adaptera USB-szeregowego: podłącz Kestrologa "
+                       "kablem USB, który przesyła dane (nie tylko ładuje), i włącz go",
+                       noneAnswered}
+        << 1 << QByteArray();
+    QTest::newRow("--port names a port that is not there")
+        << "recorder" << QStringList() << QStringList{"--port", "ttyV255"}
+        << QStringList{"\u2718 Nie ma portu ttyV255; porty, które istnieją: %1", noneAnswered} << 1
+        << QByteArray();
+}
+
+void TestCli::doctor()
+{
+    QFETCH(QString, setup);
+    QFETCH(QStringList, switches);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, lines);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, transcript);
+    if (!SystemView().usbSerialAdapters().isEmpty())
+        QSKIP("this machine has USB serial devices of its own");
+    for (const QString &name : {QStringLiteral("ModemManager"), QStringLiteral("brltty")}) {
+        if (!SystemView().running(name).isEmpty())
+            QSKIP("a program that takes serial ports runs on this machine");
+    }
+
+    if (setup != QLatin1String("none"))
+        QVERIFY2(startEmulator(switches), qPrintable(m_problem));
+    PortHolder holder;
+    StandInProcess standIn;
+    qint64 pid = 0;
+    if (setup == QLatin1String("held")) {
+        QVERIFY2(holder.hold(m_emulator->linkPath()), holder.output().constData());
+        pid = holder.pid();
+    } else if (setup == QLatin1String("ModemManager")) {
+        QVERIFY(standIn.start(setup));
+        pid = standIn.pid();
+    }
+
+    const CliRun run = runCli(QStringList{"doctor"} + arguments);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(describe(run)));
+    QCOMPARE(run.err, QString());
+    const QStringList shown = run.out.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        line = line.replace(QStringLiteral("%2"), QString::number(pid));
+        if (m_emulator)
+            line = line.replace(QStringLiteral("%1"), port());
+        QVERIFY2(shown.contains(line), qPrintable(line + "\nnot in:\n" + run.out));
+    }
+    if (m_emulator) {
+        QTest::qWait(100);
+        QCOMPARE(m_emulator->transcript(), transcript);
+    }
 }
 
 void TestCli::info()
@@ -442,7 +722,9 @@ void TestCli::dumpEditRestoreDump()
     const QString backup = filePath(QStringLiteral("rocket.txt"));
     CliRun run = runCli({"dump", "--port", port(), "-o", backup});
     QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
-    QCOMPARE(run.out, QString());
+    QCOMPARE(run.out, QStringLiteral("Konfiguracja Kestrologa (numer seryjny 0) z portu %1 "
+                                     "zapisana w pliku %2\n")
+                          .arg(port(), backup));
     const QByteArray dumped = readFile(backup);
     QVERIFY2(dumped.contains("\n[Konf 1]\nmain_para_h1 = 200"), dumped.constData());
     QVERIFY2(dumped.contains("\nowner_name = \"\""), dumped.constData());
@@ -629,6 +911,142 @@ void TestCli::unplugDuringRestore()
     }
 }
 
+// A file that is damaged (a zero byte, a control character written as an escape where the
+// value must be a number) or a backup cut short on its way: exit 3, the line named, control
+// characters shown as the file writes them, nothing sent, not even the identification.
+void TestCli::restoreDamagedFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("cutDump"); // the bytes are the start of a dump, cut after them
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("zero byte") << QByteArray("main_para_h1 = 300\nmain_para_h2 = 4") + '\0' +
+                                      "50\nlaunchpad_height1 = 2\n"
+                               << false << 2 << "znak sterujący \\x00";
+    QTest::newRow("escaped line feed in a number")
+        << QByteArray("main_para_h2 = 450\nmain_para_h1 = \"30\\x0a\"\n") << false << 2
+        << "main_para_h1 = \"30\\x0a\": dozwolone od 10 do 999";
+    QTest::newRow("dump cut in a value")
+        << QByteArray("main_para_h3 = 20") << true << -1 << "plik urywa się";
+}
+
+void TestCli::restoreDamagedFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, cutDump);
+    QFETCH(int, line);
+    QFETCH(QString, message);
+    QVERIFY2(startEmulator(), qPrintable(m_problem));
+    const QString file = filePath(QStringLiteral("damaged.txt"));
+    if (cutDump) {
+        const CliRun dump = runCli({"dump", "--port", port(), "-o", file});
+        QVERIFY2(dump.exitCode == 0, qPrintable(describe(dump)));
+        const QByteArray whole = readFile(file);
+        const int cut = whole.indexOf(bytes) + bytes.size();
+        QVERIFY(cut > bytes.size());
+        bytes = whole.left(cut);
+        line = bytes.count('\n') + 1;
+    }
+    QVERIFY(writeFile(file, bytes));
+    const QByteArray before = m_emulator->transcript();
+
+    const CliRun run = runCli({"restore", file, "--port", port()});
+    QVERIFY2(run.exitCode == 3, qPrintable(describe(run)));
+    const QString named = QStringLiteral("%1:%2: ").arg(file).arg(line);
+    QVERIFY2(run.err.startsWith(named), qPrintable(named + " not at the start of:\n" + run.err));
+    const QString first = run.err.section(QLatin1Char('\n'), 0, 0);
+    QVERIFY2(first.contains(message), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("nic nie zostało wysłane")), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    QTest::qWait(200);
+    QCOMPARE(m_emulator->transcript(), before);
+}
+
+// Pages the recorder sent before the writes (here: stale copies behind its answer, carrying
+// the file's value) never stand in for the read-back: the pages are asked for after the
+// writes and read from what arrives then. The recorder echoes the write but stores another
+// value, and the restore says so.
+void TestCli::readBackIgnoresPagesBeforeTheWrites()
+{
+    ThreadRecorder recorder(uniquePortNumber(1));
+    QVERIFY2(recorder.isValid(), qPrintable(recorder.errorString()));
+    auto pagesAsked = std::make_shared<std::atomic<int>>(0);
+    recorder.setPageRule([pagesAsked](kestrolog::Page which, const QByteArray &page) {
+        QVector<ThreadRecorder::Piece> answer{{0, page}};
+        if (which == kestrolog::Page::Second && (*pagesAsked)++ == 0)
+            answer.append({0, "P1,0,0,0,0,85,24,0,300,200,200,200,0,0,0,0,1,1,1,1\n"
+                              "P2,1,1,1,1,0,,\n"});
+        return answer;
+    });
+    recorder.setRule([&recorder](const QByteArray &line) -> QVector<ThreadRecorder::Piece> {
+        if (!line.startsWith("ATW("))
+            return {};
+        recorder.storeValue(8, "250"); // a digit lost on the way: 300 is not what it holds
+        return {{0, line + '\n'}};
+    });
+    const QString file = filePath(QStringLiteral("one.txt"));
+    QVERIFY(writeFile(file, "main_para_h1 = 300\n"));
+
+    const CliRun run = runCli({"restore", file, "--port", recorder.listedName()});
+    QVERIFY2(run.exitCode == 7, qPrintable(describe(run)));
+    QCOMPARE(reportOf(run.out).value("main_para_h1"),
+             QStringLiteral("zapisany i potwierdzony (było 200); ODCZYTANO INNĄ WARTOŚĆ: 250"));
+    QVERIFY2(recorder.waitForReceived("ATI\nATP1\nATP2\nATS0\nATW(8,300)\nATP1\nATP2\n"),
+             recorder.received().constData());
+}
+
+// An identification of another firmware that arrives in the middle of a restore ends it: the
+// write waiting is not confirmed, nothing more is sent (no further write, no read-back), and
+// the refusal is what the command says, with exit status 4.
+void TestCli::anotherFirmwareMidRestore()
+{
+    ThreadRecorder recorder(uniquePortNumber(1));
+    QVERIFY2(recorder.isValid(), qPrintable(recorder.errorString()));
+    recorder.setRule([](const QByteArray &line) -> QVector<ThreadRecorder::Piece> {
+        if (!line.startsWith("ATW("))
+            return {};
+        return {{0, "I,Kestrolog,EMU,2.1\n" + line + '\n'}};
+    });
+    const QString file = filePath(QStringLiteral("two.txt"));
+    QVERIFY(writeFile(file, "main_para_h1 = 300\nmain_para_h2 = 400\n"));
+
+    const CliRun run = runCli({"restore", file, "--port", recorder.listedName()});
+    QVERIFY2(run.exitCode == 4, qPrintable(describe(run)));
+    QVERIFY2(run.err.contains(QStringLiteral("Wersja Kestrologa, którą używasz, to 2.1\n")),
+             qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("dalsze parametry nie zostały wysłane: potwierdzone "
+                                             "0, niepotwierdzone 1, niewysłane 1")),
+             qPrintable(run.err));
+    const QMap<QString, QString> report = reportOf(run.out);
+    QVERIFY2(report.value("main_para_h1").startsWith("NIEPOTWIERDZONY"), qPrintable(run.out));
+    QVERIFY2(report.value("main_para_h2").startsWith("NIEWYSŁANY"), qPrintable(run.out));
+    QTest::qWait(200);
+    QCOMPARE(recorder.received(), QByteArray("ATI\nATP1\nATP2\nATS0\nATW(8,300)\n"));
+}
+
+// Ctrl+C during a write that gets no echo: the write runs out its attempts, nothing more is
+// sent, and the summary counts the confirmed, the unconfirmed and the unsent parameters.
+void TestCli::ctrlCDuringRestore()
+{
+    QVERIFY2(startEmulator({"--no-echo"}), qPrintable(m_problem));
+    const QString file = filePath(QStringLiteral("three.txt"));
+    QVERIFY(writeFile(file, "main_para_h1 = 300\nmain_para_h2 = 400\nmain_para_h3 = 500\n"));
+    QProcess process;
+    process.setProcessEnvironment(environmentFor("pl_PL.UTF-8"));
+    process.start(QStringLiteral(TERVALINK_CLI_PATH), {"restore", file, "--port", port()});
+    QVERIFY2(QTest::qWaitFor([&] { return m_emulator->transcript().contains("ATW("); }, 10000),
+             m_emulator->transcript().constData());
+    ::kill(pid_t(process.processId()), SIGINT);
+    QVERIFY2(ended(process, 10000), "restore did not end on SIGINT");
+    QCOMPARE(process.exitCode(), 130);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(
+        err.contains(QStringLiteral("przerwano: potwierdzone 0, niepotwierdzone 1, niewysłane 2")),
+        qPrintable(err));
+    QCOMPARE(m_emulator->transcript(), kReadPages + "ATS0\n" + repeated("ATW(8,300)\n", 3));
+}
+
 void TestCli::watch_data()
 {
     QTest::addColumn<bool>("csv");
@@ -764,6 +1182,37 @@ void TestCli::fire()
     QCOMPARE(m_emulator->transcript(), "ATI\n" + command);
 }
 
+// The port goes away right after the identification, before the firing command: the command
+// is taken into the port's buffer but never leaves, and fire must say so and fail, never
+// report it sent.
+void TestCli::fireOnAPortLostAfterIdentification()
+{
+    RawPort recorder(uniquePortNumber(2));
+    QVERIFY2(recorder.isValid(), qPrintable(recorder.errorString()));
+    QProcess process;
+    process.setProcessEnvironment(environmentFor("pl_PL.UTF-8"));
+    process.start(QStringLiteral(TERVALINK_CLI_PATH),
+                  {"fire", "all", "--yes", "--port", recorder.listedName()});
+    QCOMPARE(recorder.receiveUntil("ATI\n", 10000), QByteArray("ATI\n"));
+    recorder.send("I,Kestrolog,EMU,2.2\n");
+    // tervalink-cli waits 10 ms after a recognised identification before it sends anything: the
+    // port goes within that pause. The bytes reach the port's queue a moment after the write.
+    QThread::msleep(2);
+    QVERIFY2(recorder.waitUntilRead(), "the identification was not read");
+    const QByteArray early = recorder.received();
+    recorder.unplug();
+    if (!early.isEmpty())
+        QSKIP(qPrintable("the command left before the port could be taken away: " + early));
+    QVERIFY2(ended(process, 10000), "fire did not end");
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    if (err.endsWith(QStringLiteral(": Utracono połączenie z portem\n")))
+        QSKIP("the port went before the identification was read");
+    QCOMPARE(process.exitCode(), 6);
+    QCOMPARE(out, QString());
+    QVERIFY2(err.contains(QStringLiteral("nie wysłano ATFALL")), qPrintable(err));
+}
+
 void TestCli::silentRecorder_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -792,6 +1241,11 @@ void TestCli::silentRecorder()
                                                "nie odpowiedział w ciągu 3 s (czekano na "
                                                "identyfikację (ATI))")
                                     .arg(port())),
+             qPrintable(run.err));
+    QVERIFY2(run.err.endsWith(QStringLiteral("tervalink-cli: Kestrolog nie odpowiada na %1: "
+                                             "inny port? Kestrolog wyłączony? Kabel tylko do "
+                                             "ładowania?\n")
+                                  .arg(port())),
              qPrintable(run.err));
     QVERIFY2(run.ms >= kAnswerTimeoutMs && run.ms < kAnswerTimeoutMs + 3000,
              qPrintable(describe(run)));

@@ -196,8 +196,9 @@ void TestRecording::envelopeKeepsEveryPeak()
     QVERIFY(points.isEmpty());
 }
 
-// A strip that changes between known states is a mark; the first state of a run is not, nor is
-// a field that is neither 0 nor 1. The marks go with the lines they came with.
+// A strip that changes between known states is a mark, unknown lines between them or not; the
+// first state of a run is not, nor is a field that is neither 0 nor 1, which leaves the strip's
+// state unknown. The marks go with the lines they came with.
 void TestRecording::igniterChangesAreMarked()
 {
     ReadingSeries series(10);
@@ -213,7 +214,9 @@ void TestRecording::igniterChangesAreMarked()
     QCOMPARE(marks[1].seconds, 4.0);
     QCOMPARE(marks[1].igniter, int(Par2));
     QVERIFY(marks[1].on);
-    // STG2 said nothing until line 5: its first state there is no change.
+    // PAR2 said "2" on line 3: unknown there, and no change from 0 to 0; STG2 said nothing
+    // until line 5: its first state there is no change.
+    QCOMPARE(series.igniters(3)[Par2], IgniterState::Unknown);
     QCOMPARE(series.igniters(4)[Stage2], IgniterState::Unknown);
     QCOMPARE(series.igniters(5)[Stage2], IgniterState::On);
     QCOMPARE(marks[2].seconds, 6.0);

@@ -73,6 +73,8 @@ QString igniterState(QWidget *strip)
         return QStringLiteral("1");
     if (strip->styleSheet() == QLatin1String("background-color: black;"))
         return QStringLiteral("0");
+    if (strip->styleSheet() == QLatin1String("background-color: rgb(160, 160, 160);"))
+        return QStringLiteral("not live");
     return QStringLiteral("?");
 }
 
@@ -168,8 +170,12 @@ void TestCliWatch::sameNumbersAsTheWindow()
                                         .arg(k)
                                         .arg(numbers.at(k), window.at(i).texts.at(k))));
             }
-            for (int k = 0; k < 3; ++k)
-                QCOMPARE(cells.at(22 + k), window.at(i).igniters.at(k));
+            // The strips' states: an igniter field other than 0 or 1 shows the window's strip
+            // not live, and the file says nothing for it.
+            for (int k = 0; k < 3; ++k) {
+                const QString shown = window.at(i).igniters.at(k);
+                QCOMPARE(cells.at(22 + k), shown == QLatin1String("not live") ? QString() : shown);
+            }
         }
     }
 }
