@@ -255,7 +255,7 @@ void ReadingSeries::envelopes(double from, double to, int columns, Envelopes *po
         return; // all of it before the span, or after `until`
     // Points of the kept channels; the height's follow from the pressure's afterwards.
     auto add = [points](int kept, const Sample &s) {
-        const Channel channel = Channel(kept < keptIndex(Channel::Height) ? kept : kept + 1);
+        const Channel channel = Channel(kept < int(Channel::Height) ? kept : kept + 1);
         (*points)[size_t(channel)].append(QPointF(s.milliseconds / 1000.0, double(s.values[kept])));
     };
     if (end - begin <= 2 * columns) {

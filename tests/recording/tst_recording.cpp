@@ -64,6 +64,8 @@ private slots:
     void seriesCountsEveryLineAndKeepsTheSpan();
     void seriesKeepsEachLineAsReceived();
     void envelopeKeepsEveryPeak();
+    void envelopeOfEachChannelIsItsOwn_data();
+    void envelopeOfEachChannelIsItsOwn();
     void igniterChangesAreMarked();
     void headerNamesTheRecorder();
     void rowHoldsTheLineAsReceived();
@@ -194,6 +196,43 @@ void TestRecording::envelopeKeepsEveryPeak()
     QCOMPARE(points.last().x(), 2.005);
     series.envelopes(5, 6, 100, &envelopes, 1);
     QVERIFY(points.isEmpty());
+}
+
+void TestRecording::envelopeOfEachChannelIsItsOwn_data()
+{
+    QTest::addColumn<int>("lines"); // few: every line; many: two a column
+    QTest::newRow("every line") << 50;
+    QTest::newRow("two a column") << 5000;
+}
+
+// Each channel's points carry that channel's values, the height the one worked out from the
+// pressure.
+void TestRecording::envelopeOfEachChannelIsItsOwn()
+{
+    QFETCH(int, lines);
+    ReadingSeries series;
+    series.beginRun(kStart, 100000);
+    Reading r = line(QStringLiteral("M,0,0,0,0,98820,21.5,88,0,0,0,3.97"), 0.5f);
+    r.y = 0.25f;
+    r.z = -0.25f;
+    r.highX = 2;
+    for (int i = 0; i < lines; ++i)
+        series.append(i * 0.01, r);
+    ReadingSeries::Envelopes envelopes;
+    series.envelopes(0, lines * 0.01, 100, &envelopes);
+    const QVector<QPair<Channel, double>> expected = {
+        {Channel::X, 0.5},        {Channel::Y, 0.25},           {Channel::Z, -0.25},
+        {Channel::HighX, 2},      {Channel::Angle, 88},         {Channel::Pressure, 98820},
+        {Channel::Height, 100.0}, {Channel::Temperature, 21.5}, {Channel::Battery, 3.97}};
+    for (const auto &e : expected) {
+        const QVector<QPointF> &points = envelopes[size_t(e.first)];
+        const QString what = QStringLiteral("channel %1").arg(int(e.first));
+        QVERIFY2(!points.isEmpty(), qPrintable(what));
+        for (const QPointF &p : points)
+            QVERIFY2(qAbs(p.y() - e.second) < 0.01 * qMax(1.0, qAbs(e.second)),
+                     qPrintable(QStringLiteral("%1: %2").arg(what).arg(p.y())));
+    }
+    QVERIFY(qAbs(series.value(0, Channel::Height) - 100.0f) < 0.2f);
 }
 
 // A strip that changes between known states is a mark, unknown lines between them or not; the
