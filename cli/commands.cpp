@@ -7,9 +7,13 @@
 #include "portnames.h"
 #include "protocol.h"
 #include "readings.h"
+#include "snapshotstore.h"
+#include "valuechanges.h"
 #include "writetransaction.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSerialPort>
 
@@ -101,6 +105,7 @@ bool parseArguments(const QStringList &arguments, Options *options, QString *pro
         {"--port", "-p", &options->port},
         {"--output", "-o", &options->output},
         {"--count", "-n", &count},
+        {"--serial", "-s", &options->serial},
     };
     const QPair<const char *, bool *> flags[] = {
         {"--dry-run", &options->dryRun}, {"--csv", &options->csv},
@@ -152,7 +157,7 @@ bool parseArguments(const QStringList &arguments, Options *options, QString *pro
     options->arguments = words;
 
     const QString &command = options->command;
-    const QStringList commands = {"ports", "info", "dump", "restore", "watch", "fire"};
+    const QStringList commands = {"ports", "info", "dump", "restore", "watch", "fire", "history"};
     if (!commands.contains(command)) {
         *problem = Commands::tr("nieznane polecenie \"%1\"").arg(command);
         return false;
@@ -174,8 +179,19 @@ bool parseArguments(const QStringList &arguments, Options *options, QString *pro
     if (!onlyFor(!options->output.isEmpty(), "--output", "dump") ||
         !onlyFor(options->dryRun, "--dry-run", "restore") ||
         !onlyFor(options->csv, "--csv", "watch") ||
-        !onlyFor(!count.isEmpty(), "--count", "watch") || !onlyFor(options->yes, "--yes", "fire"))
+        !onlyFor(!count.isEmpty(), "--count", "watch") || !onlyFor(options->yes, "--yes", "fire") ||
+        !onlyFor(!options->serial.isEmpty(), "--serial", "history"))
         return false;
+    if (!options->serial.isEmpty()) {
+        if (!options->port.isEmpty()) {
+            *problem = Commands::tr("history przyjmuje --port albo --serial, nie oba");
+            return false;
+        }
+        if (config::SnapshotStore::key(options->serial) == config::SnapshotStore::key(QString())) {
+            *problem = Commands::tr("--serial wymaga numeru seryjnego od 0 do 99999");
+            return false;
+        }
+    }
     if (command == QLatin1String("ports") && !options->port.isEmpty()) {
         *problem = Commands::tr("polecenie ports nie przyjmuje --port");
         return false;
@@ -233,10 +249,14 @@ QString Commands::helpText()
               "                        kończy Ctrl+C albo N pomiarów\n"
               "  fire para1|para2|stage2|all --yes\n"
               "                        wyzwala zapalnik; bez --yes niczego nie wysyła\n"
+              "  history [--serial N]  kopie ustawień Kestrologa zapisane na tym komputerze,\n"
+              "                        najnowsze najpierw, każda z tym, co zmieniło się od\n"
+              "                        poprzedniej; bez --serial: Kestrologa na porcie\n"
               "\n"
               "Opcje:\n"
               "  -p, --port PORT       port (ttyUSB0, ttyACM0, ttyV0 albo ścieżka urządzenia);\n"
               "                        domyślnie pierwszy znaleziony\n"
+              "  -s, --serial N        history: Kestrolog o tym numerze seryjnym, bez łączenia\n"
               "  -v, --verbose         ślad połączenia (wysłane polecenia, odebrane wiersze)\n"
               "                        na standardowe wyjście błędów\n"
               "  -h, --help            ta pomoc\n"
@@ -245,6 +265,12 @@ QString Commands::helpText()
               "Plik konfiguracji: jeden parametr w wierszu, \"nazwa = wartość\"; po \"#\"\n"
               "komentarz; nagłówki [Konf 1] ... grupują wiersze dla czytelnika; tekst w\n"
               "cudzysłowie jest brany dokładnie (\\\" \\\\ \\xHH). Wolno pominąć parametry.\n"
+              "\n"
+              "Kopie ustawień: za każdym odczytem obu stron parametrów, tuż przed pierwszym\n"
+              "zapisem restore i po nim tervalink-cli, tak jak okno Tervalinka, zapisuje\n"
+              "wartości Kestrologa w folderze danych użytkownika, w podfolderze jego numeru\n"
+              "seryjnego; kopii takiej samej jak ostatnia nie zapisuje drugi raz. Każdą kopię\n"
+              "można przywrócić poleceniem restore.\n"
               "\n"
               "Kod wyjścia:\n"
               "  0    wykonane; przy restore: każdy zapis potwierdzony, odczyt zgodny z plikiem\n"
@@ -275,6 +301,8 @@ int Commands::run()
         return restore();
     if (command == QLatin1String("watch"))
         return watch();
+    if (command == QLatin1String("history"))
+        return history();
     return fire();
 }
 
@@ -335,7 +363,25 @@ int Commands::connect(RecorderLink &link, bool pages)
     if (!pages)
         return ExitOk;
     status = link.readPages(kAnswerTimeoutMs);
-    return failed(status, tr("parametry (ATP1, ATP2)"));
+    if (status != RecorderLink::Status::Ok)
+        return failed(status, tr("parametry (ATP1, ATP2)"));
+    QString problem;
+    if (!keepSnapshot(link, config::Reason::Read, &problem))
+        error(tr("ostrzeżenie: nie można zapisać kopii ustawień: %1").arg(problem));
+    return ExitOk;
+}
+
+bool Commands::keepSnapshot(const RecorderLink &link, config::Reason reason, QString *problem)
+{
+    config::Snapshot snapshot;
+    snapshot.values =
+        config::valuesOf([&](const kestrolog::Parameter &p) { return link.value(p); });
+    snapshot.serial = snapshot.values.value(kestrolog::address::kSerialNumber);
+    snapshot.firmware = link.firmware();
+    snapshot.reason = reason;
+    snapshot.program = QLatin1String(config::kCliProgram);
+    return config::SnapshotStore().store(snapshot, problem) !=
+           config::SnapshotStore::Outcome::Failed;
 }
 
 int Commands::ports()
@@ -685,6 +731,51 @@ int Commands::watch()
     if (status == RecorderLink::Status::Interrupted)
         return ExitOk;
     return failed(status, tr("pomiar"));
+}
+
+int Commands::history()
+{
+    QString serial = m_options.serial;
+    if (serial.isEmpty()) {
+        RecorderLink link;
+        if (const int status = connect(link, true))
+            return status;
+        link.close();
+        serial = link.value(*kestrolog::parameterAt(kestrolog::address::kSerialNumber));
+    }
+
+    const config::SnapshotStore store;
+    QStringList unreadable;
+    const QVector<config::Snapshot> snapshots = store.list(serial, &unreadable);
+    const QString folder = QDir::toNativeSeparators(store.folder(serial));
+    if (snapshots.isEmpty())
+        m_out << tr("Brak kopii ustawień Kestrologa nr %1 (folder %2).").arg(serial, folder)
+              << '\n';
+    else
+        m_out << tr("Kopie ustawień Kestrologa nr %1, najnowsze najpierw (folder %2):")
+                     .arg(serial, folder)
+              << '\n';
+    if (config::SnapshotStore::isShared(serial))
+        m_out << tr("Kestrologi bez ustawionego numeru seryjnego mają jedną wspólną historię.")
+              << '\n';
+    for (int i = 0; i < snapshots.size(); ++i) {
+        const config::Snapshot &snapshot = snapshots.at(i);
+        m_out << '\n'
+              << config::shownTime(snapshot) << "  " << config::describeReason(snapshot) << "  "
+              << QFileInfo(snapshot.path).fileName() << '\n';
+        const QVector<config::Change> changes = config::changesFromPrevious(snapshots, i);
+        if (i + 1 == snapshots.size())
+            m_out << "    " << tr("pierwsza kopia") << '\n';
+        else if (changes.isEmpty())
+            m_out << "    " << tr("bez zmian") << '\n';
+        for (const config::Change &change : changes)
+            m_out << "    " << config::describe(change) << '\n';
+    }
+    m_out.flush();
+    m_portName.clear();
+    for (const QString &file : unreadable)
+        error(tr("pominięto plik, który nie jest kopią ustawień: %1").arg(file));
+    return ExitOk;
 }
 
 int Commands::fire()

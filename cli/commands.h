@@ -3,6 +3,7 @@
 #pragma once
 
 #include "recorderlink.h"
+#include "snapshot.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -35,6 +36,7 @@ struct Options
     QStringList arguments; // the command's own words (the file of restore, the output of fire)
     QString port;          // empty: the first port found, as the window preselects it
     QString output;        // dump: the file; empty: standard output
+    QString serial;        // history: the recorder by its serial number instead of a port
     int count = -1;        // watch: lines to show; -1: until stopped
     bool dryRun = false;
     bool csv = false;
@@ -68,6 +70,7 @@ private:
     int restore();
     int watch();
     int fire();
+    int history();
 
     // Chooses the port, opens it and identifies the recorder; with pages, reads both parameter
     // pages too. Returns ExitOk, or reports the failure and returns its status.
@@ -78,6 +81,10 @@ private:
     // Reports a failed wait and returns its exit status.
     int failed(tervalinkport::RecorderLink::Status status, const QString &awaited);
     void error(const QString &message);
+    // Keeps what the recorder's pages said as a snapshot of this reason; false with the reason
+    // when it could not be stored.
+    bool keepSnapshot(const tervalinkport::RecorderLink &link, config::Reason reason,
+                      QString *problem);
 
     Options m_options;
     QTextStream &m_out;

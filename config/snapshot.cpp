@@ -79,14 +79,18 @@ QString describeReason(const Snapshot &snapshot)
     return reasonText(snapshot.reason);
 }
 
+QString shownTime(const Snapshot &snapshot)
+{
+    return snapshot.taken.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 QString snapshotText(const Snapshot &snapshot)
 {
     const QStringList header = {
         Text::tr("Kopia ustawień Kestrologa zapisana przez %1: %2.")
             .arg(snapshot.program, describeReason(snapshot)),
         Text::tr("Numer seryjny %1, oprogramowanie %2, %3.")
-            .arg(snapshot.serial, snapshot.firmware,
-                 snapshot.taken.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
+            .arg(snapshot.serial, snapshot.firmware, shownTime(snapshot)),
         Text::tr("\"tervalink-cli restore PLIK\" zapisuje ją do Kestrologa jak każdy plik "
                  "ustawień."),
         QString(),

@@ -63,6 +63,9 @@ struct Snapshot
 // (tervalink-cli)").
 QString describeReason(const Snapshot &snapshot);
 
+// When it was taken, in local time as the history shows it ("2026-12-17 06:35:25").
+QString shownTime(const Snapshot &snapshot);
+
 // The text of the snapshot's file.
 QString snapshotText(const Snapshot &snapshot);
 

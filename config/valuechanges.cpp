@@ -17,6 +17,13 @@ QVector<Change> changes(const Values &before, const Values &after)
     return found;
 }
 
+QVector<Change> changesFromPrevious(const QVector<Snapshot> &history, int index)
+{
+    if (index + 1 >= history.size())
+        return {};
+    return changes(history.at(index + 1).values, history.at(index).values);
+}
+
 QString describe(const Change &change)
 {
     // Quoted where the file would quote it, so that an empty value or one of blanks shows.

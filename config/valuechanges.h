@@ -20,6 +20,10 @@ struct Change
 // The parameters whose values differ, in the order of the parameter table.
 QVector<Change> changes(const Values &before, const Values &after);
 
+// What changed in the snapshot at `index` of a history (newest first) from the one taken before
+// it; nothing for the oldest.
+QVector<Change> changesFromPrevious(const QVector<Snapshot> &history, int index);
+
 // One change in the user's language, caption and unit as in the form.
 QString describe(const Change &change);
 
