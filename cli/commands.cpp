@@ -108,10 +108,11 @@ bool parseArguments(const QStringList &arguments, Options *options, QString *pro
         {"--serial", "-s", &options->serial},
     };
     const QPair<const char *, bool *> flags[] = {
-        {"--dry-run", &options->dryRun}, {"--csv", &options->csv},
-        {"--yes", &options->yes},        {"--verbose", &options->verbose},
-        {"-v", &options->verbose},       {"--help", &options->help},
-        {"-h", &options->help},          {"--version", &options->version},
+        {"--dry-run", &options->dryRun},  {"--without-snapshot", &options->withoutSnapshot},
+        {"--csv", &options->csv},         {"--yes", &options->yes},
+        {"--verbose", &options->verbose}, {"-v", &options->verbose},
+        {"--help", &options->help},       {"-h", &options->help},
+        {"--version", &options->version},
     };
 
     QStringList words;
@@ -178,6 +179,7 @@ bool parseArguments(const QStringList &arguments, Options *options, QString *pro
     };
     if (!onlyFor(!options->output.isEmpty(), "--output", "dump") ||
         !onlyFor(options->dryRun, "--dry-run", "restore") ||
+        !onlyFor(options->withoutSnapshot, "--without-snapshot", "restore") ||
         !onlyFor(options->csv, "--csv", "watch") ||
         !onlyFor(!count.isEmpty(), "--count", "watch") || !onlyFor(options->yes, "--yes", "fire") ||
         !onlyFor(!options->serial.isEmpty(), "--serial", "history"))
@@ -239,11 +241,13 @@ QString Commands::helpText()
               "                        odczyt (bateria, kąt, wyjścia zapalników)\n"
               "  dump [-o PLIK]        parametry Kestrologa jako plik tekstowy do przeczytania\n"
               "                        i edycji (bez -o: na standardowe wyjście)\n"
-              "  restore PLIK [--dry-run]\n"
+              "  restore PLIK [--dry-run] [--without-snapshot]\n"
               "                        sprawdza każdą wartość pliku, zapisuje parametry, które\n"
               "                        się różnią (każdy potwierdzony przez Kestrologa), czyta\n"
               "                        je z powrotem i porównuje; --dry-run tylko pokazuje, co\n"
-              "                        zostałoby zapisane\n"
+              "                        zostałoby zapisane; gdy nie da się zapisać kopii\n"
+              "                        obecnych ustawień, nic nie wysyła, chyba że podano\n"
+              "                        --without-snapshot\n"
               "  watch [--csv] [--count N]\n"
               "                        odczyty na żywo, jak w oknie, jeden wiersz na pomiar;\n"
               "                        kończy Ctrl+C albo N pomiarów\n"
@@ -551,6 +555,16 @@ int Commands::restore()
     bool interrupted = false;
     RecorderLink::Status readBack = RecorderLink::Status::Ok;
     if (anyToWrite) {
+        // What the recorder holds is kept before anything is written into it.
+        QString problem;
+        if (!keepSnapshot(link, config::Reason::BeforeRestore, &problem) &&
+            !m_options.withoutSnapshot) {
+            link.close();
+            error(tr("nie można zapisać kopii obecnych ustawień: %1; nic nie zostało wysłane "
+                     "(--without-snapshot zapisuje mimo to)")
+                      .arg(problem));
+            return ExitFile;
+        }
         WriteTransaction transaction(link.port());
         transaction.begin(kestrolog::kOptionsSavePauseMs);
         char command[kestrolog::kCommandBufferSize];
@@ -587,6 +601,9 @@ int Commands::restore()
             if (readBack == RecorderLink::Status::Ok) {
                 for (Row &row : rows)
                     row.readBack = link.value(*row.parameter);
+                QString problem;
+                if (!keepSnapshot(link, config::Reason::AfterRestore, &problem))
+                    error(tr("ostrzeżenie: nie można zapisać kopii ustawień: %1").arg(problem));
             }
         }
     }

@@ -39,6 +39,7 @@ struct Options
     QString serial;        // history: the recorder by its serial number instead of a port
     int count = -1;        // watch: lines to show; -1: until stopped
     bool dryRun = false;
+    bool withoutSnapshot = false; // restore: write even when no snapshot can be kept first
     bool csv = false;
     bool yes = false;
     bool verbose = false;
