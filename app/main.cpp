@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "recorderhistory.h"
 #include "startup.h"
 #include "tervalink.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
     QTranslator translator;
     installTranslation(translator);
     Tervalink window;
+    new RecorderHistory(window); // the window owns it
     fixFormFonts(window);
     window.show();
     return application.exec();

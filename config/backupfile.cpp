@@ -201,7 +201,7 @@ LineKind readLine(const QString &text, QString *name, QString *value, QString *p
     return LineKind::Assignment;
 }
 
-Parsed parse(const QString &text)
+Parsed parse(const QString &text, ReadOnlyLines readOnly)
 {
     Parsed parsed;
     QHash<const kestrolog::Parameter *, int> seenAt;
@@ -222,6 +222,8 @@ Parsed parse(const QString &text)
             problem(Text::tr("nieznany parametr \"%1\"").arg(name));
             continue;
         }
+        if (!kestrolog::isWritable(*p) && readOnly == ReadOnlyLines::Ignored)
+            continue;
         if (!kestrolog::isWritable(*p)) {
             problem(Text::tr("parametr \"%1\" jest tylko do odczytu").arg(name));
             continue;

@@ -52,7 +52,10 @@ QString write(const std::function<QString(const kestrolog::Parameter &)> &valueO
 // a writable parameter is a problem, and so is a value its field's validator would not take as
 // finished, naming the line and what the field accepts. Each parameter may appear once; any may
 // be left out.
-Parsed parse(const QString &text);
+// The window loads a file into its fields, where the read-only parameters have no editable field:
+// it ignores their lines, where a restore refuses them.
+enum class ReadOnlyLines { Refused, Ignored };
+Parsed parse(const QString &text, ReadOnlyLines readOnly = ReadOnlyLines::Refused);
 
 // What one line of a file is, read by the file's syntax alone.
 enum class LineKind {

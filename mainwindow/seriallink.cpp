@@ -58,6 +58,8 @@ void Tervalink::polaczHandler()
             showLinkState(QT_TR_NOOP("PORT POŁĄCZONY"), looks::kPortConnected,
                           QT_TR_NOOP("Rozłącz"));
             linkState = PortConnected;
+            shownFirstPage.clear();
+            shownSecondPage.clear();
             // A line cut off when the previous connection closed would run into the
             // identification reply and make the recorder unrecognisable.
             receiveBuffer = kestrolog::LineFramer();
@@ -83,6 +85,9 @@ void Tervalink::showNotConnected(const QString &statusText)
     ui->statusBar->showMessage(statusText);
     showLinkState(QT_TR_NOOP("NIE POŁĄCZONY"), looks::kNotConnected, QT_TR_NOOP("Połącz"));
     showReadingsNotLive();
+    shownFirstPage.clear();
+    shownSecondPage.clear();
+    emit linkDown();
 }
 
 void Tervalink::showLinkState(const char *text, const char *styleSheet, const char *buttonCaption)
