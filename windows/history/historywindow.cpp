@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -59,10 +61,11 @@ HistoryWindow::HistoryWindow(const config::SnapshotStore &store, QWidget *parent
 
     m_list->setColumnCount(2);
     m_list->setHeaderLabels({Text::tr("Kiedy"), Text::tr("Dlaczego i co się zmieniło")});
-    m_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    m_list->header()->setStretchLastSection(true);
+    // Every change is shown whole: the columns take their contents' width, and the list is as
+    // wide as they are, as far as the screen allows; beyond that it scrolls.
+    m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_list->header()->setStretchLastSection(false);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setWordWrap(true);
 
     m_load->setToolTip(Text::tr("Wczytuje wybraną kopię do pól okna tak jak plik ustawień: pola "
                                 "inne niż w Kestrologu\nstają się różowe. Nic nie zostaje "
@@ -80,7 +83,7 @@ HistoryWindow::HistoryWindow(const config::SnapshotStore &store, QWidget *parent
     layout->addWidget(m_list, 1);
     layout->addWidget(m_skipped);
     layout->addWidget(buttons);
-    resize(620, 420);
+    resize(560, 420);
 
     connect(m_serials, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &HistoryWindow::showSnapshots);
@@ -178,8 +181,20 @@ void HistoryWindow::showSnapshots()
                            .arg(unreadable.join(QStringLiteral("; "))));
     if (!history.isEmpty())
         m_list->setCurrentItem(m_list->topLevelItem(0));
+    fitListToContents();
     m_folder->setEnabled(!serial.isEmpty());
     updateButtons();
+}
+
+void HistoryWindow::fitListToContents()
+{
+    int width = 2 * m_list->frameWidth() + m_list->verticalScrollBar()->sizeHint().width();
+    const QAbstractItemView *view = m_list; // where sizeHintForColumn() is public
+    for (int column = 0; column < m_list->columnCount(); ++column)
+        width += view->sizeHintForColumn(column);
+    if (const QScreen *screen = this->screen())
+        width = qMin(width, screen->availableGeometry().width() * 9 / 10);
+    m_list->setMinimumWidth(width);
 }
 
 QString HistoryWindow::selectedPath() const

@@ -43,6 +43,7 @@ private:
     void fillSerials(const QString &wanted);
     void showSnapshots();
     void updateButtons();
+    void fitListToContents();
     QString shownSerial() const;
     QString selectedPath() const;
 
