@@ -104,13 +104,18 @@ QStringList SnapshotStore::serials() const
 
 QStringList SnapshotStore::files(const QString &folder) const
 {
-    QStringList names;
+    // Each name's number read once: a history may hold thousands of files.
+    QVector<QPair<qint64, QString>> numbered;
     for (const QString &name : QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files)) {
-        if (fileNamePattern().match(name).hasMatch())
-            names << name;
+        const QRegularExpressionMatch match = fileNamePattern().match(name);
+        if (match.hasMatch())
+            numbered.append({match.captured(1).toLongLong(), name});
     }
-    std::sort(names.begin(), names.end(),
-              [](const QString &a, const QString &b) { return numberOf(a) > numberOf(b); });
+    std::sort(numbered.begin(), numbered.end(),
+              [](const auto &a, const auto &b) { return a.first > b.first; });
+    QStringList names;
+    for (const auto &entry : numbered)
+        names << entry.second;
     return names;
 }
 
@@ -131,7 +136,12 @@ QVector<Snapshot> SnapshotStore::list(const QString &serial, QStringList *unread
 std::optional<Snapshot> SnapshotStore::newest(const QString &serial) const
 {
     const QDir dir(folder(serial));
-    for (const QString &name : files(dir.path())) {
+    return newestOf(dir, files(dir.path()));
+}
+
+std::optional<Snapshot> SnapshotStore::newestOf(const QDir &dir, const QStringList &names)
+{
+    for (const QString &name : names) {
         QString problem;
         if (const std::optional<Snapshot> snapshot = readFile(dir.filePath(name), &problem))
             return snapshot;
@@ -139,9 +149,14 @@ std::optional<Snapshot> SnapshotStore::newest(const QString &serial) const
     return std::nullopt;
 }
 
-SnapshotStore::Outcome SnapshotStore::store(Snapshot &snapshot, QString *error) const
+SnapshotStore::Outcome SnapshotStore::store(Snapshot &snapshot, QString *error,
+                                            std::optional<Snapshot> *previous) const
 {
-    const std::optional<Snapshot> last = newest(snapshot.serial);
+    const QDir dir(folder(snapshot.serial));
+    const QStringList existing = files(dir.path());
+    const std::optional<Snapshot> last = newestOf(dir, existing);
+    if (previous)
+        *previous = last;
     if (last && last->values == snapshot.values) {
         snapshot.path = last->path;
         return Outcome::SameAsNewest;
@@ -149,13 +164,11 @@ SnapshotStore::Outcome SnapshotStore::store(Snapshot &snapshot, QString *error) 
     if (!snapshot.taken.isValid())
         snapshot.taken = QDateTime::currentDateTimeUtc();
 
-    const QDir dir(folder(snapshot.serial));
     if (!QDir().mkpath(dir.path())) {
         *error =
             Text::tr("nie można utworzyć folderu %1").arg(QDir::toNativeSeparators(dir.path()));
         return Outcome::Failed;
     }
-    const QStringList existing = files(dir.path());
     qint64 number = existing.isEmpty() ? 1 : numberOf(existing.first()) + 1;
     QString path;
     do {

@@ -13,6 +13,7 @@
 
 #include "snapshot.h"
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -51,12 +52,15 @@ public:
         SameAsNewest, // every value equal to the newest: nothing written
         Failed,       // *error says why; nothing written
     };
-    // Stores the snapshot (its serial number chooses the folder) and sets its path.
-    Outcome store(Snapshot &snapshot, QString *error) const;
+    // Stores the snapshot (its serial number chooses the folder) and sets its path; *previous,
+    // when asked for, gets the newest snapshot before it.
+    Outcome store(Snapshot &snapshot, QString *error,
+                  std::optional<Snapshot> *previous = nullptr) const;
 
 private:
     // The snapshot files of a folder, newest first.
     QStringList files(const QString &folder) const;
+    static std::optional<Snapshot> newestOf(const QDir &dir, const QStringList &names);
 
     QString m_root;
 };

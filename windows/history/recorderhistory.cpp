@@ -121,11 +121,11 @@ config::Snapshot RecorderHistory::snapshotNow(config::Reason reason) const
 void RecorderHistory::onValuesShown()
 {
     config::Snapshot now = snapshotNow(config::Reason::Read);
-    const std::optional<config::Snapshot> newest = m_store.newest(now.serial);
-    const int differing = newest ? config::changes(newest->values, now.values).size() : 0;
+    std::optional<config::Snapshot> newest;
     QString problem;
-    if (m_store.store(now, &problem) != config::SnapshotStore::Outcome::Failed)
+    if (m_store.store(now, &problem, &newest) != config::SnapshotStore::Outcome::Failed)
         problem.clear();
+    const int differing = newest ? config::changes(newest->values, now.values).size() : 0;
     showNotice(differing, problem);
     updateActions();
 }
