@@ -116,8 +116,12 @@ public:
                         continue;
                     QStyleOptionViewItem option;
                     option.initFrom(tree);
+                    // The first column gives up one indentation per level to the tree.
+                    int depth = tree->rootIsDecorated() ? 1 : 0;
+                    for (QModelIndex up = parent; up.isValid(); up = up.parent())
+                        ++depth;
                     const int needed = tree->itemDelegate()->sizeHint(option, index).width() +
-                                       (c == 0 ? tree->indentation() : 0);
+                                       (c == 0 ? depth * tree->indentation() : 0);
                     check(text, needed, header->sectionSize(c));
                 }
             }

@@ -62,10 +62,12 @@ HistoryWindow::HistoryWindow(const config::SnapshotStore &store, QWidget *parent
     m_list->setColumnCount(2);
     m_list->setHeaderLabels({Text::tr("Kiedy"), Text::tr("Dlaczego i co się zmieniło")});
     // Every change is shown whole: the columns take their contents' width, and the list is as
-    // wide as they are, as far as the screen allows; beyond that it scrolls.
+    // wide as they are, as far as the screen allows (fitListToContents).
     m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_list->header()->setStretchLastSection(false);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every snapshot with its changes beneath it, always open.
+    m_list->setRootIsDecorated(false);
+    m_list->setItemsExpandable(false);
 
     m_load->setToolTip(Text::tr("Wczytuje wybraną kopię do pól okna tak jak plik ustawień: pola "
                                 "inne niż w Kestrologu\nstają się różowe. Nic nie zostaje "
@@ -162,6 +164,10 @@ void HistoryWindow::showSnapshots()
         auto *item = new QTreeWidgetItem(
             m_list, {config::shownTime(snapshot), config::describeReason(snapshot)});
         item->setData(0, kPathRole, snapshot.path);
+        QFont bold = item->font(1);
+        bold.setBold(true);
+        item->setFont(0, bold);
+        item->setFont(1, bold);
         item->setToolTip(0, QDir::toNativeSeparators(snapshot.path));
         QStringList lines;
         for (const config::Change &change : config::changesFromPrevious(history, i))
@@ -192,9 +198,11 @@ void HistoryWindow::fitListToContents()
     const QAbstractItemView *view = m_list; // where sizeHintForColumn() is public
     for (int column = 0; column < m_list->columnCount(); ++column)
         width += view->sizeHintForColumn(column);
-    if (const QScreen *screen = this->screen())
-        width = qMin(width, screen->availableGeometry().width() * 9 / 10);
-    m_list->setMinimumWidth(width);
+    const int room = screen() ? screen()->availableGeometry().width() * 9 / 10 : width;
+    m_list->setMinimumWidth(qMin(width, room));
+    // The last column fills what is left while every change fits; where it cannot, the list
+    // scrolls rather than cut one short.
+    m_list->header()->setStretchLastSection(width <= room);
 }
 
 QString HistoryWindow::selectedPath() const
