@@ -1216,6 +1216,10 @@ the &quot;Save&quot; button saves the options, the owner details&apos; own &quot
         <translation>skipped a file that is not a snapshot of the settings: %1</translation>
     </message>
     <message>
+        <source>nie można zapisać kopii obecnych ustawień: %1; nic nie zostało wysłane (--without-snapshot zapisuje mimo to)</source>
+        <translation>the current settings cannot be backed up: %1; nothing was sent (--without-snapshot writes anyway)</translation>
+    </message>
+    <message>
         <source>Użycie: tervalink-cli [--port PORT] POLECENIE [OPCJE]
 
 Kopia zapasowa, przywracanie, sprawdzanie i podgląd Kestrologa z terminala
@@ -1269,8 +1273,9 @@ Kod wyjścia:
   0    wykonane; przy restore: każdy zapis potwierdzony, odczyt zgodny z plikiem
   1    nie znaleziono portu albo port nie daje się otworzyć
   2    błędne wywołanie; fire bez --yes
-  3    pliku nie da się odczytać lub zapisać albo zawiera błędny wiersz
-       (nic nie zostało wysłane)
+  3    pliku nie da się odczytać lub zapisać albo zawiera błędny wiersz,
+       albo restore nie może zapisać kopii obecnych ustawień (nic nie zostało
+       wysłane)
   4    to nie jest Kestrolog albo ma inną wersję oprogramowania
   5    Kestrolog nie odpowiedział w czasie
   6    połączenie z portem zostało utracone w trakcie polecenia
@@ -1334,7 +1339,8 @@ Exit status:
   0    done; for restore: every write confirmed, read back equal to the file
   1    no port found, or the port does not open
   2    wrong command line; fire without --yes
-  3    a file cannot be read or written, or holds a bad line (nothing was sent)
+  3    a file cannot be read or written, or holds a bad line, or restore cannot
+       back up the current settings (nothing was sent)
   4    not a Kestrolog, or another firmware version
   5    the Kestrolog did not answer in time
   6    the connection to the port was lost during the command
@@ -1345,10 +1351,6 @@ Exit status:
 Texts are in Polish; with a language other than Polish (LC_ALL, LC_MESSAGES,
 LANG) in English.
 </translation>
-    </message>
-    <message>
-        <source>nie można zapisać kopii obecnych ustawień: %1; nic nie zostało wysłane (--without-snapshot zapisuje mimo to)</source>
-        <translation>the current settings cannot be backed up: %1; nothing was sent (--without-snapshot writes anyway)</translation>
     </message>
 </context>
 </TS>
