@@ -2,6 +2,8 @@
 #include "commands.h"
 
 #include "backupfile.h"
+#include "diagnosis.h"
+#include "doctor.h"
 #include "parametermap.h"
 #include "portio.h"
 #include "portnames.h"
@@ -158,7 +160,8 @@ bool parseArguments(const QStringList &arguments, Options *options, QString *pro
     options->arguments = words;
 
     const QString &command = options->command;
-    const QStringList commands = {"ports", "info", "dump", "restore", "watch", "fire", "history"};
+    const QStringList commands = {"ports", "info", "dump",   "restore",
+                                  "watch", "fire", "doctor", "history"};
     if (!commands.contains(command)) {
         *problem = Commands::tr("nieznane polecenie \"%1\"").arg(command);
         return false;
@@ -253,13 +256,18 @@ QString Commands::helpText()
               "                        kończy Ctrl+C albo N pomiarów\n"
               "  fire para1|para2|stage2|all --yes\n"
               "                        wyzwala zapalnik; bez --yes niczego nie wysyła\n"
+              "  doctor                sprawdza po kolei, co stoi na drodze do Kestrologa:\n"
+              "                        adaptery USB, uprawnienia, ModemManager i brltty, czy\n"
+              "                        każdy port się otwiera i odpowiada; przy każdym\n"
+              "                        problemie mówi, co zrobić\n"
               "  history [--serial N]  kopie ustawień Kestrologa zapisane na tym komputerze,\n"
               "                        najnowsze najpierw, każda z tym, co zmieniło się od\n"
               "                        poprzedniej; bez --serial: Kestrologa na porcie\n"
               "\n"
               "Opcje:\n"
               "  -p, --port PORT       port (ttyUSB0, ttyACM0, ttyV0 albo ścieżka urządzenia);\n"
-              "                        domyślnie pierwszy znaleziony\n"
+              "                        domyślnie pierwszy, który istnieje: zajęty albo\n"
+              "                        niedostępny jest zgłaszany, nie pomijany\n"
               "  -s, --serial N        history: Kestrolog o tym numerze seryjnym, bez łączenia\n"
               "  -v, --verbose         ślad połączenia (wysłane polecenia, odebrane wiersze)\n"
               "                        na standardowe wyjście błędów\n"
@@ -278,7 +286,8 @@ QString Commands::helpText()
               "\n"
               "Kod wyjścia:\n"
               "  0    wykonane; przy restore: każdy zapis potwierdzony, odczyt zgodny z plikiem\n"
-              "  1    nie znaleziono portu albo port nie daje się otworzyć\n"
+              "  1    nie znaleziono portu albo port nie daje się otworzyć; doctor: żaden\n"
+              "       Kestrolog nie odpowiedział\n"
               "  2    błędne wywołanie; fire bez --yes\n"
               "  3    pliku nie da się odczytać lub zapisać albo zawiera błędny wiersz,\n"
               "       albo restore nie może zapisać kopii obecnych ustawień (nic nie zostało\n"
@@ -306,6 +315,8 @@ int Commands::run()
         return restore();
     if (command == QLatin1String("watch"))
         return watch();
+    if (command == QLatin1String("doctor"))
+        return doctor();
     if (command == QLatin1String("history"))
         return history();
     return fire();
@@ -317,6 +328,12 @@ void Commands::error(const QString &message)
     if (!m_portName.isEmpty())
         m_err << m_portName << ": ";
     m_err << message << '\n';
+    m_err.flush();
+}
+
+void Commands::note(const QString &message)
+{
+    m_err << kProgram << ": " << message << '\n';
     m_err.flush();
 }
 
@@ -345,23 +362,33 @@ int Commands::failed(RecorderLink::Status status, const QString &awaited)
 int Commands::connect(RecorderLink &link, bool pages)
 {
     link.setStopRequest(m_stopRequested);
-    m_portName = m_options.port;
-    if (m_portName.isEmpty()) {
-        QSerialPort probe;
-        const QStringList found = tervalinkport::openablePorts(probe);
-        if (found.isEmpty())
+    // The port is the one asked for, else the first present; one that does not open is
+    // reported, never passed over for the next.
+    if (m_options.port.isEmpty()) {
+        const QStringList present = tervalinkport::presentPorts();
+        if (present.isEmpty())
             return noPortFound();
-        m_portName = found.first();
+        note(tr("port %1 (pierwszy znaleziony; inny wybierz opcją --port)").arg(present.first()));
+        m_portName = present.first();
+    } else if (!tervalinkport::portPresent(m_options.port)) {
+        error(tervalinkport::noSuchPort(m_options.port, tervalinkport::presentPorts()));
+        return ExitNoPort;
+    } else {
+        m_portName = m_options.port;
     }
     QString reason;
-    if (!link.open(m_portName, &reason)) {
-        error(tr("nie można otworzyć portu: %1").arg(reason));
-        return ExitNoPort;
-    }
+    if (!link.open(m_portName, &reason))
+        return portDidNotOpen(reason);
     RecorderLink::Status status = link.identify(kAnswerTimeoutMs);
     if (status == RecorderLink::Status::NotRecognised) {
         error(tervalinkport::identificationRefusal(link.deviceWord(), link.firmware()));
         return ExitNotRecognised;
+    }
+    if (status == RecorderLink::Status::TimedOut) {
+        const int exitStatus = failed(status, tr("identyfikację (ATI)"));
+        note(tervalinkport::noAnswerHint(m_portName, link.bytesReceived() > 0,
+                                         tervalinkport::SystemView()));
+        return exitStatus;
     }
     if (status != RecorderLink::Status::Ok)
         return failed(status, tr("identyfikację (ATI)"));
@@ -389,6 +416,16 @@ bool Commands::keepSnapshot(const RecorderLink &link, config::Reason reason, QSt
            config::SnapshotStore::Outcome::Failed;
 }
 
+int Commands::portDidNotOpen(const QString &reason)
+{
+    note(reason); // it names the port itself
+    QStringList others = tervalinkport::presentPorts();
+    others.removeAll(m_portName);
+    if (!others.isEmpty())
+        note(tr("inne porty: %1 (wybierz opcją --port)").arg(others.join(QStringLiteral(", "))));
+    return ExitNoPort;
+}
+
 int Commands::ports()
 {
     QSerialPort probe;
@@ -396,15 +433,27 @@ int Commands::ports()
     for (const QString &name : found)
         m_out << name << '\n';
     m_out.flush();
-    return found.isEmpty() ? noPortFound() : ExitOk;
+    if (found.isEmpty())
+        return noPortFound();
+    // The ports present that did not open are not listed, but not kept quiet either.
+    for (const QString &name : tervalinkport::presentPorts()) {
+        if (found.contains(name))
+            continue;
+        const tervalinkport::OpenProblem problem =
+            tervalinkport::tryOpen(probe, name, tervalinkport::SystemView());
+        if (problem.kind != tervalinkport::OpenProblem::Kind::None)
+            error(tervalinkport::describe(problem));
+    }
+    return ExitOk;
 }
 
 int Commands::noPortFound()
 {
-    error(tr("nie znaleziono portu, który da się otworzyć"));
-    const QStringList refused = tervalinkport::inaccessibleAdapters();
-    if (!refused.isEmpty())
-        error(tervalinkport::permissionHint(refused));
+    if (!tervalinkport::presentPorts().isEmpty())
+        error(tr("nie znaleziono portu, który da się otworzyć"));
+    QSerialPort probe;
+    for (const QString &why : tervalinkport::nothingFoundHint(probe, tervalinkport::SystemView()))
+        error(why);
     return ExitNoPort;
 }
 
@@ -499,6 +548,11 @@ int Commands::dump()
         error(tr("nie można zapisać pliku %1: %2").arg(m_options.output, file.errorString()));
         return ExitFile;
     }
+    m_out << tr("Konfiguracja Kestrologa (numer seryjny %1) z portu %2 zapisana w pliku %3")
+                 .arg(link.value(*kestrolog::parameterAt(kestrolog::address::kSerialNumber)),
+                      m_portName, m_options.output)
+          << '\n';
+    m_out.flush();
     return ExitOk;
 }
 
@@ -815,6 +869,32 @@ int Commands::fire()
     m_out << tr("Wysłano %1: %2.").arg(shownCommand(igniter.command), what) << '\n';
     m_out.flush();
     return ExitOk;
+}
+
+int Commands::doctor()
+{
+    const QChar passed(0x2714); // ✔
+    const QChar failed(0x2718); // ✘
+    tervalinkport::Doctor doctor(
+        tervalinkport::SystemView(),
+        [&](const tervalinkport::Doctor::Check &check) {
+            m_out << (check.passed ? passed : failed) << ' ' << check.text << '\n';
+            m_out.flush();
+        },
+        m_stopRequested);
+    const bool answered = doctor.run(m_options.port);
+    if (m_stopRequested && m_stopRequested())
+        return ExitInterrupted;
+    m_out << '\n';
+    if (answered) {
+        const QString port = doctor.kestrologPorts().first();
+        m_out << tr("Kestrolog odpowiada na porcie %1, np.: tervalink-cli --port %1 info").arg(port)
+              << '\n';
+    } else {
+        m_out << tr("Żaden Kestrolog nie odpowiedział.") << '\n';
+    }
+    m_out.flush();
+    return answered ? ExitOk : ExitNoPort;
 }
 
 } // namespace cli

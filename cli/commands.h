@@ -17,7 +17,7 @@ namespace cli {
 // Exit statuses, documented in the help text, the manual page and the README.
 enum ExitStatus {
     ExitOk = 0,
-    ExitNoPort = 1,        // no port found, or the port does not open
+    ExitNoPort = 1,        // no port found, or the port does not open; doctor: no Kestrolog
     ExitUsage = 2,         // wrong command line; "fire" without --yes
     ExitFile = 3,          // a file cannot be read or written, or holds a bad line: nothing sent
     ExitNotRecognised = 4, // not a Kestrolog, or another firmware
@@ -34,7 +34,7 @@ struct Options
 {
     QString command;
     QStringList arguments; // the command's own words (the file of restore, the output of fire)
-    QString port;          // empty: the first port found, as the window preselects it
+    QString port;          // empty: the first port present
     QString output;        // dump: the file; empty: standard output
     QString serial;        // history: the recorder by its serial number instead of a port
     int count = -1;        // watch: lines to show; -1: until stopped
@@ -72,13 +72,16 @@ private:
     int watch();
     int fire();
     int history();
+    int doctor();
 
     // Chooses the port, opens it and identifies the recorder; with pages, reads both parameter
     // pages too. Returns ExitOk, or reports the failure and returns its status.
     int connect(tervalinkport::RecorderLink &link, bool pages);
-    // Says that no port opens, and why when the user may not open the adapters that are
-    // present; returns ExitNoPort.
+    // Says that no port opens, and why; returns ExitNoPort.
     int noPortFound();
+    // Says why the chosen port did not open, and which other ports there are; returns
+    // ExitNoPort.
+    int portDidNotOpen(const QString &reason);
     // Reports a failed wait and returns its exit status.
     int failed(tervalinkport::RecorderLink::Status status, const QString &awaited);
     void error(const QString &message);
@@ -86,6 +89,8 @@ private:
     // when it could not be stored.
     bool keepSnapshot(const tervalinkport::RecorderLink &link, config::Reason reason,
                       QString *problem);
+    // A line on standard error about what the command does, such as the port it chose.
+    void note(const QString &message);
 
     Options m_options;
     QTextStream &m_out;

@@ -106,7 +106,10 @@ QByteArray RecorderMachine::receive(const QByteArray &bytes)
             break;
         }
         m_carriageReturnNoted = false;
-        out += handleCommand(line);
+        if (m_switches.silent)
+            log(QStringLiteral("got \"%1\", silent").arg(escaped(line)));
+        else
+            out += handleCommand(line);
     }
     if (m_received.size() > kMaxCommandLength) {
         log(QStringLiteral("dropped %1 bytes without a line feed").arg(m_received.size()));

@@ -9,6 +9,9 @@ const QVector<SwitchInfo> kSwitches = {
     {"firmware", "V", "Firmware version in the identification line (default 2.2)."},
     {"rate", "N", "Measurement lines per second while streaming, 1 to 1000 (default 20)."},
     {"crlf", nullptr, "End every line sent with CR LF instead of LF."},
+    {"silent", nullptr,
+     "Answer no command and act on none, as a recorder switched off behind a powered adapter "
+     "would; stray lines (--garbage) still come, as from another device."},
     {"no-echo", nullptr, "Store writes but never echo them."},
     {"echo-from", "K",
      "Echo a write only from the K-th arrival of that same command line on (K=2: the first "
@@ -82,6 +85,8 @@ bool setSwitch(Switches *switches, const QString &name, const QString &value, QS
         ok = parseCount(value, 1, 1000, &switches->ratePerSecond);
     } else if (name == QLatin1String("crlf")) {
         ok = parseFlag(value, &switches->crlf);
+    } else if (name == QLatin1String("silent")) {
+        ok = parseFlag(value, &switches->silent);
     } else if (name == QLatin1String("no-echo")) {
         ok = parseFlag(value, &switches->noEcho);
     } else if (name == QLatin1String("echo-from")) {

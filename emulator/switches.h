@@ -16,6 +16,7 @@ struct Switches
     QByteArray firmware = "2.2";         // field 3 of the identification line
     int ratePerSecond = 20;              // measurement lines per second while streaming
     bool crlf = false;                   // a carriage return before every line feed sent
+    bool silent = false;                 // no command is answered or acted on
     bool noEcho = false;                 // writes are stored but never echoed
     int echoFrom = 1;                    // a write is echoed from its K-th identical arrival on
     int echoDelayMs = 0;                 // the echo leaves this long after the write arrived

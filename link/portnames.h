@@ -25,9 +25,12 @@ QString devicePath(const QString &listedName);
 // a missing device costs a lock file).
 bool candidateExists(const QString &listedName);
 
-// Devices of a USB serial adapter that exist but that this user may not open, for the hint
-// shown when a scan finds nothing.
-QStringList inaccessibleAdapters();
+// True when the port, given by its listed name or by a device path, is present now.
+bool portPresent(const QString &nameOrPath);
+
+// Every listed name whose device is present, whether it opens or not, in the order tried: the
+// ports tervalink-cli chooses from and the doctor checks.
+QStringList presentPorts();
 
 // True when the listed port is present and opens now; the port is closed again at once and
 // left without an error. The port's name is changed.
@@ -37,9 +40,5 @@ bool portOpens(QSerialPort &port, const QString &listedName);
 // first entry it preselects. beforeNumber, when given, is called with each scan number before
 // its names are tried (the window's progress bar).
 QStringList openablePorts(QSerialPort &port, const std::function<void(int)> &beforeNumber = {});
-
-// What to tell the user when a scan found no port that opens but these USB serial adapters
-// (inaccessibleAdapters()) are present: one name, or several; in the user's language.
-QString permissionHint(const QStringList &devices);
 
 } // namespace tervalinkport

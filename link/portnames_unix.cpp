@@ -11,8 +11,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <unistd.h>
-
 namespace tervalinkport {
 
 namespace {
@@ -57,19 +55,22 @@ bool candidateExists(const QString &listedName)
     return QFileInfo::exists(devicePath(listedName));
 }
 
-QStringList inaccessibleAdapters()
+bool portPresent(const QString &nameOrPath)
 {
-    QStringList found;
-    const QStringList devices =
-        QDir(QStringLiteral("/dev"))
-            .entryList({QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")},
-                       QDir::System | QDir::Files | QDir::NoDotAndDotDot);
-    for (const QString &name : devices) {
-        const QByteArray path = QFile::encodeName(QStringLiteral("/dev/") + name);
-        if (::access(path.constData(), R_OK | W_OK) != 0)
-            found << name;
+    return QFileInfo::exists(nameOrPath.contains(QLatin1Char('/')) ? nameOrPath
+                                                                   : devicePath(nameOrPath));
+}
+
+QStringList presentPorts()
+{
+    QStringList present;
+    for (int n = 0; n <= kLastPortNumber; ++n) {
+        for (const QString &name : candidateNames(n)) {
+            if (candidateExists(name))
+                present << name;
+        }
     }
-    return found;
+    return present;
 }
 
 } // namespace tervalinkport

@@ -2,6 +2,10 @@
 // Port names on Windows: "COM0" to "COM255", tried by opening them.
 #include "portnames.h"
 
+#include <QSerialPortInfo>
+
+#include <algorithm>
+
 namespace tervalinkport {
 
 QStringList candidateNames(int n)
@@ -19,9 +23,26 @@ bool candidateExists(const QString &)
     return true; // only opening a COM port tells whether it is there
 }
 
-QStringList inaccessibleAdapters()
+bool portPresent(const QString &nameOrPath)
 {
-    return {};
+    return presentPorts().contains(nameOrPath, Qt::CaseInsensitive);
+}
+
+QStringList presentPorts()
+{
+    // Windows lists its COM ports, those that another program holds included.
+    QVector<int> numbers;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        bool ok = false;
+        const int n = info.portName().mid(3).toInt(&ok);
+        if (info.portName().startsWith(QLatin1String("COM")) && ok && n <= kLastPortNumber)
+            numbers << n;
+    }
+    std::sort(numbers.begin(), numbers.end());
+    QStringList present;
+    for (int n : numbers)
+        present << candidateNames(n);
+    return present;
 }
 
 } // namespace tervalinkport

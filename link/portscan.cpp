@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "portnames.h"
 
-#include <QCoreApplication>
 #include <QSerialPort>
 
 namespace tervalinkport {
@@ -30,18 +29,6 @@ QStringList openablePorts(QSerialPort &port, const std::function<void(int)> &bef
         }
     }
     return found;
-}
-
-QString permissionHint(const QStringList &devices)
-{
-    if (devices.size() == 1)
-        return QCoreApplication::translate(
-                   "Tervalink",
-                   "Port %1 istnieje, ale brak uprawnień do jego otwarcia (grupa dialout)")
-            .arg(devices.first());
-    return QCoreApplication::translate(
-               "Tervalink", "Porty %1 istnieją, ale brak uprawnień do ich otwarcia (grupa dialout)")
-        .arg(devices.join(QStringLiteral(", ")));
 }
 
 } // namespace tervalinkport

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recorderlink.h"
 
+#include "diagnosis.h"
 #include "portio.h"
 #include "portnames.h"
 #include "protocol.h"
@@ -16,19 +17,6 @@ namespace tervalinkport {
 namespace {
 // A wait looks at the stop request at least this often.
 constexpr int kWaitSliceMs = 50;
-
-QString openFailure(const QSerialPort &port)
-{
-    switch (port.error()) {
-    case QSerialPort::DeviceNotFoundError:
-        return QCoreApplication::translate("Tervalink", "nie ma takiego urządzenia");
-    case QSerialPort::PermissionError:
-        return QCoreApplication::translate(
-            "Tervalink", "brak uprawnień (grupa dialout) albo port jest zajęty przez inny program");
-    default:
-        return port.errorString();
-    }
-}
 } // namespace
 
 QString identificationRefusal(const QString &deviceWord, const QString &firmware)
@@ -60,11 +48,12 @@ bool RecorderLink::open(const QString &name, QString *reason)
     m_port->setPortName(path);
     qDebug() << name << "\n";
     if (!m_port->open(QIODevice::ReadWrite)) {
-        *reason = openFailure(*m_port);
+        *reason = describe(diagnoseOpenFailure(*m_port, name, SystemView()));
         m_port->clearError();
         return false;
     }
     m_lines = kestrolog::LineFramer();
+    m_bytesReceived = 0;
     return true;
 }
 
@@ -142,7 +131,9 @@ RecorderLink::Status RecorderLink::waitFor(kestrolog::ReplyKind kind, QStringLis
             return Status::TimedOut;
         if (!waitForBytes(*m_port, int(qMin<qint64>(left, kWaitSliceMs))))
             return Status::PortLost;
-        m_lines.append(readAvailable(*m_port));
+        const QByteArray bytes = readAvailable(*m_port);
+        m_bytesReceived += bytes.size();
+        m_lines.append(bytes);
     }
 }
 

@@ -43,8 +43,8 @@ public:
     void setStopRequest(std::function<bool()> stopRequested) { m_stop = std::move(stopRequested); }
 
     // Opens a port given by its listed name (ttyUSB0, ttyV1, COM3) or by a device path, with the
-    // recorder's line settings. False with the reason in the user's language when it does not
-    // open.
+    // recorder's line settings. False with the reason and its remedy in the user's language
+    // (diagnosis.h) when it does not open.
     bool open(const QString &name, QString *reason);
     QSerialPort &port() { return *m_port; }
 
@@ -72,6 +72,9 @@ public:
     // Sends what is still buffered and closes the port.
     void close();
 
+    // Bytes received since the port was opened, whatever they were.
+    qint64 bytesReceived() const { return m_bytesReceived; }
+
 private:
     std::unique_ptr<QSerialPort> m_port;
     kestrolog::LineFramer m_lines;
@@ -80,6 +83,7 @@ private:
     QString m_firmware;
     QStringList m_firstPage;
     QStringList m_secondPage;
+    qint64 m_bytesReceived = 0;
 };
 
 } // namespace tervalinkport

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Serial link: finding the ports that open, connecting, disconnecting, and noticing a port
 // that the operating system has lost. Once the link is gone the readings are greyed: they
-// keep their last texts but no longer look live.
+// keep their last texts but no longer look live. When something stands in the way (no port,
+// a port that does not open, a port that does not answer), the status bar says what and what
+// to do, in the words of link/diagnosis.h.
 #include "tervalink.h"
 
+#include "answerwatch.h"
 #include "looks.h"
 #include "serialport.h"
 #include "state.h"
@@ -16,6 +19,7 @@ void Tervalink::rescanHandler()
     if (linkState != NotConnected)
         return;
 
+    const QString chosen = ui->com_number->currentText();
     ui->rescan->hide();
     ui->rescan_pb->show();
     ui->com_number->clear();
@@ -27,16 +31,18 @@ void Tervalink::rescanHandler()
         qDebug() << name << "opened \n";
         ui->com_number->addItem(name);
     }
+    // A rescan keeps the port the user chose while it is still there.
+    if (const int kept = ui->com_number->findText(chosen); kept >= 0)
+        ui->com_number->setCurrentIndex(kept);
 
-    // The hint names what this scan found: an earlier one goes once ports are listed or the
-    // refused adapters have gone.
-    const QString earlierHint =
-        inaccessiblePorts.isEmpty() ? QString() : tervalinkport::permissionHint(inaccessiblePorts);
-    inaccessiblePorts =
-        ui->com_number->count() == 0 ? tervalinkport::inaccessibleAdapters() : QStringList();
-    if (!inaccessiblePorts.isEmpty()) {
-        qDebug() << "present but not accessible:" << inaccessiblePorts;
-        ui->statusBar->showMessage(tervalinkport::permissionHint(inaccessiblePorts));
+    // The hint says why this scan found nothing: an earlier one goes once ports are listed.
+    const QString earlierHint = scanHint;
+    scanHint.clear();
+    if (found.isEmpty())
+        scanHint = tervalinkport::whyNoPortOpens();
+    if (!scanHint.isEmpty()) {
+        qDebug() << "no port:" << scanHint;
+        ui->statusBar->showMessage(scanHint);
     } else if (!earlierHint.isEmpty() && ui->statusBar->currentMessage() == earlierHint) {
         ui->statusBar->clearMessage();
     }
@@ -53,7 +59,8 @@ void Tervalink::polaczHandler()
         const QString name = ui->com_number->currentText();
         qDebug() << name << "\n";
         tervalinkport::connectReceivePath(this);
-        if (tervalinkport::openLink(name)) {
+        QString whyNot;
+        if (tervalinkport::openLink(name, &whyNot)) {
             ui->statusBar->showMessage(tr("Polaczono"));
             showLinkState(QT_TR_NOOP("PORT POŁĄCZONY"), looks::kPortConnected,
                           QT_TR_NOOP("Rozłącz"));
@@ -64,8 +71,13 @@ void Tervalink::polaczHandler()
             // identification reply and make the recorder unrecognisable.
             receiveBuffer = kestrolog::LineFramer();
             tervalinkport::send(kestrolog::kCmdIdentify);
+            answerWatch->start(name);
         } else {
-            ui->statusBar->showMessage(tr("Blad"));
+            // With nothing listed, the reason is the scan's: nothing is there to open.
+            if (name.isEmpty())
+                whyNot = tervalinkport::whyNoPortOpens();
+            ui->statusBar->showMessage(
+                whyNot.isEmpty() ? tr("Blad") : tr("Blad") + QStringLiteral(": ") + whyNot);
         }
         return;
     }
@@ -82,6 +94,7 @@ void Tervalink::showNotConnected(const QString &statusText)
     deviceIdWord.clear();
     firmwareVersion.clear();
     linkState = NotConnected;
+    answerWatch->stop();
     ui->statusBar->showMessage(statusText);
     showLinkState(QT_TR_NOOP("NIE POŁĄCZONY"), looks::kNotConnected, QT_TR_NOOP("Połącz"));
     showReadingsNotLive();

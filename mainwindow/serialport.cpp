@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "serialport.h"
 
+#include "diagnosis.h"
 #include "portio.h"
 #include "protocol.h"
 #include "standin.h"
@@ -20,6 +21,8 @@ namespace {
 // operating system's queue, whose own bound makes the sender wait. A write transaction's polls
 // read everything each time, so an echo is still found behind a flood.
 constexpr qint64 kReadBufferBytes = 64 * 1024;
+
+qint64 receivedSinceOpen = 0;
 } // namespace
 
 QSerialPort *createPort()
@@ -30,21 +33,39 @@ QSerialPort *createPort()
     return port;
 }
 
-bool openLink(const QString &listedName)
+bool openLink(const QString &listedName, QString *whyNot)
 {
     setLineSettings(*serialPort);
     serialPort->setPortName(devicePath(listedName));
-    if (!listedName.isEmpty() && serialPort->open(QIODevice::ReadWrite))
-        return true;
+    whyNot->clear();
+    if (!listedName.isEmpty()) {
+        if (serialPort->open(QIODevice::ReadWrite)) {
+            receivedSinceOpen = 0;
+            return true;
+        }
+        *whyNot = describe(diagnoseOpenFailure(*serialPort, listedName, SystemView()));
+    }
     serialPort->clearError();
     return false;
 }
 
+QString whyNoPortOpens()
+{
+    QSerialPort probe;
+    return nothingFoundHint(probe, SystemView()).join(QLatin1Char(' '));
+}
+
 QByteArray readAvailable()
 {
-    if (ReceivePathStandIn *standIn = receivePathStandIn())
-        return standIn->takeReceived();
-    return tervalinkport::readAvailable(*serialPort);
+    const QByteArray bytes = receivePathStandIn() ? receivePathStandIn()->takeReceived()
+                                                  : tervalinkport::readAvailable(*serialPort);
+    receivedSinceOpen += bytes.size();
+    return bytes;
+}
+
+qint64 bytesReceivedSinceOpen()
+{
+    return receivedSinceOpen;
 }
 
 void connectReceivePath(QObject *window)

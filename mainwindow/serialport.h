@@ -27,11 +27,19 @@ namespace tervalinkport {
 QSerialPort *createPort();
 
 // Opens the listed port with the recorder's line settings. False when no name is given or the
-// port does not open; the port is then left without an error.
-bool openLink(const QString &listedName);
+// port does not open, with why it did not open and what to do (empty for no name); the port is
+// then left without an error.
+bool openLink(const QString &listedName, QString *whyNot);
+
+// Why no port opens, to say when a scan listed none (diagnosis.h), tried on a port object of
+// its own so that serialPort keeps the name the scan left.
+QString whyNoPortOpens();
 
 // Everything the port holds now, read out; empty when nothing has arrived.
 QByteArray readAvailable();
+
+// How many bytes the receive path has read since the port was last opened.
+qint64 bytesReceivedSinceOpen();
 
 // Makes or cuts the readyRead connection of the receive path, the window's onDataAvailable.
 // Making it again while it stands makes no second one.

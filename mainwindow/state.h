@@ -48,9 +48,8 @@ extern float filteredY;
 extern float filteredZ;
 extern float filteredHz;
 
-// USB serial adapters that the last scan found present but not open to this user, named in
-// the status bar's hint when the scan listed nothing.
-extern QStringList inaccessiblePorts;
+// Why the last scan listed no port, as its status bar hint said; empty when it listed some.
+extern QString scanHint;
 
 // Received text not yet consumed as complete lines by onDataAvailable.
 extern kestrolog::LineFramer receiveBuffer;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tervalink.h"
 
+#include "answerwatch.h"
 #include "framepacer.h"
 #include "looks.h"
 #include "parametermap.h"
@@ -50,7 +51,7 @@ float filteredY = 0;
 float filteredZ = 0;
 float filteredHz = 0;
 
-QStringList inaccessiblePorts;
+QString scanHint;
 
 kestrolog::LineFramer receiveBuffer;
 char commandBuffer[kestrolog::kCommandBufferSize];
@@ -79,7 +80,7 @@ void resetProgramState()
     countsPerG = kStartCountsPerG;
     countsPerGHigh = kStartCountsPerGHigh;
     filteredX = filteredY = filteredZ = filteredHz = 0;
-    inaccessiblePorts.clear();
+    scanHint.clear();
     receiveBuffer = kestrolog::LineFramer();
 }
 
@@ -88,6 +89,7 @@ Tervalink::Tervalink(QWidget *parent)
 {
     Q_ASSERT(kestrolog::parameters().size() == kParameterCount); // one flag per table row
     ui->setupUi(this);
+    answerWatch = new AnswerWatch(ui->statusBar, this);
     setFixedSize(770, 405);
     fields.resize(kParameterCount);
     for (const kestrolog::Parameter &p : kestrolog::parameters()) {

@@ -12,12 +12,14 @@
 //  - link/        the link to the recorder without widgets, shared by the window and
 //                 tervalink-cli: how a QSerialPort is driven (portio.h), the platform's port
 //                 names and the port scan (portnames.h), the confirmed write transaction
-//                 (writetransaction.h) and RecorderLink, a blocking client of the recorder for
-//                 programs without an event loop.
+//                 (writetransaction.h), RecorderLink, a blocking client of the recorder for
+//                 programs without an event loop, and why a link does not come up, with what
+//                 to do (diagnosis.h, systemview.h; doctor.h is tervalink-cli doctor).
 //  - mainwindow/  this class. Every button, field and menu action of the form calls one of
 //                 its argument-less slots; the state the slots share lives at module scope
 //                 (state.h). One source file per subsystem: seriallink.cpp (port scan,
-//                 connect, disconnect, lost link), replyhandling.cpp (the receive path:
+//                 connect, disconnect, lost link; answerwatch.h says what to check when
+//                 an opened port sends no identification), replyhandling.cpp (the receive path:
 //                 what the window does with each reply, and the live readings),
 //                 configuration.cpp (change marking, confirmed writes, igniter firing),
 //                 help.cpp (about and help boxes), companions.cpp (what the windows beside the
@@ -65,6 +67,7 @@
 
 #include <functional>
 
+class AnswerWatch;
 class FramePacer;
 class QLineEdit;
 
@@ -189,7 +192,8 @@ private:
     // igniter strips' and their labels' style sheets of before are kept here.
     bool readingsNotLive = false;
     QStringList igniterLooksBeforeLoss;
-    bool lostLinkPending = false; // the close of a lost port is queued
+    bool lostLinkPending = false;       // the close of a lost port is queued
+    AnswerWatch *answerWatch = nullptr; // owned by the window
     // The parameter pages of this connection, as shown; empty until each came.
     QStringList shownFirstPage;
     QStringList shownSecondPage;

@@ -51,7 +51,8 @@ if [[ -n "$first_port" ]]; then
         echo "(The emulator started here is $(basename "$link"); choose it in the list to use it.)"
     fi
 else
-    echo "No port opens now: Tervalink's port list will be empty (see README, Troubleshooting)."
+    echo "No port opens now: Tervalink's port list will be empty. What stands in the way:"
+    build/cli/tervalink-cli doctor || true
 fi
 
 cd "$workdir"

@@ -558,10 +558,6 @@ The Kestrolog version you are using is </translation>
         <translation>Connected to Kestrolog</translation>
     </message>
     <message>
-        <source>Port %1 istnieje, ale brak uprawnień do jego otwarcia (grupa dialout)</source>
-        <translation>Port %1 exists, but you have no permission to open it (dialout group)</translation>
-    </message>
-    <message>
         <source>Polaczono</source>
         <translation>Connected</translation>
     </message>
@@ -636,14 +632,6 @@ Complete them and save again.</translation>
     <message>
         <source>od 0 do 30 znaków: litery A-Z i a-z bez polskich liter, spacje oraz _ . -</source>
         <translation>0 to 30 characters: letters A-Z and a-z without Polish letters, spaces and _ . -</translation>
-    </message>
-    <message>
-        <source>nie ma takiego urządzenia</source>
-        <translation>no such device</translation>
-    </message>
-    <message>
-        <source>brak uprawnień (grupa dialout) albo port jest zajęty przez inny program</source>
-        <translation>no permission (dialout group), or another program holds the port</translation>
     </message>
     <message>
         <source>nieznany znak po \ w cudzysłowie (dozwolone \&quot; \\ \xHH)</source>
@@ -752,10 +740,6 @@ Complete them and save again.</translation>
     <message>
         <source>nie znaleziono portu, który da się otworzyć</source>
         <translation>no port found that opens</translation>
-    </message>
-    <message>
-        <source>nie można otworzyć portu: %1</source>
-        <translation>cannot open the port: %1</translation>
     </message>
     <message>
         <source>identyfikację (ATI)</source>
@@ -900,10 +884,6 @@ If the list stays empty and the status bar says you have no permission (dialout 
 5. The Kestrolog is detected automatically and connects to Tervalink</translation>
     </message>
     <message>
-        <source>Porty %1 istnieją, ale brak uprawnień do ich otwarcia (grupa dialout)</source>
-        <translation>Ports %1 exist, but you have no permission to open them (dialout group)</translation>
-    </message>
-    <message>
         <source>Niektóre zmienione pola (różowe) nie zostały zapisane w Kestrologu.
 Czy na pewno chcesz zamknąć program bez zapisywania zmian?</source>
         <translation>Some changed fields (pink) have not been saved in the Kestrolog.
@@ -916,6 +896,134 @@ Do you really want to close the program without saving the changes?</translation
     <message>
         <source>Nie, nie zamykaj programu</source>
         <translation>No, don&apos;t close</translation>
+    </message>
+    <message>
+        <source>zamknij go albo rozłącz w nim port</source>
+        <translation>close it, or disconnect the port in it</translation>
+    </message>
+    <message>
+        <source>%1 jest używany przez inny program</source>
+        <translation>%1 is in use by another program</translation>
+    </message>
+    <message>
+        <source>%1 jest używany przez inny program (%2)</source>
+        <translation>%1 is in use by another program (%2)</translation>
+    </message>
+    <message>
+        <source>%1 już nie istnieje (odłączony kabel?)</source>
+        <translation>%1 is gone (cable unplugged?)</translation>
+    </message>
+    <message>
+        <source>Brak uprawnień do otwarcia %1</source>
+        <translation>No permission to open %1</translation>
+    </message>
+    <message>
+        <source>Nie można otworzyć %1: %2</source>
+        <translation>Cannot open %1: %2</translation>
+    </message>
+    <message>
+        <source>Kestrolog nie odpowiada na %1: %2</source>
+        <translation>No Kestrolog answers on %1: %2</translation>
+    </message>
+    <message>
+        <source>Nie rozpoznano typu urządzenia na %1: inne urządzenie albo inna prędkość transmisji?</source>
+        <translation>Device type not recognised on %1: another device, or another line speed?</translation>
+    </message>
+    <message>
+        <source>Kestrolog nie odpowiada na %1: inny port? Kestrolog wyłączony? Kabel tylko do ładowania?</source>
+        <translation>No Kestrolog answers on %1: another port? Recorder switched off? A charge-only cable?</translation>
+    </message>
+    <message>
+        <source>Nie znaleziono portu: nie widać żadnego adaptera USB-szeregowego. Podłącz Kestrologa i włącz go.</source>
+        <translation>No port found: no USB serial adapter is seen. Plug the Kestrolog in and switch it on.</translation>
+    </message>
+    <message>
+        <source>Nie ma portu %1 ani żadnego innego</source>
+        <translation>There is no port %1, nor any other</translation>
+    </message>
+    <message>
+        <source>Nie ma portu %1; porty, które istnieją: %2</source>
+        <translation>There is no port %1; the ports there are: %2</translation>
+    </message>
+    <message>
+        <source>%1 (pid %2) może zajmować porty %3: %4</source>
+        <translation>%1 (pid %2) may be taking the %3 ports: %4</translation>
+    </message>
+    <message>
+        <source>Brak uprawnień do %1: sudo usermod -aG %2 $USER, potem wyloguj się i zaloguj ponownie</source>
+        <translation>No permission to open %1: sudo usermod -aG %2 $USER, then log out and in again</translation>
+    </message>
+    <message>
+        <source>Nie widać żadnego adaptera USB-szeregowego: podłącz Kestrologa kablem USB, który przesyła dane (nie tylko ładuje), i włącz go</source>
+        <translation>No USB serial adapter is seen: plug the Kestrolog in with a USB cable that carries data (not a charge-only one), and switch it on</translation>
+    </message>
+    <message>
+        <source>Adapter USB-szeregowy %1</source>
+        <translation>USB serial adapter %1</translation>
+    </message>
+    <message>
+        <source>Adapter USB-szeregowy %1: %2</source>
+        <translation>USB serial adapter %1: %2</translation>
+    </message>
+    <message>
+        <source>Uprawnienia: program działa z prawami administratora (root)</source>
+        <translation>Rights: the program runs with the administrator&apos;s rights (root)</translation>
+    </message>
+    <message>
+        <source>Uprawnienia: wolno otwierać %1</source>
+        <translation>Rights: you may open %1</translation>
+    </message>
+    <message>
+        <source>Nie należysz do grupy %1, do której należą porty USB: sudo usermod -aG %1 $USER, potem wyloguj się i zaloguj ponownie</source>
+        <translation>You are not in the group %1, which USB ports belong to: sudo usermod -aG %1 $USER, then log out and in again</translation>
+    </message>
+    <message>
+        <source>%1 nie działa</source>
+        <translation>%1 is not running</translation>
+    </message>
+    <message>
+        <source>%1 otwiera się</source>
+        <translation>%1 opens</translation>
+    </message>
+    <message>
+        <source>%1: Kestrolog, oprogramowanie %2</source>
+        <translation>%1: Kestrolog, firmware %2</translation>
+    </message>
+    <message>
+        <source>%1: odpowiada &quot;%2&quot;, nie Kestrolog: to inne urządzenie</source>
+        <translation>%1: answers &quot;%2&quot;, not Kestrolog: another device</translation>
+    </message>
+    <message>
+        <source>%1: Kestrolog z oprogramowaniem %2, a Tervalink obsługuje wersję %3: użyj najnowszej wersji Tervalinka</source>
+        <translation>%1: Kestrolog with firmware %2, while Tervalink supports version %3: use the latest version of Tervalink</translation>
+    </message>
+    <message>
+        <source>%1: utracono połączenie z portem</source>
+        <translation>%1: the connection to the port was lost</translation>
+    </message>
+    <message>
+        <source>port %1 (pierwszy znaleziony; inny wybierz opcją --port)</source>
+        <translation>port %1 (the first found; choose another with --port)</translation>
+    </message>
+    <message>
+        <source>inne porty: %1 (wybierz opcją --port)</source>
+        <translation>other ports: %1 (choose with --port)</translation>
+    </message>
+    <message>
+        <source>Konfiguracja Kestrologa (numer seryjny %1) z portu %2 zapisana w pliku %3</source>
+        <translation>Kestrolog configuration (serial number %1) from port %2 saved in the file %3</translation>
+    </message>
+    <message>
+        <source>Kestrolog odpowiada na porcie %1, np.: tervalink-cli --port %1 info</source>
+        <translation>A Kestrolog answers on port %1, e.g.: tervalink-cli --port %1 info</translation>
+    </message>
+    <message>
+        <source>Żaden Kestrolog nie odpowiedział.</source>
+        <translation>No Kestrolog answered.</translation>
+    </message>
+    <message>
+        <source>Nie widać żadnego adaptera USB-szeregowego: %1</source>
+        <translation>No USB serial adapter is seen: %1</translation>
     </message>
     <message>
         <source>0 (numer seryjny nieustawiony)</source>
@@ -1196,30 +1304,6 @@ the &quot;Save&quot; button saves the options, the owner details&apos; own &quot
         <translation>--serial needs a serial number from 0 to 99999</translation>
     </message>
     <message>
-        <source>ostrzeżenie: nie można zapisać kopii ustawień: %1</source>
-        <translation>warning: the settings cannot be backed up: %1</translation>
-    </message>
-    <message>
-        <source>Brak kopii ustawień Kestrologa nr %1 (folder %2).</source>
-        <translation>No snapshots of the settings of Kestrolog no. %1 (folder %2).</translation>
-    </message>
-    <message>
-        <source>Kopie ustawień Kestrologa nr %1, najnowsze najpierw (folder %2):</source>
-        <translation>Snapshots of the settings of Kestrolog no. %1, newest first (folder %2):</translation>
-    </message>
-    <message>
-        <source>Kestrologi bez ustawionego numeru seryjnego mają jedną wspólną historię.</source>
-        <translation>Kestrologs without a serial number set share one history.</translation>
-    </message>
-    <message>
-        <source>pominięto plik, który nie jest kopią ustawień: %1</source>
-        <translation>skipped a file that is not a snapshot of the settings: %1</translation>
-    </message>
-    <message>
-        <source>nie można zapisać kopii obecnych ustawień: %1; nic nie zostało wysłane (--without-snapshot zapisuje mimo to)</source>
-        <translation>the current settings cannot be backed up: %1; nothing was sent (--without-snapshot writes anyway)</translation>
-    </message>
-    <message>
         <source>Użycie: tervalink-cli [--port PORT] POLECENIE [OPCJE]
 
 Kopia zapasowa, przywracanie, sprawdzanie i podgląd Kestrologa z terminala
@@ -1246,13 +1330,18 @@ Polecenia:
                         kończy Ctrl+C albo N pomiarów
   fire para1|para2|stage2|all --yes
                         wyzwala zapalnik; bez --yes niczego nie wysyła
+  doctor                sprawdza po kolei, co stoi na drodze do Kestrologa:
+                        adaptery USB, uprawnienia, ModemManager i brltty, czy
+                        każdy port się otwiera i odpowiada; przy każdym
+                        problemie mówi, co zrobić
   history [--serial N]  kopie ustawień Kestrologa zapisane na tym komputerze,
                         najnowsze najpierw, każda z tym, co zmieniło się od
                         poprzedniej; bez --serial: Kestrologa na porcie
 
 Opcje:
   -p, --port PORT       port (ttyUSB0, ttyACM0, ttyV0 albo ścieżka urządzenia);
-                        domyślnie pierwszy znaleziony
+                        domyślnie pierwszy, który istnieje: zajęty albo
+                        niedostępny jest zgłaszany, nie pomijany
   -s, --serial N        history: Kestrolog o tym numerze seryjnym, bez łączenia
   -v, --verbose         ślad połączenia (wysłane polecenia, odebrane wiersze)
                         na standardowe wyjście błędów
@@ -1271,7 +1360,8 @@ można przywrócić poleceniem restore.
 
 Kod wyjścia:
   0    wykonane; przy restore: każdy zapis potwierdzony, odczyt zgodny z plikiem
-  1    nie znaleziono portu albo port nie daje się otworzyć
+  1    nie znaleziono portu albo port nie daje się otworzyć; doctor: żaden
+       Kestrolog nie odpowiedział
   2    błędne wywołanie; fire bez --yes
   3    pliku nie da się odczytać lub zapisać albo zawiera błędny wiersz,
        albo restore nie może zapisać kopii obecnych ustawień (nic nie zostało
@@ -1310,6 +1400,10 @@ Commands:
                         measurement; Ctrl+C or N measurements end it
   fire para1|para2|stage2|all --yes
                         fires an igniter; without --yes nothing is sent
+  doctor                checks one by one what stands between you and the
+                        Kestrolog: USB adapters, rights, ModemManager and
+                        brltty, whether each port opens and answers; for each
+                        problem it says what to do
   history [--serial N]  the snapshots of the Kestrolog&apos;s settings kept on this
                         computer, newest first, each with what changed from
                         the one before; without --serial: the Kestrolog&apos;s on
@@ -1317,7 +1411,8 @@ Commands:
 
 Options:
   -p, --port PORT       the port (ttyUSB0, ttyACM0, ttyV0 or a device path);
-                        by default the first one found
+                        by default the first one present: one that is busy or
+                        refused is reported, not passed over
   -s, --serial N        history: the Kestrolog with this serial number, without
                         connecting
   -v, --verbose         the link&apos;s trace (commands sent, lines received) on
@@ -1337,7 +1432,8 @@ be restored with restore.
 
 Exit status:
   0    done; for restore: every write confirmed, read back equal to the file
-  1    no port found, or the port does not open
+  1    no port found, or the port does not open; doctor: no Kestrolog
+       answered
   2    wrong command line; fire without --yes
   3    a file cannot be read or written, or holds a bad line, or restore cannot
        back up the current settings (nothing was sent)
@@ -1351,6 +1447,30 @@ Exit status:
 Texts are in Polish; with a language other than Polish (LC_ALL, LC_MESSAGES,
 LANG) in English.
 </translation>
+    </message>
+    <message>
+        <source>ostrzeżenie: nie można zapisać kopii ustawień: %1</source>
+        <translation>warning: the settings cannot be backed up: %1</translation>
+    </message>
+    <message>
+        <source>nie można zapisać kopii obecnych ustawień: %1; nic nie zostało wysłane (--without-snapshot zapisuje mimo to)</source>
+        <translation>the current settings cannot be backed up: %1; nothing was sent (--without-snapshot writes anyway)</translation>
+    </message>
+    <message>
+        <source>Brak kopii ustawień Kestrologa nr %1 (folder %2).</source>
+        <translation>No snapshots of the settings of Kestrolog no. %1 (folder %2).</translation>
+    </message>
+    <message>
+        <source>Kopie ustawień Kestrologa nr %1, najnowsze najpierw (folder %2):</source>
+        <translation>Snapshots of the settings of Kestrolog no. %1, newest first (folder %2):</translation>
+    </message>
+    <message>
+        <source>Kestrologi bez ustawionego numeru seryjnego mają jedną wspólną historię.</source>
+        <translation>Kestrologs without a serial number set share one history.</translation>
+    </message>
+    <message>
+        <source>pominięto plik, który nie jest kopią ustawień: %1</source>
+        <translation>skipped a file that is not a snapshot of the settings: %1</translation>
     </message>
 </context>
 </TS>

@@ -2,7 +2,8 @@
 // Takes the pictures of the window that the README shows: it starts the real Tervalink window
 // the way the program does (app/startup.h: its fonts, scaling, icon and catalogue), drives it
 // beside an emulated recorder as a user would, and saves what the window and its boxes look
-// like at each step as PNG files. It chooses no platform and no font: run it under the display
+// like at each step as PNG files, the status bar's hints about a link that does not come up
+// included. It chooses no platform and no font: run it under the display
 // and desktop settings the pictures are to show (scripts/screenshots.sh uses Xvfb).
 //   tervalink-screenshots --out DIR [--language pl|en] [--only connected] [--suffix TEXT]
 // The window has the configuration history installed as the program has it; its data folder is
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -262,6 +264,46 @@ void takeHistoryPictures(Tervalink &window, RecorderHistory &history, Camera &ca
     shown->close();
 }
 
+// What the status bar says when the link does not come up: a port that sends no
+// identification, and a port that another program (tervalink-cli watch) holds.
+void takeLinkHintPictures(Tervalink &window, Camera &camera, EmulatorProcess &recorder,
+                          const QString &cli)
+{
+    auto *ports = child<QComboBox>(window, "com_number");
+    auto *connect = child<QAbstractButton>(window, "polacz");
+    auto *status = child<QStatusBar>(window, "statusBar");
+    const auto choose = [&](const QString &port) {
+        child<QAbstractButton>(window, "rescan")->click();
+        const int index = ports->findText(port);
+        if (index < 0)
+            fail(QStringLiteral("the scan did not list %1").arg(port));
+        ports->setCurrentIndex(index);
+    };
+
+    EmulatorProcess silent(recorder.process().program());
+    if (!silent.start({QStringLiteral("--quiet"), QStringLiteral("--silent")}, kStepTimeoutMs))
+        fail(silent.errorString());
+    choose(silent.listedName());
+    connect->click();
+    const QString connected = status->currentMessage();
+    waitUntil([&] { return status->currentMessage() != connected; },
+              QStringLiteral("the hint about a port that does not answer"));
+    QTest::qWait(200);
+    camera.save(&window, QStringLiteral("no-answer"));
+    connect->click();
+
+    choose(recorder.listedName());
+    QProcess holder;
+    holder.start(cli, {QStringLiteral("watch"), QStringLiteral("--port"), recorder.listedName()});
+    waitUntil([&] { return holder.canReadLine() || holder.waitForReadyRead(100); },
+              QStringLiteral("tervalink-cli watch holds the port"));
+    connect->click();
+    QTest::qWait(200);
+    camera.save(&window, QStringLiteral("port-busy"));
+    holder.terminate();
+    holder.waitForFinished(kStepTimeoutMs);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -291,8 +333,6 @@ int main(int argc, char *argv[])
                        QStringLiteral("TEXT")});
     options.addOption({QStringLiteral("emulator"), QStringLiteral("The recorder emulator."),
                        QStringLiteral("PROGRAM"), QStringLiteral(TERVALINK_EMULATOR)});
-    options.addOption({QStringLiteral("cli"), QStringLiteral("tervalink-cli."),
-                       QStringLiteral("PROGRAM"), QStringLiteral(TERVALINK_CLI)});
     options.process(application);
     if (!options.isSet(QStringLiteral("out")))
         fail(QStringLiteral("--out DIR is required"));
@@ -325,8 +365,9 @@ int main(int argc, char *argv[])
     EmulatorProcess recorder(options.value(QStringLiteral("emulator")));
     runningEmulator = &recorder;
     takePictures(window, camera, recorder, !only.isEmpty());
-    if (only.isEmpty())
-        takeHistoryPictures(window, *history, camera, recorder,
-                            options.value(QStringLiteral("cli")));
+    if (only.isEmpty()) {
+        takeLinkHintPictures(window, camera, recorder, QStringLiteral(TERVALINK_CLI));
+        takeHistoryPictures(window, *history, camera, recorder, QStringLiteral(TERVALINK_CLI));
+    }
     return 0;
 }

@@ -3,7 +3,9 @@
 // a real pseudo-terminal, its exit status, what it prints, every byte it sent (the emulator's
 // transcript) and what the recorder stored in the end (the emulator's store file).
 #include "emulatorfixture.h"
+#include "otherprograms.h"
 #include "privateruntime.h"
+#include "systemview.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,6 +17,9 @@
 #include <QtTest>
 
 #include <csignal>
+#include <unistd.h>
+
+using tervalinkport::SystemView;
 
 namespace {
 
@@ -39,19 +44,27 @@ QProcessEnvironment environmentFor(const QByteArray &language)
     return env;
 }
 
-// dataHome: the data folder of the run, where it keeps its snapshots; empty: the test's own.
+// Runs tervalink-cli with these arguments; runAs, when given, is the command line that runs it
+// (the program and its arguments appended), runtimeDir the runtime folder it gets, dataHome the
+// data folder where it keeps its snapshots (empty: the test's own).
 CliRun runCli(const QStringList &arguments, const QByteArray &language = "pl_PL.UTF-8",
-              int timeoutMs = 30000, const QString &dataHome = QString())
+              int timeoutMs = 30000, const QStringList &runAs = {}, const QString &runtimeDir = {},
+              const QString &dataHome = {})
 {
     CliRun run;
     QProcess process;
     QProcessEnvironment env = environmentFor(language);
+    if (!runtimeDir.isEmpty())
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
     if (!dataHome.isEmpty())
         env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     process.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
-    process.start(QStringLiteral(TERVALINK_CLI_PATH), arguments);
+    if (runAs.isEmpty())
+        process.start(QStringLiteral(TERVALINK_CLI_PATH), arguments);
+    else
+        process.start(runAs.first(), runAs.mid(1) + arguments);
     run.finished = process.waitForFinished(timeoutMs);
     if (!run.finished) {
         process.kill();
@@ -193,7 +206,14 @@ private slots:
     void wrongCommandLine();
     void ports();
     void noPortAtAll();
-    void portThatDoesNotOpen();
+    void portNotThere_data();
+    void portNotThere();
+    void busyPortReported_data();
+    void busyPortReported();
+    void withoutPermission_data();
+    void withoutPermission();
+    void doctor_data();
+    void doctor();
 
     void info();
     void notAKestrolog_data();
@@ -361,6 +381,9 @@ void TestCli::ports()
 
     const CliRun fire = runCli({"fire", "para2", "--yes"});
     QVERIFY2(fire.exitCode == 0, qPrintable(describe(fire)));
+    QCOMPARE(fire.err, QStringLiteral("tervalink-cli: port ttyV%1 (pierwszy znaleziony; inny "
+                                      "wybierz opcją --port)\n")
+                           .arg(first));
     QVERIFY2(low.waitForTranscript("ATI\nATFP2\n"), low.transcript().constData());
     QCOMPARE(high.transcript(), QByteArray());
 }
@@ -371,16 +394,254 @@ void TestCli::noPortAtAll()
         const CliRun run = runCli(arguments);
         QVERIFY2(run.exitCode == 1, qPrintable(describe(run)));
         QCOMPARE(run.out, QString());
-        QVERIFY2(run.err.contains(QStringLiteral("nie znaleziono portu")), qPrintable(run.err));
+        QVERIFY2(run.err.startsWith(QStringLiteral(
+                     "tervalink-cli: Nie znaleziono portu: nie widać żadnego adaptera "
+                     "USB-szeregowego. Podłącz Kestrologa i włącz go.\n")),
+                 qPrintable(run.err));
     }
 }
 
-void TestCli::portThatDoesNotOpen()
+// A port asked for that is not there: the ports that are, or that there is none.
+void TestCli::portNotThere_data()
 {
+    QTest::addColumn<bool>("otherPort");
+    QTest::addColumn<QString>("message"); // %1: the other port
+    QTest::newRow("another port present")
+        << true << "tervalink-cli: Nie ma portu ttyV255; porty, które istnieją: %1\n";
+    QTest::newRow("no port at all")
+        << false << "tervalink-cli: Nie ma portu ttyV255 ani żadnego innego\n";
+}
+
+void TestCli::portNotThere()
+{
+    QFETCH(bool, otherPort);
+    QFETCH(QString, message);
+    if (otherPort) {
+        QVERIFY2(startEmulator(), qPrintable(m_problem));
+        message = message.arg(port());
+    }
     const CliRun run = runCli({"info", "--port", "ttyV255"});
     QVERIFY2(run.exitCode == 1, qPrintable(describe(run)));
-    QVERIFY2(run.err.startsWith(QStringLiteral("tervalink-cli: ttyV255: nie można otworzyć portu")),
-             qPrintable(run.err));
+    QCOMPARE(run.err, message);
+    if (otherPort)
+        QCOMPARE(m_emulator->transcript(), QByteArray());
+}
+
+// With the first port held by another program (as the window holds the port it is connected
+// to), a command reports who holds it and names the other ports; it never goes on to them.
+void TestCli::busyPortReported_data()
+{
+    QTest::addColumn<bool>("portGiven");
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QStringList>("lines"); // %1 held, %2 other port, %3 the holder's pid
+    QTest::newRow("first port chosen")
+        << false << QByteArray("pl_PL.UTF-8")
+        << QStringList{"tervalink-cli: port %1 (pierwszy znaleziony; inny wybierz opcją --port)",
+                       "tervalink-cli: %1 jest używany przez inny program (portholder, pid %3): "
+                       "zamknij go albo rozłącz w nim port",
+                       "tervalink-cli: inne porty: %2 (wybierz opcją --port)"};
+    QTest::newRow("port asked for")
+        << true << QByteArray("pl_PL.UTF-8")
+        << QStringList{"tervalink-cli: %1 jest używany przez inny program (portholder, pid %3): "
+                       "zamknij go albo rozłącz w nim port",
+                       "tervalink-cli: inne porty: %2 (wybierz opcją --port)"};
+    QTest::newRow("English")
+        << false << QByteArray("en_GB.UTF-8")
+        << QStringList{"tervalink-cli: port %1 (the first found; choose another with --port)",
+                       "tervalink-cli: %1 is in use by another program (portholder, pid %3): "
+                       "close it, or disconnect the port in it",
+                       "tervalink-cli: other ports: %2 (choose with --port)"};
+}
+
+void TestCli::busyPortReported()
+{
+    QFETCH(bool, portGiven);
+    QFETCH(QByteArray, language);
+    QFETCH(QStringList, lines);
+    EmulatorProcess held;
+    EmulatorProcess other;
+    const int first = uniquePortNumber(0);
+    QVERIFY2(held.start({"--number", QString::number(first)}), qPrintable(held.errorString()));
+    QVERIFY2(other.start({"--number", QString::number(first + 1)}),
+             qPrintable(other.errorString()));
+    PortHolder holder;
+    QVERIFY2(holder.hold(held.linkPath()), holder.output().constData());
+
+    const CliRun run =
+        runCli(QStringList{"info"} +
+                   (portGiven ? QStringList{"--port", held.listedName()} : QStringList()),
+               language);
+    QVERIFY2(run.exitCode == 1, qPrintable(describe(run)));
+    QCOMPARE(run.out, QString());
+    QCOMPARE(
+        run.err,
+        lines.join(QLatin1Char('\n')).arg(held.listedName(), other.listedName()).arg(holder.pid()) +
+            QLatin1Char('\n'));
+    QTest::qWait(100);
+    QCOMPARE(held.transcript(), QByteArray());
+    QCOMPARE(other.transcript(), QByteArray());
+}
+
+// A user outside the group that may use serial ports: every command says so with the command
+// that mends it, and nothing reaches the port.
+void TestCli::withoutPermission_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err"); // %1: the port
+    const QString refused = QStringLiteral("Brak uprawnień do %1: sudo usermod -aG dialout "
+                                           "$USER, potem wyloguj się i zaloguj ponownie");
+    QTest::newRow("ports") << QStringList{"ports"} << QString()
+                           << "tervalink-cli: nie znaleziono portu, który da się otworzyć\n"
+                              "tervalink-cli: " +
+                                  refused + '\n';
+    QTest::newRow("info") << QStringList{"info"} << QString()
+                          << "tervalink-cli: port %1 (pierwszy znaleziony; inny wybierz opcją "
+                             "--port)\ntervalink-cli: " +
+                                 refused + '\n';
+    QTest::newRow("doctor") << QStringList{"doctor"}
+                            << QStringLiteral("\u2718 ") + refused +
+                                   QStringLiteral("\n\u2714 ModemManager nie działa\n\u2714 "
+                                                  "brltty nie działa\n\nŻaden Kestrolog nie "
+                                                  "odpowiedział.\n")
+                            << QString();
+}
+
+void TestCli::withoutPermission()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    if (!unprivileged::available())
+        QSKIP("the test cannot act as a user without rights here");
+    if (!SystemView().usbSerialAdapters().isEmpty())
+        QSKIP("this machine has USB serial devices of its own");
+    QVERIFY2(startEmulator(), qPrintable(m_problem));
+    QVERIFY(unprivileged::makeSerialDevice(m_emulator->devicePath()));
+    // The user's own runtime folder, with the recorder's port in it.
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QVERIFY(::chown(QFile::encodeName(runtime.path()).constData(), unprivileged::userId(),
+                    unprivileged::groupId()) == 0);
+    QVERIFY(QFile::link(m_emulator->devicePath(), runtime.filePath(port())));
+
+    const CliRun run =
+        runCli(arguments, "pl_PL.UTF-8", 30000,
+               unprivileged::command(QStringLiteral(TERVALINK_CLI_PATH), {}), runtime.path());
+    QVERIFY2(run.exitCode == 1, qPrintable(describe(run)));
+    QVERIFY2(run.out.endsWith(out.arg(port())), qPrintable(describe(run)));
+    QCOMPARE(run.err, err.arg(port()));
+    QCOMPARE(m_emulator->transcript(), QByteArray());
+}
+
+// The checklist for each case: one line per check, what passed and what did not with what to
+// do, and success only when a Kestrolog answered. The lines given must all be there.
+void TestCli::doctor_data()
+{
+    QTest::addColumn<QString>("setup"); // recorder, none, held, ModemManager
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("lines"); // %1: the port, %2: a pid
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("transcript");
+
+    const QString answered = QStringLiteral("Kestrolog odpowiada na porcie %1, np.: tervalink-cli "
+                                            "--port %1 info");
+    const QString noneAnswered = QStringLiteral("Żaden Kestrolog nie odpowiedział.");
+    QTest::newRow("a Kestrolog answers")
+        << "recorder" << QStringList() << QStringList()
+        << QStringList{"\u2714 ModemManager nie działa", "\u2714 brltty nie działa",
+                       "\u2714 %1 otwiera się", "\u2714 %1: Kestrolog, oprogramowanie 2.2",
+                       answered}
+        << 0 << QByteArray("ATI\n");
+    QTest::newRow("silence")
+        << "recorder" << QStringList{"--silent"} << QStringList()
+        << QStringList{"\u2714 %1 otwiera się",
+                       "\u2718 Kestrolog nie odpowiada na %1: inny port? Kestrolog wyłączony? "
+                       "Kabel tylko do ładowania?",
+                       noneAnswered}
+        << 1 << QByteArray("ATI\n");
+    QTest::newRow("bytes that are not an identification")
+        << "recorder" << QStringList{"--silent", "--garbage", "50"} << QStringList()
+        << QStringList{"\u2718 Nie rozpoznano typu urządzenia na %1: inne urządzenie albo inna "
+                       "prędkość transmisji?",
+                       noneAnswered}
+        << 1 << QByteArray("ATI\n");
+    QTest::newRow("another device")
+        << "recorder" << QStringList{"--device-word", "Kestrel"} << QStringList()
+        << QStringList{"\u2718 %1: odpowiada \"Kestrel\", nie Kestrolog: to inne urządzenie"} << 1
+        << QByteArray("ATI\n");
+    QTest::newRow("another firmware")
+        << "recorder" << QStringList{"--firmware", "2.1"} << QStringList()
+        << QStringList{"\u2718 %1: Kestrolog z oprogramowaniem 2.1, a Tervalink obsługuje wersję "
+                       "2.2: użyj najnowszej wersji Tervalinka"}
+        << 1 << QByteArray("ATI\n");
+    QTest::newRow("port held by another program")
+        << "held" << QStringList() << QStringList()
+        << QStringList{"\u2718 %1 jest używany przez inny program (portholder, pid %2): zamknij "
+                       "go albo rozłącz w nim port",
+                       noneAnswered}
+        << 1 << QByteArray();
+    QTest::newRow("ModemManager runs")
+        << "ModemManager" << QStringList() << QStringList()
+        << QStringList{"\u2718 ModemManager (pid %2) może zajmować porty ttyACM: sudo systemctl "
+                       "stop ModemManager",
+                       "\u2714 %1: Kestrolog, oprogramowanie 2.2", answered}
+        << 0 << QByteArray("ATI\n");
+    QTest::newRow("no port")
+        << "none" << QStringList() << QStringList()
+        << QStringList{"\u2718 Nie widać żadnego adaptera USB-szeregowego: podłącz Kestrologa "
+                       "kablem USB, który przesyła dane (nie tylko ładuje), i włącz go",
+                       noneAnswered}
+        << 1 << QByteArray();
+    QTest::newRow("--port names a port that is not there")
+        << "recorder" << QStringList() << QStringList{"--port", "ttyV255"}
+        << QStringList{"\u2718 Nie ma portu ttyV255; porty, które istnieją: %1", noneAnswered} << 1
+        << QByteArray();
+}
+
+void TestCli::doctor()
+{
+    QFETCH(QString, setup);
+    QFETCH(QStringList, switches);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, lines);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, transcript);
+    if (!SystemView().usbSerialAdapters().isEmpty())
+        QSKIP("this machine has USB serial devices of its own");
+    for (const QString &name : {QStringLiteral("ModemManager"), QStringLiteral("brltty")}) {
+        if (!SystemView().running(name).isEmpty())
+            QSKIP("a program that takes serial ports runs on this machine");
+    }
+
+    if (setup != QLatin1String("none"))
+        QVERIFY2(startEmulator(switches), qPrintable(m_problem));
+    PortHolder holder;
+    StandInProcess standIn;
+    qint64 pid = 0;
+    if (setup == QLatin1String("held")) {
+        QVERIFY2(holder.hold(m_emulator->linkPath()), holder.output().constData());
+        pid = holder.pid();
+    } else if (setup == QLatin1String("ModemManager")) {
+        QVERIFY(standIn.start(setup));
+        pid = standIn.pid();
+    }
+
+    const CliRun run = runCli(QStringList{"doctor"} + arguments);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(describe(run)));
+    QCOMPARE(run.err, QString());
+    const QStringList shown = run.out.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        line = line.replace(QStringLiteral("%2"), QString::number(pid));
+        if (m_emulator)
+            line = line.replace(QStringLiteral("%1"), port());
+        QVERIFY2(shown.contains(line), qPrintable(line + "\nnot in:\n" + run.out));
+    }
+    if (m_emulator) {
+        QTest::qWait(100);
+        QCOMPARE(m_emulator->transcript(), transcript);
+    }
 }
 
 void TestCli::info()
@@ -460,7 +721,9 @@ void TestCli::dumpEditRestoreDump()
     const QString backup = filePath(QStringLiteral("rocket.txt"));
     CliRun run = runCli({"dump", "--port", port(), "-o", backup});
     QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
-    QCOMPARE(run.out, QString());
+    QCOMPARE(run.out, QStringLiteral("Konfiguracja Kestrologa (numer seryjny 0) z portu %1 "
+                                     "zapisana w pliku %2\n")
+                          .arg(port(), backup));
     const QByteArray dumped = readFile(backup);
     QVERIFY2(dumped.contains("\n[Konf 1]\nmain_para_h1 = 200"), dumped.constData());
     QVERIFY2(dumped.contains("\nowner_name = \"\""), dumped.constData());
@@ -802,6 +1065,11 @@ void TestCli::silentRecorder()
                                                "identyfikację (ATI))")
                                     .arg(port())),
              qPrintable(run.err));
+    QVERIFY2(run.err.endsWith(QStringLiteral("tervalink-cli: Kestrolog nie odpowiada na %1: "
+                                             "inny port? Kestrolog wyłączony? Kabel tylko do "
+                                             "ładowania?\n")
+                                  .arg(port())),
+             qPrintable(run.err));
     QVERIFY2(run.ms >= kAnswerTimeoutMs && run.ms < kAnswerTimeoutMs + 3000,
              qPrintable(describe(run)));
 }
@@ -945,7 +1213,7 @@ void TestCli::noSnapshotNoRestore()
     QVERIFY2(startEmulator(), qPrintable(m_problem));
     const QString blocked = filePath(QStringLiteral("blocked"));
     QVERIFY(writeFile(blocked, "a file, not a folder"));
-    CliRun run = runCli({"dump", "--port", port()}, "pl_PL.UTF-8", 30000, blocked);
+    CliRun run = runCli({"dump", "--port", port()}, "pl_PL.UTF-8", 30000, {}, {}, blocked);
     QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
     QVERIFY2(run.err.contains(QStringLiteral("ostrzeżenie: nie można zapisać kopii ustawień: "
                                              "nie można utworzyć folderu")),
@@ -953,7 +1221,7 @@ void TestCli::noSnapshotNoRestore()
 
     const QString file = filePath(QStringLiteral("change.txt"));
     QVERIFY(writeFile(file, "main_para_h1 = 600\n"));
-    run = runCli({"restore", file, "--port", port()}, "pl_PL.UTF-8", 30000, blocked);
+    run = runCli({"restore", file, "--port", port()}, "pl_PL.UTF-8", 30000, {}, {}, blocked);
     QVERIFY2(run.exitCode == 3, qPrintable(describe(run)));
     QVERIFY2(run.err.contains(QStringLiteral("nie można zapisać kopii obecnych ustawień: ")) &&
                  run.err.contains(QStringLiteral("nic nie zostało wysłane")),
@@ -962,7 +1230,7 @@ void TestCli::noSnapshotNoRestore()
              m_emulator->transcript().constData());
 
     run = runCli({"restore", file, "--without-snapshot", "--port", port()}, "pl_PL.UTF-8", 30000,
-                 blocked);
+                 {}, {}, blocked);
     QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
     QCOMPARE(storeOf(storePath()).value(8), QStringLiteral("600"));
 }

@@ -123,6 +123,7 @@ void TestEmulatorParts::setSwitch_data()
     QTest::newRow("crlf off") << "crlf"
                               << "off"
                               << "crlf" << QVariant(false);
+    QTest::newRow("silent") << "silent" << QString() << "silent" << QVariant(true);
     QTest::newRow("no echo, upper case") << "no-echo"
                                          << "TRUE"
                                          << "noEcho" << QVariant(true);
@@ -169,19 +170,13 @@ void TestEmulatorParts::setSwitch()
     QString error;
     QVERIFY2(emulator::setSwitch(&s, name, value, &error), qPrintable(error));
     const QHash<QString, QVariant> fields = {
-        {"deviceWord", s.deviceWord},
-        {"firmware", s.firmware},
-        {"rate", s.ratePerSecond},
-        {"crlf", s.crlf},
-        {"noEcho", s.noEcho},
-        {"echoFrom", s.echoFrom},
-        {"echoDelay", s.echoDelayMs},
-        {"wrongEcho", s.wrongEcho},
-        {"chunk", s.chunkBytes},
-        {"garbage", s.garbageMs},
-        {"zeroBytes", s.zeroBytes},
-        {"longLine", s.longLineBytes},
-        {"unplugAfter", s.unplugAfterMs},
+        {"deviceWord", s.deviceWord},  {"firmware", s.firmware},
+        {"rate", s.ratePerSecond},     {"crlf", s.crlf},
+        {"silent", s.silent},          {"noEcho", s.noEcho},
+        {"echoFrom", s.echoFrom},      {"echoDelay", s.echoDelayMs},
+        {"wrongEcho", s.wrongEcho},    {"chunk", s.chunkBytes},
+        {"garbage", s.garbageMs},      {"zeroBytes", s.zeroBytes},
+        {"longLine", s.longLineBytes}, {"unplugAfter", s.unplugAfterMs},
         {"unplugOn", s.unplugOn},
     };
     QCOMPARE(fields.value(field), expected);

@@ -331,6 +331,10 @@ void TestRecorderMachine::lineSwitches_data()
     QTest::newRow("wrong echo of an empty value")
         << "wrong-echo"
         << "yes" << QByteArray("ATW(29,)\n") << QByteArray("ATW(29,x)\n");
+    QTest::newRow("silent: no identification") << "silent"
+                                               << "1" << QByteArray("ATI\n") << QByteArray();
+    QTest::newRow("silent: no page") << "silent"
+                                     << "on" << QByteArray("ATP1\n") << QByteArray();
     QTest::newRow("no echo") << "no-echo"
                              << "1" << QByteArray("ATW(8,300)\n") << QByteArray();
     QTest::newRow("no echo switched off again")

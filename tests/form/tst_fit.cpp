@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption of the window fits the rectangle the form gives its widget, Polish and English,
-// including the texts the widgets take while the program runs, and every numeric field shows
-// its longest number without scrolling: with the program's own start-up (app/startup.h) under
-// the logical DPI, scale and desktop font this process was started with. CMake runs the test
-// once per such condition and says through the environment what the condition must be:
+// including the texts the widgets take while the program runs (the status bar's hints too), and
+// every numeric field shows its longest number without scrolling: with the program's own start-up
+// (app/startup.h) under the logical DPI, scale and desktop font this process was started with.
+// CMake runs the test once per such condition and says through the environment what the condition
+// must be:
 //   FIT_EXPECT_DPI             the window's logical DPI
 //   FIT_EXPECT_RATIO           the window's device pixel ratio
 //   FIT_EXPECT_DESKTOP_FAMILY  the family of the desktop's font, before the program sets its own
@@ -11,6 +12,7 @@
 //   FIT_CHECK_X11_TITLES       set under X11: the titles and icon as the X server has them
 // The font sizes of formFontsKeepTheirSizes are the form's: whoever changes a font in
 // ui/tervalink.ui edits them there too.
+#include "diagnosis.h"
 #include "formtestsupport.h"
 #include "looks.h"
 #include "startup.h"
@@ -23,10 +25,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSerialPort>
+#include <QSizeGrip>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
 #include <QtTest>
@@ -182,6 +188,17 @@ public:
                 QStringLiteral("width"), place.right() + 1, parent->width());
     }
 
+    // A status bar message is drawn on one line between the left margin and the size grip.
+    void statusMessage(QStatusBar *bar, const QString &text)
+    {
+        constexpr int kLeft = 6;
+        int right = bar->width() - 12;
+        if (auto *grip = bar->findChild<QSizeGrip *>(); grip && grip->isVisible())
+            right = grip->x();
+        compare(bar, text, QStringLiteral("width"), bar->fontMetrics().horizontalAdvance(text),
+                right - kLeft);
+    }
+
     QVector<Misfit> misfits;
 
 private:
@@ -317,6 +334,46 @@ QVector<Misfit> misfitsOf(Tervalink &window)
         check.button(ui->polacz);
     }
     ui->polacz->setText(connectText);
+
+    // The status bar's hints about a link that does not come up, with long port names and
+    // process numbers: each on its one line.
+    QTemporaryDir processTable;
+    for (const char *program : {"ModemManager", "brltty"}) {
+        QFile comm(processTable.filePath(QStringLiteral("4194304/comm")));
+        QDir().mkpath(processTable.filePath(QStringLiteral("4194304")));
+        if (!comm.open(QIODevice::WriteOnly) || comm.write(program) < 0)
+            check.misfits.append({QStringLiteral("statusBar"), QStringLiteral("(no process table)"),
+                                  QStringLiteral("width"), 0, 0});
+        comm.close();
+        tervalinkport::SystemView::Roots roots;
+        roots.proc = processTable.path();
+        const tervalinkport::SystemView system(roots);
+        using Problem = tervalinkport::OpenProblem;
+        const QString failed = tr("Blad") + QStringLiteral(": ");
+        Problem busy{Problem::Kind::Busy,
+                     QStringLiteral("ttyUSB10"),
+                     {{4194304, QStringLiteral("tervalink-cli")}},
+                     QString(),
+                     QString()};
+        const Problem refused{Problem::Kind::NoPermission,
+                              QStringLiteral("ttyUSB10"),
+                              {},
+                              QStringLiteral("dialout"),
+                              QString()};
+        const Problem gone{Problem::Kind::Gone, QStringLiteral("ttyUSB10"), {}, {}, {}};
+        QSerialPort probe;
+        for (const QString &text :
+             {failed + tervalinkport::describe(busy), failed + tervalinkport::describe(refused),
+              failed + tervalinkport::describe(gone),
+              tervalinkport::noAnswerHint(QStringLiteral("ttyACM10"), false, system),
+              tervalinkport::noAnswerHint(QStringLiteral("ttyUSB10"), false, system),
+              tervalinkport::noAnswerHint(QStringLiteral("ttyV10"), true, system),
+              tervalinkport::noAnswerHint(QStringLiteral("ttyV10"), false, system),
+              tervalinkport::nothingFoundHint(probe, system).join(QLatin1Char(' '))})
+            check.statusMessage(ui->statusBar, text);
+        busy.holders.first().name = QString::fromLatin1(program);
+        check.statusMessage(ui->statusBar, failed + tervalinkport::describe(busy));
+    }
 
     // The igniter names as the readings show them: black on a red strip while firing, white on
     // black otherwise.

@@ -754,6 +754,7 @@ void TestFormTree::buttonsAndActionsCallTheirSlots()
     Ui::Tervalink *ui = m_window->form();
     ui->com_number->clear(); // whatever this machine has, the connect attempt must fail
     ui->rescan->setStyleSheet(QString());
+    ui->statusBar->clearMessage(); // what the start-up scan said
 
     QObject *target = m_window->findChild<QObject *>(sender);
     const QVector<ModalAnswerer::Box> boxes = answerBoxes([target] {
@@ -771,9 +772,13 @@ void TestFormTree::buttonsAndActionsCallTheirSlots()
         if (boxText.endsWith(QLatin1Char('.')))
             QCOMPARE(boxes.first().text, boxText);
     }
-    const bool connectTried = sender == QLatin1String("polacz");
-    QCOMPARE(ui->statusBar->currentMessage(), connectTried ? QString("Blad") : QString());
+    // The connect failure and a scan that lists nothing say why after their first words.
+    const QString message = ui->statusBar->currentMessage();
     const bool scanned = sender == QLatin1String("rescan");
+    if (sender == QLatin1String("polacz"))
+        QVERIFY2(message.startsWith(QLatin1String("Blad")), qPrintable(message));
+    else
+        QCOMPARE(message, scanned ? scanHint : QString());
     QCOMPARE(ui->rescan->styleSheet(), scanned ? QString("color: black") : QString());
 }
 

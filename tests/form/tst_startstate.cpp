@@ -4,6 +4,7 @@
 // and once the event loop has run the start-up port scan; and its size, which cannot change.
 // This test pins the form's starting state: whoever edits ui/tervalink.ui edits it with it.
 #include "formtestsupport.h"
+#include "state.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -47,6 +48,7 @@ private slots:
     void readingFieldsLookAsEveryField();
 
 private:
+    static bool waitedForScan();
     void runScanIfAsked();
 
     std::unique_ptr<Tervalink> m_window;
@@ -63,9 +65,14 @@ void TestStartState::cleanup()
 }
 
 // Rows tagged "after scan" look at the window once the zero-delay scan has come and gone.
+bool TestStartState::waitedForScan()
+{
+    return QByteArray(QTest::currentDataTag()).endsWith("after scan");
+}
+
 void TestStartState::runScanIfAsked()
 {
-    if (QByteArray(QTest::currentDataTag()).endsWith("after scan"))
+    if (waitedForScan())
         QVERIFY2(waitForScanEnd(*m_window), "the start-up scan did not end");
 }
 
@@ -85,7 +92,10 @@ void TestStartState::titleAndIndicator()
     QCOMPARE(ui->connected_l->text(), QString::fromUtf8(kConnectedStartText));
     QCOMPARE(ui->polacz->text(), QString::fromUtf8("Połącz"));
     QCOMPARE(ui->rescan->text(), QString("Przeskanuj"));
-    QCOMPARE(ui->statusBar->currentMessage(), QString());
+    // A scan that lists nothing says why (the texts: window_seriallink); nothing else is said.
+    const bool nothingListed = waitedForScan() && ui->com_number->count() == 0;
+    QCOMPARE(ui->statusBar->currentMessage(), nothingListed ? scanHint : QString());
+    QVERIFY(!nothingListed || !scanHint.isEmpty());
     QCOMPARE(ui->tabWidget->currentIndex(), 0);
 }
 

@@ -64,10 +64,11 @@ QString shownSample(Tervalink &window, const QString &id)
     if (id == QLatin1String("indicator"))
         return ui->connected_l->text();
     if (id == QLatin1String("status bar")) {
-        // A connect attempt with no port in the list fails and says so in the status bar.
+        // A connect attempt with no port in the list fails and says so in the status bar: its
+        // first word, before the reason.
         ui->com_number->clear();
         ui->polacz->click();
-        return ui->statusBar->currentMessage();
+        return ui->statusBar->currentMessage().section(QLatin1Char(':'), 0, 0);
     }
     if (id == QLatin1String("about box")) {
         const QVector<ModalAnswerer::Box> boxes =

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The serial link of the window driven by clicks against recorder emulators on real
 // pseudo-terminals: the port scan, connecting and disconnecting with the exact bytes on the
-// wire, the line settings, a port held by another program, and a port that vanishes while
-// it is open.
+// wire, the line settings, a port held by another program or refused to the user, a port that
+// does not answer, and a port that vanishes while it is open; what the status bar says about
+// each.
+#include "diagnosis.h"
 #include "emulatorfixture.h"
 #include "linkchecks.h"
 #include "modalanswerer.h"
+#include "otherprograms.h"
 #include "portnames.h"
 #include "privateruntime.h"
 #include "rawport.h"
@@ -16,6 +19,7 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QSerialPort>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -88,42 +92,6 @@ double cpuShareOver(int ms)
     return cpu / (double(wall.nsecsElapsed()) / 1e9);
 }
 
-// Another program holding a port open (tests/window/portholder.cpp).
-class PortHolder
-{
-public:
-    ~PortHolder() { release(); }
-
-    bool hold(const QString &path)
-    {
-        m_process.start(QStringLiteral(PORTHOLDER_PATH), {path});
-        const bool answered = QTest::qWaitFor(
-            [this] {
-                m_output += m_process.readAllStandardOutput();
-                return m_output.contains('\n') || m_process.state() == QProcess::NotRunning;
-            },
-            5000);
-        return answered && m_output.startsWith("HELD\n");
-    }
-
-    QByteArray output() const { return m_output; }
-
-    void release()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(3000)) {
-            m_process.kill();
-            m_process.waitForFinished(1000);
-        }
-    }
-
-private:
-    QProcess m_process;
-    QByteArray m_output;
-};
-
 struct TerminalSettings
 {
     speed_t inputSpeed = 0;
@@ -187,6 +155,9 @@ private slots:
 
     void connectFailure_data();
     void connectFailure();
+    void noAnswerHint_data();
+    void noAnswerHint();
+    void rescanKeepsChosenPort();
     void connectAndDisconnect();
     void lineSettings();
     void connectThenDisconnectOnTheWire();
@@ -199,8 +170,8 @@ private slots:
     void lossQueuedWhenWindowCloses();
 
     void permissionHintForOneOrSeveral();
-    void permissionHintGoesWithLaterScan_data();
-    void permissionHintGoesWithLaterScan();
+    void scanHintGoesWithLaterScan_data();
+    void scanHintGoesWithLaterScan();
 
 private:
     // Starts an emulator on ttyV<number> of the private runtime directory.
@@ -306,6 +277,9 @@ void TestSerialLink::scanWithoutPorts()
     QCOMPARE(list->currentText(), QString());
     QCOMPARE(rescan(*m_window), QStringList());
     QCOMPARE(list->currentIndex(), -1);
+    QCOMPARE(statusText(*m_window),
+             QStringLiteral("Nie znaleziono portu: nie widać żadnego adaptera USB-szeregowego. "
+                            "Podłącz Kestrologa i włącz go."));
 }
 
 void TestSerialLink::scanShowsProgress()
@@ -416,40 +390,71 @@ void TestSerialLink::rescanWhileConnectedChangesNothing()
 
 void TestSerialLink::connectFailure_data()
 {
+    // The status bar says "Blad" and why, with what to do; %1 is the port, %2 the holder's pid.
     QTest::addColumn<QString>("port");
-    QTest::newRow("empty list") << "none";
-    QTest::newRow("listed port gone") << "gone";
-    QTest::newRow("port held by another program") << "held";
+    QTest::addColumn<QString>("status");
+    QTest::newRow("empty list") << "none"
+                                << "Blad: Nie znaleziono portu: nie widać żadnego adaptera "
+                                   "USB-szeregowego. Podłącz Kestrologa i włącz go.";
+    QTest::newRow("listed port gone") << "gone"
+                                      << "Blad: %1 już nie istnieje (odłączony kabel?)";
+    QTest::newRow("port held by another program")
+        << "held"
+        << "Blad: %1 jest używany przez inny program (portholder, pid %2): zamknij go albo "
+           "rozłącz w nim port";
+    QTest::newRow("no permission")
+        << "refused"
+        << "Blad: Brak uprawnień do %1: sudo usermod -aG dialout $USER, potem wyloguj się i "
+           "zaloguj ponownie";
 }
 
 void TestSerialLink::connectFailure()
 {
     QFETCH(QString, port);
+    QFETCH(QString, status);
     if (port == QLatin1String("none") && machineHasUsbSerialDevices())
         QSKIP("this machine has USB serial devices of its own");
+    if (port == QLatin1String("refused") && !unprivileged::available())
+        QSKIP("the test cannot act as a user without rights here");
 
     EmulatorProcess *emulator = port == QLatin1String("none") ? nullptr : startEmulator(m_low);
     QVERIFY(port == QLatin1String("none") || emulator);
     m_window = freshWindow();
     PortHolder holder;
-    QString linkPath;
     if (emulator) {
         QCOMPARE(m_window->form()->com_number->currentText(), emulator->listedName());
-        linkPath = emulator->linkPath();
-        if (port == QLatin1String("held"))
+        const QString linkPath = emulator->linkPath();
+        status = status.arg(emulator->listedName());
+        if (port == QLatin1String("held")) {
             QVERIFY2(holder.hold(linkPath), holder.output().constData());
+            status = status.arg(holder.pid());
+        }
         if (port == QLatin1String("gone")) {
             m_emulators.clear();
             emulator = nullptr;
             QVERIFY(!QFileInfo::exists(linkPath));
         }
+        if (port == QLatin1String("refused")) {
+            QVERIFY(unprivileged::makeSerialDevice(emulator->devicePath()));
+            // The user reaches the link in the runtime folder, not the device behind it.
+            QVERIFY(QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                                QFile::ExeOwner | QFile::ExeOther));
+        }
     }
     const QStringList listBefore = listedNames(*m_window);
     const QStringList lookBefore = linkLook(*m_window);
 
-    click(m_window->form()->polacz);
+    {
+        std::unique_ptr<unprivileged::Scope> asUser;
+        if (port == QLatin1String("refused")) {
+            asUser = std::make_unique<unprivileged::Scope>();
+            QVERIFY(asUser->isValid());
+        }
+        click(m_window->form()->polacz);
+    }
+    QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    QCOMPARE(statusText(*m_window), QStringLiteral("Blad"));
+    QCOMPARE(statusText(*m_window), status);
     QCOMPARE(linkLook(*m_window), lookBefore);
     QCOMPARE(listedNames(*m_window), listBefore);
     QVERIFY(!serialPort->isOpen());
@@ -459,13 +464,90 @@ void TestSerialLink::connectFailure()
         QCOMPARE(emulator->transcript(), QByteArray());
     QVERIFY(m_boxes->boxes().isEmpty());
 
-    // Once the port is free again, the same press connects.
-    if (port == QLatin1String("held")) {
+    // Once the port is free again (or the user has the right), the same press connects.
+    if (port == QLatin1String("held") || port == QLatin1String("refused")) {
         holder.release();
         click(m_window->form()->polacz);
         QCOMPARE(statusText(*m_window), QStringLiteral("Polaczono"));
         QVERIFY2(emulator->waitForTranscript(kStartSequence), seen(*emulator).constData());
     }
+}
+
+// A port that opens but sends no identification: the status bar says so after two seconds
+// and what to check, by what did arrive; the link stays as it is and nothing is sent again.
+void TestSerialLink::noAnswerHint_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("hint"); // %1 is the port; empty: the recorder answers
+    QTest::newRow("silence") << QStringList{QStringLiteral("--silent")}
+                             << "Kestrolog nie odpowiada na %1: inny port? Kestrolog "
+                                "wyłączony? Kabel tylko do ładowania?";
+    QTest::newRow("bytes that are not an identification")
+        << QStringList{QStringLiteral("--silent"), QStringLiteral("--garbage"),
+                       QStringLiteral("100")}
+        << "Nie rozpoznano typu urządzenia na %1: inne urządzenie albo inna prędkość "
+           "transmisji?";
+    QTest::newRow("a recorder that answers") << QStringList() << QString();
+}
+
+void TestSerialLink::noAnswerHint()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, hint);
+    EmulatorProcess *emulator = startEmulator(m_low, arguments);
+    QVERIFY(emulator);
+    m_window = freshWindow();
+    QElapsedTimer sinceConnect;
+    sinceConnect.start();
+    connectTo(*m_window, emulator->listedName());
+    QCOMPARE(linkState, int(PortConnected));
+
+    if (hint.isEmpty()) {
+        QVERIFY2(emulator->waitForTranscript(kStartSequence), seen(*emulator).constData());
+        QTest::qWait(tervalinkport::kNoAnswerHintMs + kQuietMs);
+        QCOMPARE(statusText(*m_window), QStringLiteral("Polaczono z Kestrologem"));
+        return;
+    }
+    hint = hint.arg(emulator->listedName());
+    QTRY_COMPARE_WITH_TIMEOUT(statusText(*m_window), hint, tervalinkport::kNoAnswerHintMs + 3000);
+    QVERIFY2(sinceConnect.elapsed() >= tervalinkport::kNoAnswerHintMs,
+             qPrintable(QStringLiteral("hint after %1 ms").arg(sinceConnect.elapsed())));
+
+    // Stray lines go on arriving; the hint keeps its place, the link its state.
+    QSignalSpy messages(m_window->form()->statusBar, &QStatusBar::messageChanged);
+    QTest::qWait(3 * kQuietMs);
+    QVERIFY2(arguments.size() == 1 || messages.count() >= 2, "no stray line arrived");
+    QCOMPARE(statusText(*m_window), hint);
+    QCOMPARE(linkLook(*m_window),
+             (QStringList{QStringLiteral("PORT POŁĄCZONY"), QLatin1String(kOrangeLook),
+                          QStringLiteral("Rozłącz"), QString::number(PortConnected)}));
+    QCOMPARE(emulator->transcript(), QByteArray("ATI\n"));
+
+    click(m_window->form()->polacz);
+    QCOMPARE(statusText(*m_window), QStringLiteral("Rozlaczono"));
+    QVERIFY2(emulator->waitForTranscript("ATI\n" + kStop), seen(*emulator).constData());
+}
+
+// A rescan keeps the chosen port while it is there; a port that has gone leaves the list.
+void TestSerialLink::rescanKeepsChosenPort()
+{
+    EmulatorProcess *low = startEmulator(m_low);
+    EmulatorProcess *high = startEmulator(m_high);
+    QVERIFY(low && high);
+    m_window = freshWindow();
+    QComboBox *list = m_window->form()->com_number;
+    QCOMPARE(list->currentText(), low->listedName());
+
+    list->setCurrentIndex(list->findText(high->listedName()));
+    QVERIFY(rescan(*m_window).contains(high->listedName()));
+    QCOMPARE(list->currentText(), high->listedName());
+
+    const QString gone = high->listedName();
+    m_emulators.pop_back();
+    const QStringList listed = rescan(*m_window);
+    QVERIFY2(!listed.contains(gone), qPrintable(listed.join(' ')));
+    QCOMPARE(list->currentIndex(), 0);
+    QCOMPARE(list->currentText(), listed.first());
 }
 
 void TestSerialLink::connectAndDisconnect()
@@ -769,28 +851,30 @@ void TestSerialLink::lossQueuedWhenWindowCloses()
 
 void TestSerialLink::permissionHintForOneOrSeveral()
 {
-    QCOMPARE(tervalinkport::permissionHint({"ttyUSB0"}),
-             QStringLiteral("Port ttyUSB0 istnieje, ale brak uprawnień do jego otwarcia (grupa "
-                            "dialout)"));
-    QCOMPARE(tervalinkport::permissionHint({"ttyUSB0", "ttyACM0"}),
-             QStringLiteral("Porty ttyUSB0, ttyACM0 istnieją, ale brak uprawnień do ich otwarcia "
-                            "(grupa dialout)"));
+    QCOMPARE(tervalinkport::permissionHint({"ttyUSB0"}, "dialout"),
+             QStringLiteral("Brak uprawnień do ttyUSB0: sudo usermod -aG dialout $USER, potem "
+                            "wyloguj się i zaloguj ponownie"));
+    QCOMPARE(tervalinkport::permissionHint({"ttyUSB0", "ttyACM0"}, "uucp"),
+             QStringLiteral("Brak uprawnień do ttyUSB0, ttyACM0: sudo usermod -aG uucp $USER, "
+                            "potem wyloguj się i zaloguj ponownie"));
 }
 
-// An earlier scan found adapters it could not open and said so; a later scan that lists a
-// port (or finds no such adapter any more) takes that hint away, but no other message.
-void TestSerialLink::permissionHintGoesWithLaterScan_data()
+// An earlier scan found nothing and said why; a later scan that lists a port takes that hint
+// away, but no other message; one that again finds nothing says why anew.
+void TestSerialLink::scanHintGoesWithLaterScan_data()
 {
     QTest::addColumn<bool>("portPresent");
     QTest::addColumn<QString>("shownBefore"); // empty: the hint of the earlier scan
     QTest::addColumn<QString>("shownAfter");
+    const QString nothing = QStringLiteral("Nie znaleziono portu: nie widać żadnego adaptera "
+                                           "USB-szeregowego. Podłącz Kestrologa i włącz go.");
     QTest::newRow("a port listed") << true << QString() << QString();
-    QTest::newRow("nothing listed, adapters gone") << false << QString() << QString();
+    QTest::newRow("nothing listed, adapters gone") << false << QString() << nothing;
     QTest::newRow("another message stays")
         << true << QStringLiteral("Rozlaczono") << QStringLiteral("Rozlaczono");
 }
 
-void TestSerialLink::permissionHintGoesWithLaterScan()
+void TestSerialLink::scanHintGoesWithLaterScan()
 {
     QFETCH(bool, portPresent);
     QFETCH(QString, shownBefore);
@@ -801,14 +885,13 @@ void TestSerialLink::permissionHintGoesWithLaterScan()
     QVERIFY(!portPresent || emulator);
     m_window = freshWindow();
 
-    const QStringList refused{QStringLiteral("ttyUSB0"), QStringLiteral("ttyACM1")};
-    inaccessiblePorts = refused; // what the earlier scan found
-    m_window->form()->statusBar->showMessage(
-        shownBefore.isEmpty() ? tervalinkport::permissionHint(refused) : shownBefore);
+    // What the earlier scan found: adapters it could not open.
+    scanHint = tervalinkport::permissionHint({"ttyUSB0", "ttyACM1"}, "dialout");
+    m_window->form()->statusBar->showMessage(shownBefore.isEmpty() ? scanHint : shownBefore);
     const QStringList listed = rescan(*m_window);
     QCOMPARE(listed.isEmpty(), !portPresent);
     QCOMPARE(statusText(*m_window), shownAfter);
-    QVERIFY(inaccessiblePorts.isEmpty());
+    QCOMPARE(scanHint, portPresent ? QString() : shownAfter);
 }
 
 QTEST_MAIN(TestSerialLink)

@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "diagnosis.h"
+
+#include "portnames.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMap>
+#include <QSerialPort>
+
+#include <algorithm>
+
+namespace tervalinkport {
+
+namespace {
+
+// Programs that take serial ports from other programs, the ports they take, and the command
+// that stops them. ModemManager opens new ttyACM ports for seconds to ask them AT commands;
+// brltty claims some USB serial adapters for Braille displays as soon as they are plugged in.
+struct PortTaker
+{
+    const char *program; // the process's name
+    const char *family;  // the ports it takes
+    const char *remedy;
+};
+
+const PortTaker kPortTakers[] = {
+    {"ModemManager", "ttyACM", "sudo systemctl stop ModemManager"},
+    {"brltty", "ttyUSB", "sudo apt remove brltty"},
+};
+
+const PortTaker *portTakerNamed(const QString &program)
+{
+    for (const PortTaker &taker : kPortTakers) {
+        if (program == QLatin1String(taker.program))
+            return &taker;
+    }
+    return nullptr;
+}
+
+QString pathOf(const QString &name)
+{
+    return name.contains(QLatin1Char('/')) ? name : devicePath(name);
+}
+
+// "Tervalink, pid 4242; picocom, pid 77"
+QString namedPrograms(const QVector<Program> &programs)
+{
+    QStringList named;
+    for (const Program &program : programs)
+        named << QStringLiteral("%1, pid %2").arg(program.name).arg(program.pid);
+    return named.join(QStringLiteral("; "));
+}
+
+QString busyText(const OpenProblem &problem)
+{
+    QString remedy = QCoreApplication::translate("Tervalink", "zamknij go albo rozłącz w nim port");
+    for (const Program &holder : problem.holders) {
+        if (const PortTaker *taker = portTakerNamed(holder.name))
+            remedy = QLatin1String(taker->remedy);
+    }
+    const QString text =
+        problem.holders.isEmpty()
+            ? QCoreApplication::translate("Tervalink", "%1 jest używany przez inny program")
+                  .arg(problem.port)
+            : QCoreApplication::translate("Tervalink", "%1 jest używany przez inny program (%2)")
+                  .arg(problem.port, namedPrograms(problem.holders));
+    return text + QStringLiteral(": ") + remedy;
+}
+
+} // namespace
+
+OpenProblem diagnoseOpenFailure(const QSerialPort &port, const QString &name,
+                                const SystemView &system)
+{
+    OpenProblem problem;
+    problem.port = name;
+    const QString path = pathOf(name);
+    if (port.error() == QSerialPort::DeviceNotFoundError || !QFileInfo::exists(path)) {
+        problem.kind = OpenProblem::Kind::Gone;
+    } else if (!system.mayOpen(path)) {
+        problem.kind = OpenProblem::Kind::NoPermission;
+        problem.group = system.accessGroup(path);
+    } else if (port.error() == QSerialPort::PermissionError) {
+        // Qt reports a port that another program has locked, or opened for itself alone, as a
+        // permission error; the rights of this user are fine, so it is held.
+        problem.kind = OpenProblem::Kind::Busy;
+        problem.holders = system.holdersOf(path);
+    } else {
+        problem.kind = OpenProblem::Kind::Other;
+        problem.detail = port.errorString();
+    }
+    return problem;
+}
+
+OpenProblem tryOpen(QSerialPort &probe, const QString &name, const SystemView &system)
+{
+    probe.setPortName(pathOf(name));
+    OpenProblem problem;
+    if (probe.open(QIODevice::ReadWrite))
+        probe.close();
+    else
+        problem = diagnoseOpenFailure(probe, name, system);
+    probe.clearError();
+    return problem;
+}
+
+QString describe(const OpenProblem &problem)
+{
+    switch (problem.kind) {
+    case OpenProblem::Kind::None:
+        return QString();
+    case OpenProblem::Kind::Gone:
+        return QCoreApplication::translate("Tervalink", "%1 już nie istnieje (odłączony kabel?)")
+            .arg(problem.port);
+    case OpenProblem::Kind::NoPermission:
+        if (!problem.group.isEmpty())
+            return permissionHint({problem.port}, problem.group);
+        return QCoreApplication::translate("Tervalink", "Brak uprawnień do otwarcia %1")
+            .arg(problem.port);
+    case OpenProblem::Kind::Busy:
+        return busyText(problem);
+    case OpenProblem::Kind::Other:
+        break;
+    }
+    return QCoreApplication::translate("Tervalink", "Nie można otworzyć %1: %2")
+        .arg(problem.port, problem.detail);
+}
+
+QString noAnswerHint(const QString &name, bool bytesArrived, const SystemView &system)
+{
+    const QString file = QFileInfo(name).fileName();
+    for (const PortTaker &taker : kPortTakers) {
+        if (!file.startsWith(QLatin1String(taker.family)))
+            continue;
+        const QString taking = portTakerHint(QLatin1String(taker.program), system);
+        if (!taking.isEmpty())
+            return QCoreApplication::translate("Tervalink", "Kestrolog nie odpowiada na %1: %2")
+                .arg(name, taking);
+    }
+    if (bytesArrived)
+        return QCoreApplication::translate(
+                   "Tervalink",
+                   "Nie rozpoznano typu urządzenia na %1: inne urządzenie albo inna prędkość "
+                   "transmisji?")
+            .arg(name);
+    return QCoreApplication::translate(
+               "Tervalink",
+               "Kestrolog nie odpowiada na %1: inny port? Kestrolog wyłączony? Kabel tylko do "
+               "ładowania?")
+        .arg(name);
+}
+
+QStringList nothingFoundHint(QSerialPort &probe, const SystemView &system)
+{
+    const QStringList present = presentPorts();
+    if (present.isEmpty()) {
+        // brltty, when it runs, is the likeliest reason: it takes adapters as they are plugged in.
+        const QString brltty = portTakerHint(QStringLiteral("brltty"), system);
+        if (!brltty.isEmpty())
+            return {QCoreApplication::translate("Tervalink",
+                                                "Nie widać żadnego adaptera USB-szeregowego: %1")
+                        .arg(brltty)};
+        return {QCoreApplication::translate(
+            "Tervalink", "Nie znaleziono portu: nie widać żadnego adaptera USB-szeregowego. "
+                         "Podłącz Kestrologa i włącz go.")};
+    }
+    // One remedy for the ports that the same group would open, one sentence for each other.
+    QMap<QString, QStringList> refusedByGroup;
+    QStringList problems;
+    for (const QString &name : present) {
+        const OpenProblem problem = tryOpen(probe, name, system);
+        if (problem.kind == OpenProblem::Kind::NoPermission && !problem.group.isEmpty())
+            refusedByGroup[problem.group] << name;
+        else if (problem.kind != OpenProblem::Kind::None)
+            problems << describe(problem);
+    }
+    QStringList sentences;
+    for (auto group = refusedByGroup.cbegin(); group != refusedByGroup.cend(); ++group)
+        sentences << permissionHint(group.value(), group.key());
+    return sentences + problems;
+}
+
+QString noSuchPort(const QString &port, const QStringList &present)
+{
+    if (present.isEmpty())
+        return QCoreApplication::translate("Tervalink", "Nie ma portu %1 ani żadnego innego")
+            .arg(port);
+    return QCoreApplication::translate("Tervalink", "Nie ma portu %1; porty, które istnieją: %2")
+        .arg(port, present.join(QStringLiteral(", ")));
+}
+
+QString portTakerHint(const QString &program, const SystemView &system)
+{
+    const PortTaker *taker = portTakerNamed(program);
+    if (!taker)
+        return QString();
+    const QVector<Program> running = system.running(program);
+    if (running.isEmpty())
+        return QString();
+    return QCoreApplication::translate("Tervalink", "%1 (pid %2) może zajmować porty %3: %4")
+        .arg(program)
+        .arg(running.first().pid)
+        .arg(QLatin1String(taker->family), QLatin1String(taker->remedy));
+}
+
+QStringList portTakers()
+{
+    QStringList names;
+    for (const PortTaker &taker : kPortTakers)
+        names << QLatin1String(taker.program);
+    return names;
+}
+
+QString permissionHint(const QStringList &ports, const QString &group)
+{
+    return QCoreApplication::translate("Tervalink",
+                                       "Brak uprawnień do %1: sudo usermod -aG %2 $USER, potem "
+                                       "wyloguj się i zaloguj ponownie")
+        .arg(ports.join(QStringLiteral(", ")), group);
+}
+
+} // namespace tervalinkport
