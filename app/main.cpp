@@ -2,6 +2,7 @@
 #include "recorderhistory.h"
 #include "startup.h"
 #include "tervalink.h"
+#include "ui_tervalink.h"
 
 #include <QApplication>
 #include <QTranslator>
@@ -15,7 +16,7 @@ int main(int argc, char *argv[])
     installTranslation(translator);
     Tervalink window;
     new RecorderHistory(window); // the window owns it
-    fixFormFonts(window);
+    prepareWindow(window, window.form()->menuPlik, window.form()->actionZako_cz);
     window.show();
     return application.exec();
 }

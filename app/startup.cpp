@@ -2,10 +2,14 @@
 #include "startup.h"
 
 #include "catalogue.h"
+#include "look.h"
+#include "windowscale.h"
+#include "zoommenu.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLineEdit>
 #include <QTranslator>
@@ -18,16 +22,6 @@ static void initIconResource()
 }
 
 namespace {
-
-// Carlito has the widths of Calibri, which takes its place where Carlito is not installed
-// (Windows). It is narrow enough for every caption of the form, Polish and English, at the
-// program's size, and for the link indicator at the form's own 14 pt.
-const char kFamily[] = "Carlito";
-const char kWindowsFamily[] = "Calibri";
-
-// The program's text size. One pixel more and "Numer telefonu właściciela" and "Przeskanuj
-// ponownie" no longer fit their labels.
-constexpr int kTextPixels = 11;
 
 // Pressure_l has 35 px of room for its six digits. At kTextPixels they take 34 px while the
 // desktop hints fonts lightly (the usual default), but 37 px under full hinting, which rounds
@@ -45,28 +39,29 @@ void prepareDisplay()
 {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    // Fusion widens its tab and button paddings with the logical DPI; the fonts below do not
-    // grow with it, so neither must the paddings, or the tab titles are cut at 120 dpi.
+    // A screen of 125 % shows the window at 1.25 times, not rounded to 1 or 2 (Qt 5's default).
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    // Fusion widens its tab and button paddings with the logical DPI; the program's fonts, in
+    // pixels, do not grow with it, so neither must the paddings, or the tab titles are cut at
+    // 120 dpi.
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
 }
 
 void setUpApplication()
 {
-    QFont font{QLatin1String(kFamily)};
-    font.setFamilies({QLatin1String(kFamily), QLatin1String(kWindowsFamily)});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(kTextPixels);
-    QApplication::setFont(font);
+    useProgramLook();
 
     // The message boxes take their title from the application's name; a display name would
     // also be appended to every window title, the main window's among them.
     QCoreApplication::setApplicationName(QStringLiteral("Tervalink"));
 
     // The icon rendered from packaging/tervalink.svg at the usual sizes (scripts/render-icons.sh):
-    // no image plugin is needed to show it.
+    // no image plugin is needed to show it. The resources are under the program's own prefix:
+    // libraries loaded by a platform theme (KDE's) have files of their own in ":/icons".
     initIconResource();
     QIcon icon;
-    const QDir icons(QStringLiteral(":/icons"));
+    const QDir icons(QStringLiteral(":/tervalink/icons"));
     for (const QString &file : icons.entryList(QDir::Files))
         icon.addFile(icons.filePath(file));
     QApplication::setWindowIcon(icon);
@@ -87,6 +82,13 @@ void fixFormFonts(QWidget &window)
         font.setPixelSize(kPressurePixels);
         pressure->setFont(font);
     }
+}
+
+void prepareWindow(QWidget &window, QMenu *fileMenu, QAction *exitAction)
+{
+    fixFormFonts(window);
+    addZoomMenu(fileMenu, exitAction);
+    fitToScreen(window);
 }
 
 void installTranslation(QTranslator &translator)

@@ -34,7 +34,8 @@
 //  - windows/     windows beside the form, each in its own folder, reaching this class only
 //                 through its narrow side below: history/ (files of settings, snapshots around
 //                 every save, the history window and the notice of values changed elsewhere).
-//  - app/         main() and the start-up steps (fonts, icon, the checked English catalogue).
+//  - app/         main() and the start-up steps (the program's own look and built-in font, the
+//                 scale and zoom of the window, icon, the checked English catalogue).
 //  - cli/         tervalink-cli, the command-line companion on the same link layer.
 //  - ui/          the Designer form Ui::Tervalink; all its Polish texts go through the
 //                 translator under the context "Tervalink".

@@ -2,21 +2,26 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages that building, testing and running Tervalink need.
 # Safe to run again: packages already present are not touched.
-#   scripts/install-deps.sh            build and run (Qt, CMake, compiler; Carlito, the
-#                                      family of the window's texts, and DejaVu, Qt's own
-#                                      fallback)
+#   scripts/install-deps.sh            build and run (Qt with the private header of its
+#                                      high-DPI scaling, CMake, compiler; Carlito, the
+#                                      family of the window's texts, which the build
+#                                      embeds, and DejaVu, Qt's own fallback)
 #   scripts/install-deps.sh --test     also the tools of the test suite (clang, sanitizer
 #                                      and fuzzer runtimes, Xvfb for screenshots and for the
 #                                      fit of the captions on X11, with xprop to read window
 #                                      titles, the GTK platform theme and Cantarell of a
-#                                      GNOME desktop, the validator of the menu entries)
+#                                      GNOME desktop, qt5ct and its colour schemes, the KDE
+#                                      platform theme with the Breeze style and Noto Sans
+#                                      of a Plasma desktop, the validator of the menu
+#                                      entries)
 set -euo pipefail
 
-packages=(qtbase5-dev libqt5serialport5-dev qttools5-dev qttools5-dev-tools
+packages=(qtbase5-dev qtbase5-private-dev libqt5serialport5-dev qttools5-dev qttools5-dev-tools
           cmake g++ make fonts-dejavu-core fonts-crosextra-carlito)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(clang libclang-rt-14-dev xvfb xauth x11-utils qt5-gtk-platformtheme
-               fonts-cantarell procps desktop-file-utils)
+               fonts-cantarell qt5ct plasma-integration breeze fonts-noto-core procps
+               desktop-file-utils)
 fi
 
 missing=()

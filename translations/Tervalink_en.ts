@@ -1026,6 +1026,22 @@ Do you really want to close the program without saving the changes?</translation
         <translation>No USB serial adapter is seen: %1</translation>
     </message>
     <message>
+        <source>Powiększenie %1 % zostanie zastosowane po ponownym uruchomieniu programu.</source>
+        <translation>The zoom of %1% will be applied when the program is next started.</translation>
+    </message>
+    <message>
+        <source>Na tym ekranie okno zmieści się w powiększeniu najwyżej %1 %; takie zostanie użyte.</source>
+        <translation>On this screen the window fits at a zoom of at most %1%, which will be used.</translation>
+    </message>
+    <message>
+        <source>Powiększenie</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1%</translation>
+    </message>
+    <message>
         <source>0 (numer seryjny nieustawiony)</source>
         <translation>0 (serial number not set)</translation>
     </message>

@@ -3,6 +3,7 @@
 #include "firstpaint.h"
 #include "startup.h"
 #include "tervalink.h"
+#include "ui_tervalink.h"
 
 #include <QApplication>
 #include <QTranslator>
@@ -16,7 +17,7 @@ int main(int argc, char *argv[])
     QTranslator translator;
     installTranslation(translator);
     Tervalink window;
-    fixFormFonts(window);
+    prepareWindow(window, window.form()->menuPlik, window.form()->actionZako_cz);
     window.show();
     return application.exec();
 }

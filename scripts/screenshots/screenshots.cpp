@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the pictures of the window that the README shows: it starts the real Tervalink window
-// the way the program does (app/startup.h: its fonts, scaling, icon and catalogue), drives it
+// the way the program does (app/startup.h: its look, fonts, scaling, icon and catalogue), drives it
 // beside an emulated recorder as a user would, and saves what the window and its boxes look
 // like at each step as PNG files, the status bar's hints about a link that does not come up
 // included. It chooses no platform and no font: run it under the display
@@ -20,6 +20,7 @@
 #include "snapshotstore.h"
 #include "startup.h"
 #include "tervalink.h"
+#include "ui_tervalink.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -358,7 +359,7 @@ int main(int argc, char *argv[])
     keepEarlierSnapshots();
     Tervalink window;
     auto *history = new RecorderHistory(window); // as the program installs it
-    fixFormFonts(window);
+    prepareWindow(window, window.form()->menuPlik, window.form()->actionZako_cz);
     window.show();
     // An emulated recorder on a pseudo-terminal in the private runtime folder, started once the
     // window has been pictured without it.

@@ -1,30 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption of the window fits the rectangle the form gives its widget, Polish and English,
-// including the texts the widgets take while the program runs (the status bar's hints too), and
-// every numeric field shows its longest number without scrolling: with the program's own start-up
-// (app/startup.h) under the logical DPI, scale and desktop font this process was started with.
-// CMake runs the test once per such condition and says through the environment what the condition
-// must be:
+// including the texts the widgets take while the program runs (the status bar's hints too),
+// every numeric field shows its longest number without scrolling, all four tabs show without
+// scroll arrows, every text can be read against the background it is painted on, and the whole
+// window lies on its screen: with the program's own start-up (app/startup.h) under the logical
+// DPI, scale, desktop font, style and colours this process was started with. The program's look
+// holds once the event loop has run, in the window and in its message boxes. CMake runs the test
+// once per such condition and says through the environment what the condition must be:
 //   FIT_EXPECT_DPI             the window's logical DPI
 //   FIT_EXPECT_RATIO           the window's device pixel ratio
+//   FIT_EXPECT_FITTED          set where the desktop's scale and zoom together are too large for
+//                              the screen: the ratio is the largest at which the window fits
 //   FIT_EXPECT_DESKTOP_FAMILY  the family of the desktop's font, before the program sets its own
+//   FIT_EXPECT_DESKTOP_STYLE   the desktop's style, before the program sets its own
+//   FIT_EXPECT_DARK_DESKTOP    set where the desktop's colours are dark
 //   FIT_EXPECT_FULL_HINTING    set where fontconfig is told to hint fully: it must be in force
+//   FIT_EXPECT_NO_SYSTEM_FONT  set where fontconfig is kept from the installed copy of the
+//                              program's font, which must then come from the program itself
 //   FIT_CHECK_X11_TITLES       set under X11: the titles and icon as the X server has them
 // The font sizes of formFontsKeepTheirSizes are the form's: whoever changes a font in
 // ui/tervalink.ui edits them there too.
 #include "diagnosis.h"
 #include "formtestsupport.h"
+#include "look.h"
 #include "looks.h"
 #include "startup.h"
+#include "windowscale.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSerialPort>
 #include <QSizeGrip>
 #include <QStatusBar>
@@ -34,6 +47,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QTranslator>
 #include <QtTest>
 
@@ -42,7 +56,10 @@
 
 namespace {
 
-QFont desktopFont; // the application font as the platform gave it, before the program's own
+// The application's font, style and palette as the platform gave them, before the program's own.
+QFont desktopFont;
+QString desktopStyle;
+QPalette desktopPalette;
 
 QString tr(const char *polish)
 {
@@ -58,6 +75,75 @@ struct Misfit
     int needed;
     int available;
 };
+
+// Where the style puts the text of a widget, in the widget's coordinates.
+QRect buttonTextRoom(QAbstractButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (auto *push = qobject_cast<QPushButton *>(button)) {
+        if (push->autoDefault())
+            option.features |= QStyleOptionButton::AutoDefaultButton;
+        if (push->isDefault())
+            option.features |= QStyleOptionButton::DefaultButton;
+        if (push->isFlat())
+            option.features |= QStyleOptionButton::Flat;
+    } else if (qobject_cast<QCheckBox *>(button)) {
+        contents = QStyle::SE_CheckBoxContents;
+    } else if (qobject_cast<QRadioButton *>(button)) {
+        contents = QStyle::SE_RadioButtonContents;
+    }
+    return button->style()->subElementRect(contents, &option, button);
+}
+
+QRect tabTextRoom(QTabBar *bar, int index)
+{
+    QStyleOptionTab option;
+    option.initFrom(bar);
+    option.rect = bar->tabRect(index);
+    option.text = bar->tabText(index);
+    option.shape = bar->shape();
+    option.documentMode = bar->documentMode();
+    return bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
+}
+
+QRect groupTitleRoom(QGroupBox *box)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.lineWidth = 1;
+    option.textAlignment = box->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel,
+                                        box);
+}
+
+QRect fieldTextRoom(QLineEdit *field)
+{
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = field->rect();
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
+                                                                       &option, field)
+                                         : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    return field->style()
+        ->subElementRect(QStyle::SE_LineEditContents, &option, field)
+        .marginsRemoved(field->textMargins());
+}
+
+QRect comboTextRoom(QComboBox *combo)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.currentText = combo->currentText();
+    return combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                          QStyle::SC_ComboBoxEditField, combo);
+}
 
 class FitCheck
 {
@@ -84,23 +170,7 @@ public:
         const QString text = button->text();
         if (text.isEmpty())
             return;
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = text;
-        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
-        if (auto *push = qobject_cast<QPushButton *>(button)) {
-            if (push->autoDefault())
-                option.features |= QStyleOptionButton::AutoDefaultButton;
-            if (push->isDefault())
-                option.features |= QStyleOptionButton::DefaultButton;
-            if (push->isFlat())
-                option.features |= QStyleOptionButton::Flat;
-        } else if (qobject_cast<QCheckBox *>(button)) {
-            contents = QStyle::SE_CheckBoxContents;
-        } else if (qobject_cast<QRadioButton *>(button)) {
-            contents = QStyle::SE_RadioButtonContents;
-        }
-        const QRect room = button->style()->subElementRect(contents, &option, button);
+        const QRect room = buttonTextRoom(button);
         const QSize needed = button->fontMetrics().size(Qt::TextShowMnemonic, text);
         compare(button, text, QStringLiteral("width"), needed.width(), room.width());
         compare(button, text, QStringLiteral("height"), needed.height(), room.height());
@@ -110,17 +180,12 @@ public:
     {
         QTabBar *bar = tabs->tabBar();
         for (int i = 0; i < bar->count(); ++i) {
-            QStyleOptionTab option;
-            option.initFrom(bar);
-            option.rect = bar->tabRect(i);
-            option.text = bar->tabText(i);
-            option.shape = bar->shape();
-            option.documentMode = bar->documentMode();
-            const QRect room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
-            const QSize needed = bar->fontMetrics().size(Qt::TextShowMnemonic, option.text);
+            const QRect room = tabTextRoom(bar, i);
+            const QString text = bar->tabText(i);
+            const QSize needed = bar->fontMetrics().size(Qt::TextShowMnemonic, text);
             const QString name = QStringLiteral("tab of %1").arg(tabs->widget(i)->objectName());
-            compare(name, option.text, QStringLiteral("width"), needed.width(), room.width());
-            compare(name, option.text, QStringLiteral("height"), needed.height(), room.height());
+            compare(name, text, QStringLiteral("width"), needed.width(), room.width());
+            compare(name, text, QStringLiteral("height"), needed.height(), room.height());
         }
     }
 
@@ -128,14 +193,7 @@ public:
     {
         if (box->title().isEmpty())
             return;
-        QStyleOptionGroupBox option;
-        option.initFrom(box);
-        option.text = box->title();
-        option.lineWidth = 1;
-        option.textAlignment = box->alignment();
-        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                         QStyle::SC_GroupBoxLabel, box);
+        const QRect title = groupTitleRoom(box);
         const QSize text = box->fontMetrics().size(Qt::TextShowMnemonic, box->title());
         compare(box, box->title(), QStringLiteral("width"), title.left() + text.width(),
                 box->width());
@@ -154,19 +212,7 @@ public:
     // `text` as the field would show it; fits when the field need not scroll to show all of it.
     void field(QLineEdit *field, const QString &text)
     {
-        QStyleOptionFrame option;
-        option.initFrom(field);
-        option.rect = field->rect();
-        option.lineWidth =
-            field->hasFrame()
-                ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field)
-                : 0;
-        option.midLineWidth = 0;
-        option.state |= QStyle::State_Sunken;
-        const QMargins margins = field->textMargins();
-        const QRect contents = field->style()
-                                   ->subElementRect(QStyle::SE_LineEditContents, &option, field)
-                                   .marginsRemoved(margins);
+        const QRect contents = fieldTextRoom(field);
         // As the line edit reckons it: 2 px kept free on either side, the text's width rounded
         // and one pixel more for the cursor behind it.
         const int room = contents.width() - 2 * 2;
@@ -409,7 +455,7 @@ public:
         }
         m_window = newWindowAfterScan();
         if (m_window) {
-            fixFormFonts(*m_window);
+            prepareWindow(*m_window, m_window->form()->menuPlik, m_window->form()->actionZako_cz);
             m_window->show();
             m_exposed = QTest::qWaitForWindowExposed(m_window.get());
         }
@@ -440,6 +486,165 @@ int expectedInt(const char *variable)
     return ok ? value : -1;
 }
 
+qreal expectedReal(const char *variable)
+{
+    bool ok = false;
+    const qreal value = qEnvironmentVariable(variable).toDouble(&ok);
+    return ok ? value : -1;
+}
+
+bool expected(const char *variable)
+{
+    return !qEnvironmentVariableIsEmpty(variable);
+}
+
+// Contrast of text against its background, as the colours are painted: the ratio of the
+// relative luminances (L1 + 0.05) / (L2 + 0.05), 1 for the same colour, 21 for black on white.
+double luminance(QRgb colour)
+{
+    const auto channel = [](int value) {
+        const double s = value / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) +
+           0.0722 * channel(qBlue(colour));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Below this a text is hard to read (the large-text threshold of the usual accessibility rule).
+constexpr double kReadableContrast = 3.0;
+// A text's colour is the one farthest in contrast from the background that at least this many
+// pixels reach, so that a stray pixel of an edge does not count as text.
+constexpr int kInkPixels = 4;
+
+struct Painted
+{
+    QRgb background;
+    QRgb text;
+    double ratio;
+};
+
+// The background of `area` of `image` is its most frequent colour; see kInkPixels for the text.
+Painted paintedContrast(const QImage &image, const QRect &area)
+{
+    QHash<QRgb, int> counts;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y) | 0xff000000u];
+    }
+    if (counts.isEmpty())
+        return {0, 0, 0};
+    QRgb background = counts.constBegin().key();
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+        if (it.value() > counts.value(background))
+            background = it.key();
+    }
+    QVector<QPair<double, QRgb>> byContrast;
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+        byContrast.append({contrast(it.key(), background), it.key()});
+    std::sort(byContrast.begin(), byContrast.end(),
+              [](const auto &a, const auto &b) { return a.first > b.first; });
+    int pixels = 0;
+    for (const auto &colour : byContrast) {
+        pixels += counts.value(colour.second);
+        if (pixels >= kInkPixels)
+            return {background, colour.second, colour.first};
+    }
+    return {background, background, 1};
+}
+
+// Where each text of a widget is painted, in the widget's coordinates, with a name for it.
+QVector<QPair<QString, QRect>> textAreas(QWidget *widget)
+{
+    const QString name = widget->objectName();
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return {{name, label->text().isEmpty() ? QRect() : label->contentsRect()}};
+    if (auto *field = qobject_cast<QLineEdit *>(widget))
+        return {{name, fieldTextRoom(field)}};
+    if (auto *button = qobject_cast<QPushButton *>(widget))
+        return {{name, buttonTextRoom(button)}};
+    if (auto *combo = qobject_cast<QComboBox *>(widget))
+        return {{name, comboTextRoom(combo)}};
+    if (auto *box = qobject_cast<QGroupBox *>(widget))
+        return {{name + QStringLiteral(" title"), groupTitleRoom(box)}};
+    QVector<QPair<QString, QRect>> areas;
+    if (auto *bar = qobject_cast<QTabBar *>(widget)) {
+        for (int i = 0; i < bar->count(); ++i)
+            areas.append({QStringLiteral("tab \"%1\"").arg(bar->tabText(i)), tabTextRoom(bar, i)});
+    }
+    return areas;
+}
+
+// The texts of the window's labels, fields, buttons, tabs and group titles, each with its
+// contrast as painted; disabled widgets, which are meant to look faint, are left out. Fields
+// without text get some for the look.
+class ReadabilityCheck
+{
+public:
+    explicit ReadabilityCheck(Tervalink &window) : m_window(window) {}
+
+    // Paints the window as it stands and measures every text that shows.
+    void measure(const QString &state)
+    {
+        QVector<QPair<QLineEdit *, QString>> emptied;
+        for (QLineEdit *field : m_window.findChildren<QLineEdit *>()) {
+            if (field->text().isEmpty()) {
+                emptied.append({field, QString()});
+                field->setText(QStringLiteral("1234567890"));
+            }
+        }
+        const QImage image = m_window.grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        for (QWidget *widget : m_window.findChildren<QWidget *>()) {
+            if (!widget->isVisible() || !widget->isEnabled() || widget->objectName().isEmpty() ||
+                widget->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            for (const auto &area : textAreas(widget)) {
+                if (area.second.isEmpty())
+                    continue;
+                const QRect inWindow(widget->mapTo(&m_window, area.second.topLeft()),
+                                     area.second.size());
+                const QRect pixels(int(std::ceil(inWindow.x() * ratio)),
+                                   int(std::ceil(inWindow.y() * ratio)),
+                                   int(std::floor(inWindow.width() * ratio)),
+                                   int(std::floor(inWindow.height() * ratio)));
+                const Painted painted = paintedContrast(image, pixels);
+                const QString key = area.first + QStringLiteral(" (") + state + QLatin1Char(')');
+                if (painted.ratio < kReadableContrast)
+                    m_faint.insert(key, painted);
+                ++m_measured;
+            }
+        }
+        for (const auto &field : emptied)
+            field.first->setText(field.second);
+    }
+
+    int measured() const { return m_measured; }
+
+    QString faint() const
+    {
+        QStringList lines;
+        for (auto it = m_faint.constBegin(); it != m_faint.constEnd(); ++it) {
+            lines << QStringLiteral("%1: text %2 on %3, contrast %4")
+                         .arg(it.key(), QColor(it->text).name(), QColor(it->background).name())
+                         .arg(it->ratio, 0, 'f', 2);
+        }
+        return lines.join(QLatin1Char('\n'));
+    }
+
+private:
+    Tervalink &m_window;
+    QMap<QString, Painted> m_faint;
+    int m_measured = 0;
+};
+
 // A property of a top-level window as the X server has it, through xprop.
 QString x11Property(QWidget *window, const char *property)
 {
@@ -461,9 +666,14 @@ class TestFit : public QObject
 
 private slots:
     void conditions();
-    void programFont();
+    void programLook();
     void everythingFits_data();
     void everythingFits();
+    void allTabsShow_data();
+    void allTabsShow();
+    void textsReadable();
+    void windowOnScreen();
+    void boxesTakeTheLook();
     void formFontsKeepTheirSizes();
     void titlesAndIcon();
 };
@@ -474,33 +684,78 @@ void TestFit::conditions()
 {
     StartedWindow started(Language::Polish);
     QVERIFY(started.ready(Language::Polish));
+    Tervalink &window = started.window();
     const int dpi = expectedInt("FIT_EXPECT_DPI");
     if (dpi > 0)
-        QCOMPARE(started.window().logicalDpiY(), dpi);
-    const int ratio = expectedInt("FIT_EXPECT_RATIO");
+        QCOMPARE(window.logicalDpiY(), dpi);
+    const qreal ratio = expectedReal("FIT_EXPECT_RATIO");
     if (ratio > 0)
-        QCOMPARE(started.window().devicePixelRatioF(), qreal(ratio));
+        QCOMPARE(window.devicePixelRatioF(), ratio);
+    if (expected("FIT_EXPECT_FITTED")) {
+        // The window and the room for its frame fit the screen, and would not at 1 % more.
+        const qreal scale = window.devicePixelRatioF();
+        const QSizeF available = QSizeF(window.screen()->availableGeometry().size()) * scale;
+        const QSizeF framed = QSizeF(window.size() + kFrameAllowance) * scale;
+        const QString sizes = QStringLiteral("window with frame %1 x %2 at %3 in %4 x %5")
+                                  .arg(framed.width())
+                                  .arg(framed.height())
+                                  .arg(scale)
+                                  .arg(available.width())
+                                  .arg(available.height());
+        QVERIFY2(framed.width() <= available.width() + 1 &&
+                     framed.height() <= available.height() + 1,
+                 qPrintable(sizes));
+        QVERIFY2(framed.width() * 1.01 > available.width() ||
+                     framed.height() * 1.01 > available.height(),
+                 qPrintable(sizes));
+    }
     const QByteArray family = qgetenv("FIT_EXPECT_DESKTOP_FAMILY");
     if (!family.isEmpty())
         QCOMPARE(desktopFont.family(), QString::fromUtf8(family));
-    if (!qEnvironmentVariableIsEmpty("FIT_EXPECT_FULL_HINTING")) {
+    const QByteArray style = qgetenv("FIT_EXPECT_DESKTOP_STYLE");
+    if (!style.isEmpty())
+        QCOMPARE(desktopStyle, QString::fromUtf8(style));
+    if (expected("FIT_EXPECT_DARK_DESKTOP")) {
+        QVERIFY2(desktopPalette.color(QPalette::Window).lightness() < 128 &&
+                     desktopPalette.color(QPalette::Text).lightness() > 128,
+                 qPrintable(QStringLiteral("the desktop's colours: text %1 on %2")
+                                .arg(desktopPalette.color(QPalette::Text).name(),
+                                     desktopPalette.color(QPalette::Window).name())));
+    }
+    if (expected("FIT_EXPECT_FULL_HINTING")) {
         // Fully hinted, advances snap to whole pixels: the 5.6 px of a "0" at 11 px become 6.
         const QFontMetricsF metrics(QApplication::font());
         const qreal digit = metrics.horizontalAdvance(QLatin1Char('0'));
         QVERIFY2(digit == std::round(digit), qPrintable(QString::number(digit)));
     }
+    if (expected("FIT_EXPECT_NO_SYSTEM_FONT")) {
+        QProcess list;
+        list.start(QStringLiteral("fc-list"), {QLatin1String(kProgramFamily)});
+        QVERIFY2(list.waitForFinished(10000), "fc-list did not finish");
+        QVERIFY2(list.readAllStandardOutput().trimmed().isEmpty(),
+                 "fontconfig still finds the installed copy of the program's font");
+    }
 }
 
-// The program's family is installed (scripts/install-deps.sh, the package's dependencies) and
-// is the one the window's texts use, whatever the desktop gave.
-void TestFit::programFont()
+// The program's look holds once the event loop has run, whatever the desktop gave and set
+// again since (qt5ct sets its font and the user's style sheet from the event loop): its style
+// without a style sheet for the whole application, its palette, and its font, which it carries
+// itself and which is the one the window's texts use.
+void TestFit::programLook()
 {
-    const QFontInfo shown(QApplication::font());
-    QVERIFY2(shown.family() == QLatin1String("Carlito"),
-             qPrintable(QStringLiteral("the texts are drawn in %1; is fonts-crosextra-carlito "
-                                       "installed?")
-                            .arg(shown.family())));
-    QCOMPARE(QApplication::font().pixelSize(), 11);
+    StartedWindow started(Language::Polish);
+    QVERIFY(started.ready(Language::Polish));
+    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(QApplication::style()->objectName(), programStyleName());
+    QCOMPARE(qApp->styleSheet(), QString());
+    QVERIFY2(QApplication::palette() == programPalette(), "the palette is not the program's");
+    QCOMPARE(QApplication::font(), programFont());
+    const QFontInfo shown(started.window().form()->Sekundy_2->font());
+    QCOMPARE(shown.family(), QLatin1String(kProgramFamily));
+    QCOMPARE(shown.pixelSize(), kTextPixels);
 }
 
 void TestFit::everythingFits_data()
@@ -527,6 +782,141 @@ void TestFit::everythingFits()
     QVERIFY(started.ready(language));
     const QVector<Misfit> misfits = misfitsOf(started.window());
     QVERIFY2(misfits.isEmpty(), qPrintable(QLatin1Char('\n') + describe(misfits)));
+}
+
+// The four tabs of the options lie wholly on the tab bar; no scroll arrows hide any of them.
+void TestFit::allTabsShow_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::newRow("Polish") << Language::Polish;
+    QTest::newRow("English") << Language::English;
+}
+
+void TestFit::allTabsShow()
+{
+    QFETCH(Language, language);
+    StartedWindow started(language);
+    QVERIFY(started.ready(language));
+    QTabBar *bar = started.window().form()->tabWidget->tabBar();
+    QCOMPARE(bar->count(), 4);
+    for (int i = 0; i < bar->count(); ++i) {
+        QVERIFY2(
+            bar->rect().contains(bar->tabRect(i)),
+            qPrintable(QStringLiteral("tab \"%1\" lies outside the tab bar").arg(bar->tabText(i))));
+    }
+    for (QToolButton *arrow : bar->findChildren<QToolButton *>())
+        QVERIFY2(!arrow->isVisible(), "the tab bar shows scroll arrows");
+}
+
+// Every text the window shows stands out from what it is painted on, in a grab of the window:
+// on each tab page, with the option and owner fields white (in step with the recorder) and
+// pink (edited), the link indicator in its three colours and the igniter strips black and red.
+void TestFit::textsReadable()
+{
+    StartedWindow started(Language::Polish);
+    QVERIFY(started.ready(Language::Polish));
+    Tervalink &window = started.window();
+    Ui::Tervalink *ui = window.form();
+    ui->com_number->addItem(QStringLiteral("ttyUSB0"));
+    ReadabilityCheck check(window);
+    for (int page = 0; page < ui->tabWidget->count(); ++page) {
+        ui->tabWidget->setCurrentIndex(page);
+        check.measure(QStringLiteral("page %1 as started").arg(page + 1));
+    }
+    ui->tabWidget->setCurrentIndex(0);
+
+    QVector<QPair<QWidget *, QString>> looksBefore;
+    for (QWidget *widget : window.findChildren<QWidget *>())
+        looksBefore.append({widget, widget->styleSheet()});
+    const auto restyle = [&](const QList<QWidget *> &widgets, const char *look) {
+        for (QWidget *widget : widgets)
+            widget->setStyleSheet(QLatin1String(look));
+    };
+    QList<QWidget *> editable;
+    for (QLineEdit *field : window.findChildren<QLineEdit *>()) {
+        if (!field->isReadOnly() && field->isEnabled())
+            editable.append(field);
+    }
+    const QList<QWidget *> strips = {ui->fuse_para1_g, ui->fuse_para2_g, ui->fuse_stage2_g};
+    const QList<QWidget *> names = {ui->fuse_para1_l, ui->fuse_para2_l, ui->fuse_stage2_l};
+
+    restyle(editable, looks::kSavedField);
+    restyle({ui->connected_l}, looks::kPortConnected);
+    restyle(strips, looks::kIgniterStripOn);
+    restyle(names, looks::kIgniterLabelOn);
+    check.measure(QStringLiteral("white fields, port connected, igniters firing"));
+    restyle(editable, looks::kEditedField);
+    restyle({ui->connected_l}, looks::kRecorderConnected);
+    restyle(strips, looks::kIgniterStripOff);
+    restyle(names, looks::kIgniterLabelOff);
+    check.measure(QStringLiteral("pink fields, recorder connected, igniters idle"));
+    for (const auto &look : looksBefore)
+        look.first->setStyleSheet(look.second);
+    ui->com_number->clear();
+
+    QVERIFY2(check.measured() > 100, qPrintable(QString::number(check.measured())));
+    QVERIFY2(check.faint().isEmpty(), qPrintable(QLatin1Char('\n') + check.faint()));
+}
+
+// The whole window, with its frame, lies within the screen's available area.
+void TestFit::windowOnScreen()
+{
+    StartedWindow started(Language::Polish);
+    QVERIFY(started.ready(Language::Polish));
+    Tervalink &window = started.window();
+    const QRect screen = window.screen()->availableGeometry();
+    QVERIFY2(screen.contains(window.frameGeometry()),
+             qPrintable(QStringLiteral("window %1,%2 %3 x %4 on a screen of %5 x %6")
+                            .arg(window.frameGeometry().x())
+                            .arg(window.frameGeometry().y())
+                            .arg(window.frameGeometry().width())
+                            .arg(window.frameGeometry().height())
+                            .arg(screen.width())
+                            .arg(screen.height())));
+}
+
+// A message box of the window takes the program's style, palette and font, and its text and
+// buttons stand out from their background.
+void TestFit::boxesTakeTheLook()
+{
+    StartedWindow started(Language::Polish);
+    QVERIFY(started.ready(Language::Polish));
+    QString style;
+    bool programPaletteUsed = false;
+    QString family;
+    QString faint;
+    int measured = 0;
+    ModalAnswerer boxes;
+    boxes.setWhileOpen([&](QMessageBox *box) {
+        style = box->style()->objectName();
+        programPaletteUsed = box->palette() == programPalette();
+        family = QFontInfo(box->font()).family();
+        const QImage image = box->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        for (QWidget *widget : box->findChildren<QWidget *>()) {
+            const bool text = qobject_cast<QLabel *>(widget) || qobject_cast<QPushButton *>(widget);
+            if (!widget->isVisible() || !text)
+                continue;
+            if (auto *label = qobject_cast<QLabel *>(widget); label && label->text().isEmpty())
+                continue; // the icon
+            const QRect area(widget->mapTo(box, QPoint()), widget->size());
+            const Painted painted =
+                paintedContrast(image, QRect((area.topLeft() * ratio), area.size() * ratio));
+            ++measured;
+            if (painted.ratio < kReadableContrast) {
+                faint += QStringLiteral("\n%1: text %2 on %3")
+                             .arg(widget->objectName(), QColor(painted.text).name(),
+                                  QColor(painted.background).name());
+            }
+        }
+    });
+    started.window().form()->settings_b->click(); // not connected: a warning box
+    QVERIFY2(boxes.waitForBoxes(1), "no box opened");
+    QCOMPARE(style, programStyleName());
+    QVERIFY2(programPaletteUsed, "the box's palette is not the program's");
+    QCOMPARE(family, QLatin1String(kProgramFamily));
+    QVERIFY2(measured >= 2, qPrintable(QString::number(measured)));
+    QVERIFY2(faint.isEmpty(), qPrintable(faint));
 }
 
 // The form's own sizes in pixels at 96 dpi, whatever the DPI: 22 pt bold, 16 pt, 14 pt, 12 pt;
@@ -570,7 +960,10 @@ void TestFit::titlesAndIcon()
     QVERIFY(!icon.isNull());
     for (int size : {16, 32, 48, 64}) {
         QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
-                 qPrintable(QStringLiteral("no %1 px icon").arg(size)));
+                 qPrintable(QStringLiteral("no %1 px icon: %2 %3")
+                                .arg(size)
+                                .arg(icon.availableSizes().size())
+                                .arg(icon.name())));
     }
 
     if (qEnvironmentVariableIsEmpty("FIT_CHECK_X11_TITLES"))
@@ -599,6 +992,8 @@ int main(int argc, char *argv[])
     prepareDisplay();
     QApplication application(argc, argv);
     desktopFont = QApplication::font();
+    desktopStyle = QApplication::style()->objectName();
+    desktopPalette = QApplication::palette();
     setUpApplication();
     TestFit test;
     return QTest::qExec(&test, argc, argv);

@@ -216,7 +216,7 @@ void TestHistoryFit::noticeFitsTheStatusBar()
     QTemporaryDir root;
     std::unique_ptr<Tervalink> window = newWindow();
     auto *history = new RecorderHistory(*window, root.path());
-    fixFormFonts(*window);
+    prepareWindow(*window, window->form()->menuPlik, window->form()->actionZako_cz);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
