@@ -9,12 +9,12 @@
 #include "portnames.h"
 #include "protocol.h"
 #include "readings.h"
+#include "restore.h"
 #include "snapshotstore.h"
 #include "valuechanges.h"
 #include "writetransaction.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSerialPort>
@@ -62,27 +62,6 @@ const Igniter *igniterNamed(const QString &word)
 QString shownCommand(const char *command)
 {
     return QString::fromLatin1(command).trimmed();
-}
-
-// The parameters a restore may write, in the order the window saves them: the options in the
-// order of its "Zapisz" button, then the owner's telephone number and name.
-QVector<const kestrolog::Parameter *> writeOrder()
-{
-    QVector<const kestrolog::Parameter *> order;
-    for (const kestrolog::Parameter *p : kestrolog::optionsSaveOrder()) {
-        if (kestrolog::isWritable(*p))
-            order << p;
-    }
-    for (const kestrolog::Parameter &p : kestrolog::parameters()) {
-        if (kestrolog::isWritable(p) && p.writer != kestrolog::Writer::OptionsSave)
-            order << &p;
-    }
-    return order;
-}
-
-bool isOwnerData(const kestrolog::Parameter &p)
-{
-    return p.writer == kestrolog::Writer::OwnerName || p.writer == kestrolog::Writer::OwnerPhone;
 }
 
 int wantCount(const QString &text, bool *ok)
@@ -322,12 +301,14 @@ int Commands::run()
     return fire();
 }
 
+// What a recorder or a file said reaches the terminal with its control characters escaped as
+// the file format writes them, never as themselves.
 void Commands::error(const QString &message)
 {
     m_err << kProgram << ": ";
     if (!m_portName.isEmpty())
-        m_err << m_portName << ": ";
-    m_err << message << '\n';
+        m_err << backupfile::escaped(m_portName) << ": ";
+    m_err << backupfile::escaped(message, true) << '\n';
     m_err.flush();
 }
 
@@ -398,18 +379,19 @@ int Commands::connect(RecorderLink &link, bool pages)
     if (status != RecorderLink::Status::Ok)
         return failed(status, tr("parametry (ATP1, ATP2)"));
     QString problem;
-    if (!keepSnapshot(link, config::Reason::Read, &problem))
+    if (!keepSnapshot(link.pages(), link.firmware(), config::Reason::Read, &problem))
         error(tr("ostrzeżenie: nie można zapisać kopii ustawień: %1").arg(problem));
     return ExitOk;
 }
 
-bool Commands::keepSnapshot(const RecorderLink &link, config::Reason reason, QString *problem)
+bool Commands::keepSnapshot(const tervalinkport::PageValues &pages, const QString &firmware,
+                            config::Reason reason, QString *problem)
 {
     config::Snapshot snapshot;
     snapshot.values =
-        config::valuesOf([&](const kestrolog::Parameter &p) { return link.value(p); });
+        config::valuesOf([&](const kestrolog::Parameter &p) { return pages.value(p); });
     snapshot.serial = snapshot.values.value(kestrolog::address::kSerialNumber);
-    snapshot.firmware = link.firmware();
+    snapshot.firmware = firmware;
     snapshot.reason = reason;
     snapshot.program = QLatin1String(config::kCliProgram);
     return config::SnapshotStore().store(snapshot, problem) !=
@@ -556,63 +538,27 @@ int Commands::dump()
     return ExitOk;
 }
 
+// Check the file, plan, write, read back, report: each step is cli/restore.h. Before the writes
+// and after the read-back the recorder's values are kept as snapshots (config/snapshotstore.h).
 int Commands::restore()
 {
-    const QString fileName = m_options.arguments.first();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error(tr("nie można odczytać pliku %1: %2").arg(fileName, file.errorString()));
-        return ExitFile;
-    }
-    const backupfile::Parsed parsed = backupfile::parse(QString::fromUtf8(file.readAll()));
-    for (const backupfile::Problem &problem : parsed.problems)
-        m_err << fileName << ':' << problem.line << ": " << problem.message << '\n';
-    if (!parsed.problems.isEmpty()) {
-        error(tr("plik zawiera błędy; nic nie zostało wysłane"));
-        return ExitFile;
-    }
-    if (parsed.entries.isEmpty()) {
-        error(tr("plik %1 nie zawiera żadnego parametru; nic nie zostało wysłane").arg(fileName));
+    const restore::FileCheck file = restore::checkFile(m_options.arguments.first());
+    for (const QString &line : file.problemLines)
+        m_err << line << '\n';
+    if (!file.error.isEmpty()) {
+        error(file.error);
         return ExitFile;
     }
 
     RecorderLink link;
     if (const int status = connect(link, true))
         return status;
-
-    // What happens to each parameter of the file, in the order the window writes them.
-    enum class Fate { Unchanged, WouldWrite, Confirmed, NotConfirmed, LostDuringWrite, NotSent };
-    struct Row
-    {
-        const kestrolog::Parameter *parameter;
-        QString wanted;
-        QString before;
-        Fate fate;
-        QString readBack;
-    };
-    QVector<Row> rows;
-    for (const kestrolog::Parameter *p : writeOrder()) {
-        const auto entry =
-            std::find_if(parsed.entries.cbegin(), parsed.entries.cend(),
-                         [p](const backupfile::Entry &e) { return e.parameter == p; });
-        if (entry == parsed.entries.cend())
-            continue;
-        const QString before = link.value(*p);
-        const Fate fate = before == entry->value
-                              ? Fate::Unchanged
-                              : (m_options.dryRun ? Fate::WouldWrite : Fate::NotSent);
-        rows.append({p, entry->value, before, fate, before});
-    }
-
-    const bool anyToWrite = std::any_of(rows.cbegin(), rows.cend(),
-                                        [](const Row &r) { return r.fate == Fate::NotSent; });
-    bool lost = false;
-    bool interrupted = false;
-    RecorderLink::Status readBack = RecorderLink::Status::Ok;
-    if (anyToWrite) {
+    QVector<restore::Row> rows = restore::plan(file.entries, link, m_options.dryRun);
+    restore::Run run;
+    if (restore::anyToWrite(rows)) {
         // What the recorder holds is kept before anything is written into it.
         QString problem;
-        if (!keepSnapshot(link, config::Reason::BeforeRestore, &problem) &&
+        if (!keepSnapshot(link.pages(), link.firmware(), config::Reason::BeforeRestore, &problem) &&
             !m_options.withoutSnapshot) {
             link.close();
             error(tr("nie można zapisać kopii obecnych ustawień: %1; nic nie zostało wysłane "
@@ -622,111 +568,19 @@ int Commands::restore()
         }
         WriteTransaction transaction(link.port());
         transaction.begin(kestrolog::kOptionsSavePauseMs);
-        char command[kestrolog::kCommandBufferSize];
-        for (Row &row : rows) {
-            if (row.fate != Fate::NotSent)
-                continue;
-            if (m_stopRequested && m_stopRequested()) {
-                interrupted = true;
-                break;
-            }
-            const bool owner = isOwnerData(*row.parameter);
-            const WriteTransaction::Result result = transaction.write(
-                command, sizeof command, row.parameter->address, row.wanted.toLatin1(),
-                owner ? 1 : kestrolog::kOptionsSaveAttempts,
-                owner ? kestrolog::kOwnerBudgetPolls : kestrolog::kOptionsSaveBudgetPolls);
-            switch (result.outcome) {
-            case WriteTransaction::Outcome::Confirmed:
-                row.fate = Fate::Confirmed;
-                break;
-            case WriteTransaction::Outcome::PortLost:
-                row.fate = result.unconfirmedAttempts > 0 ? Fate::LostDuringWrite : Fate::NotSent;
-                lost = true;
-                break;
-            case WriteTransaction::Outcome::NotConfirmed:
-            case WriteTransaction::Outcome::NotSent:
-                row.fate = Fate::NotConfirmed;
-                break;
-            }
-            if (lost)
-                break;
-        }
-        if (!lost && !interrupted) {
-            readBack = link.readPages(kAnswerTimeoutMs);
-            if (readBack == RecorderLink::Status::Ok) {
-                for (Row &row : rows)
-                    row.readBack = link.value(*row.parameter);
-                QString problem;
-                if (!keepSnapshot(link, config::Reason::AfterRestore, &problem))
-                    error(tr("ostrzeżenie: nie można zapisać kopii ustawień: %1").arg(problem));
-            }
-        }
+        restore::write(transaction, rows, m_stopRequested, &run);
+        if (!run.lost && !run.interrupted && run.refusal.isEmpty())
+            restore::readBack(transaction, rows, &run);
+        if (run.readBackDone && run.readBack == WriteTransaction::ReadBackStatus::Ok &&
+            !keepSnapshot(run.pages, link.firmware(), config::Reason::AfterRestore, &problem))
+            error(tr("ostrzeżenie: nie można zapisać kopii ustawień: %1").arg(problem));
     }
     link.close();
 
-    int confirmed = 0, unconfirmed = 0, notSent = 0, different = 0;
-    const bool readBackKnown = !lost && !interrupted && readBack == RecorderLink::Status::Ok;
-    for (const Row &row : rows) {
-        QString fate;
-        switch (row.fate) {
-        case Fate::Unchanged:
-            fate = tr("bez zmian");
-            break;
-        case Fate::WouldWrite:
-            fate = tr("zostałby zapisany (teraz %1)").arg(backupfile::quoted(row.before));
-            break;
-        case Fate::Confirmed:
-            ++confirmed;
-            fate = tr("zapisany i potwierdzony (było %1)").arg(backupfile::quoted(row.before));
-            break;
-        case Fate::NotConfirmed:
-            ++unconfirmed;
-            fate = tr("NIEPOTWIERDZONY (było %1)").arg(backupfile::quoted(row.before));
-            break;
-        case Fate::LostDuringWrite:
-            ++unconfirmed;
-            fate = tr("NIEPOTWIERDZONY: połączenie utracone w trakcie zapisu, nie wiadomo, czy "
-                      "Kestrolog go przyjął (było %1)")
-                       .arg(backupfile::quoted(row.before));
-            break;
-        case Fate::NotSent:
-            ++notSent;
-            fate = tr("NIEWYSŁANY (jest %1)").arg(backupfile::quoted(row.before));
-            break;
-        }
-        if (readBackKnown && row.fate != Fate::WouldWrite && row.readBack != row.wanted) {
-            ++different;
-            fate += QStringLiteral("; ") +
-                    tr("ODCZYTANO INNĄ WARTOŚĆ: %1").arg(backupfile::quoted(row.readBack));
-        }
-        m_out << row.parameter->name << " = " << backupfile::quoted(row.wanted) << ": " << fate
-              << '\n';
-    }
-    m_out.flush();
-
-    if (m_options.dryRun)
-        return ExitOk;
-    if (lost) {
-        error(tr("Utracono połączenie z portem") + QStringLiteral(": ") +
-              tr("potwierdzone %1, niepotwierdzone %2, niewysłane %3")
-                  .arg(confirmed)
-                  .arg(unconfirmed)
-                  .arg(notSent));
-        return ExitLinkLost;
-    }
-    if (interrupted) {
-        error(tr("przerwano: potwierdzone %1, niewysłane %2").arg(confirmed).arg(notSent));
-        return ExitInterrupted;
-    }
-    if (readBack != RecorderLink::Status::Ok)
-        return failed(readBack, tr("odczyt kontrolny (ATP1, ATP2)"));
-    if (unconfirmed > 0 || different > 0) {
-        error(tr("nie wszystko zostało zapisane: niepotwierdzone %1, różne po odczycie %2")
-                  .arg(unconfirmed)
-                  .arg(different));
-        return ExitNotConfirmed;
-    }
-    return ExitOk;
+    const restore::Conclusion end = restore::conclude(run, restore::report(rows, run, m_out));
+    if (!end.message.isEmpty())
+        error(end.message);
+    return end.exitStatus;
 }
 
 int Commands::watch()
@@ -864,8 +718,16 @@ int Commands::fire()
     RecorderLink link;
     if (const int status = connect(link, false))
         return status;
-    link.send(igniter.command);
+    // The command counts as sent only once the device has taken all of it: a port gone since
+    // the identification still takes writes into its buffer.
+    const bool sent = link.send(igniter.command);
     link.close();
+    if (!sent) {
+        error(tr("nie wysłano %1: port nie przyjął polecenia, połączenie z portem zostało "
+                 "utracone")
+                  .arg(shownCommand(igniter.command)));
+        return ExitLinkLost;
+    }
     m_out << tr("Wysłano %1: %2.").arg(shownCommand(igniter.command), what) << '\n';
     m_out.flush();
     return ExitOk;

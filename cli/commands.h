@@ -87,8 +87,8 @@ private:
     void error(const QString &message);
     // Keeps what the recorder's pages said as a snapshot of this reason; false with the reason
     // when it could not be stored.
-    bool keepSnapshot(const tervalinkport::RecorderLink &link, config::Reason reason,
-                      QString *problem);
+    bool keepSnapshot(const tervalinkport::PageValues &pages, const QString &firmware,
+                      config::Reason reason, QString *problem);
     // A line on standard error about what the command does, such as the port it chose.
     void note(const QString &message);
 

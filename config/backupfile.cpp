@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "backupfile.h"
 
+#include "replyformat.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
+#include <QTextCodec>
 
 #include <algorithm>
 
@@ -21,8 +24,15 @@ struct Text
 
 bool isPlainWord(const QString &value)
 {
-    static const QRegularExpression word(QStringLiteral("^[A-Za-z0-9+_.-]+$"));
+    // Anchored at the very end: "$" alone would also take a word followed by a line feed.
+    static const QRegularExpression word(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9+_.-]+")));
     return word.match(value).hasMatch();
+}
+
+bool isControl(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7f;
 }
 
 bool isTextValue(const kestrolog::Parameter &p)
@@ -98,6 +108,11 @@ bool readQuoted(const QString &text, int *pos, QString *value, QString *problem)
 
 } // namespace
 
+QString escaped(const QString &text, bool keepLineFeeds)
+{
+    return kestrolog::shownText(text, keepLineFeeds);
+}
+
 QString quoted(const QString &value, bool alwaysQuote)
 {
     if (!alwaysQuote && isPlainWord(value))
@@ -106,12 +121,10 @@ QString quoted(const QString &value, bool alwaysQuote)
     for (const QChar c : value) {
         if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
             out += QLatin1Char('\\') + QString(c);
-        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
         else
             out += c;
     }
-    return out + QLatin1Char('"');
+    return escaped(out) + QLatin1Char('"');
 }
 
 QString write(const std::function<QString(const kestrolog::Parameter &)> &valueOf,
@@ -119,7 +132,7 @@ QString write(const std::function<QString(const kestrolog::Parameter &)> &valueO
               const std::function<QString(const kestrolog::Parameter &)> &noteOf)
 {
     auto note = [&](const kestrolog::Parameter &p) { return noteOf ? noteOf(p) : QString(); };
-    QStringList lines;
+    QStringList lines = {QLatin1String(kFileStart)};
     for (const QString &header : headerLines)
         lines << (header.isEmpty() ? QStringLiteral("#") : QStringLiteral("# ") + header);
 
@@ -143,6 +156,7 @@ QString write(const std::function<QString(const kestrolog::Parameter &)> &valueO
          rows([](const kestrolog::Parameter &p) { return !kestrolog::isWritable(p); }))
         lines << QStringLiteral("# %1 = %2").arg(QLatin1String(p->name), quoted(valueOf(*p)));
 
+    lines << QString() << QLatin1String(kFileEnd);
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
@@ -201,12 +215,76 @@ LineKind readLine(const QString &text, QString *name, QString *value, QString *p
     return LineKind::Assignment;
 }
 
-Parsed parse(const QString &text, ReadOnlyLines readOnly)
+namespace {
+
+// The text of one line of the file without its line end, or why it is no text of this format.
+bool decodeLine(const QByteArray &bytes, QString *line, QString *problem)
+{
+    QByteArray raw = bytes;
+    if (raw.endsWith('\r'))
+        raw.chop(1);
+    QTextCodec::ConverterState state;
+    *line = QTextCodec::codecForName("UTF-8")->toUnicode(raw.constData(), raw.size(), &state);
+    if (state.invalidChars > 0) {
+        *problem = Text::tr("bajty, które nie są tekstem UTF-8: plik jest uszkodzony");
+        return false;
+    }
+    for (const QChar c : *line) {
+        if (isControl(c) && c != QLatin1Char('\t')) {
+            *problem = Text::tr("znak sterujący %1 poza końcem wiersza: plik jest uszkodzony")
+                           .arg(escaped(QString(c)));
+            return false;
+        }
+    }
+    return true;
+}
+
+// A file that begins as "dump" writes it must end with its end line, with nothing after it but
+// empty lines; adds the problem otherwise.
+void checkWholeDump(const QStringList &lines, Parsed *parsed)
+{
+    if (lines.isEmpty() || lines.first() != QLatin1String(kFileStart))
+        return; // written by hand: no end line asked for
+    int last = lines.size() - 1;
+    while (last > 0 && lines.at(last).trimmed().isEmpty())
+        --last;
+    const int end = lines.indexOf(QLatin1String(kFileEnd));
+    if (end < 0) {
+        parsed->problems.append(
+            {last + 1, Text::tr("plik urywa się: kopia zapisana poleceniem dump kończy się "
+                                "wierszem \"%1\", a tego wiersza nie ma (plik skrócony "
+                                "celowo: usuń jego pierwszy wiersz \"%2\")")
+                           .arg(QLatin1String(kFileEnd), QLatin1String(kFileStart))});
+    } else if (end != last) {
+        parsed->problems.append(
+            {last + 1, Text::tr("po wierszu \"%1\" kopia zapisana poleceniem dump nie ma już "
+                                "nic więcej")
+                           .arg(QLatin1String(kFileEnd))});
+    }
+}
+
+} // namespace
+
+Parsed parse(const QByteArray &bytes, ReadOnlyLines readOnly)
 {
     Parsed parsed;
     QHash<const kestrolog::Parameter *, int> seenAt;
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QList<QByteArray> rawLines = bytes.split('\n');
+    QStringList lines;
+    QVector<bool> damaged;
+    for (int index = 0; index < rawLines.size(); ++index) {
+        QString line;
+        QString why;
+        damaged << !decodeLine(rawLines.at(index), &line, &why);
+        if (damaged.last())
+            parsed.problems.append({index + 1, why});
+        lines << line;
+    }
+    checkWholeDump(lines, &parsed);
+
     for (int index = 0; index < lines.size(); ++index) {
+        if (damaged.at(index))
+            continue;
         const int number = index + 1;
         auto problem = [&](const QString &message) { parsed.problems.append({number, message}); };
 
@@ -243,6 +321,8 @@ Parsed parse(const QString &text, ReadOnlyLines readOnly)
         }
         parsed.entries.append({p, value, number});
     }
+    std::stable_sort(parsed.problems.begin(), parsed.problems.end(),
+                     [](const Problem &a, const Problem &b) { return a.line < b.line; });
     return parsed;
 }
 

@@ -10,7 +10,9 @@
 // Every parameter the program writes appears once, grouped by flight configuration, with the
 // field's caption and what it accepts as a comment; the read-only ones (serial number,
 // corrections, divisors) appear as comments only. Reading a written file gives back exactly the
-// values it was written from.
+// values it was written from. A written file begins with the line kFileStart and ends with the
+// line kFileEnd, so that a file cut short on its way (a full disk, a copy broken off) is told
+// from a whole one; files written by hand, without kFileStart, need neither.
 #pragma once
 
 #include "parametermap.h"
@@ -21,6 +23,10 @@
 #include <functional>
 
 namespace backupfile {
+
+// The first and the last line of a file that "dump" writes, the same in every language.
+constexpr char kFileStart[] = "# tervalink-cli dump";
+constexpr char kFileEnd[] = "# tervalink-cli dump end";
 
 // One "name = value" line.
 struct Entry
@@ -48,14 +54,16 @@ QString write(const std::function<QString(const kestrolog::Parameter &)> &valueO
               const QStringList &headerLines,
               const std::function<QString(const kestrolog::Parameter &)> &noteOf = {});
 
-// Reads a file. Every line that is not a comment, a group heading or a "name = value" line of
-// a writable parameter is a problem, and so is a value its field's validator would not take as
-// finished, naming the line and what the field accepts. Each parameter may appear once; any may
-// be left out.
-// The window loads a file into its fields, where the read-only parameters have no editable field:
-// it ignores their lines, where a restore refuses them.
+// Reads a file, all of its bytes, as UTF-8 text. Every line that is not a comment, a group
+// heading or a "name = value" line of a writable parameter is a problem, and so is a value its
+// field would not take as finished, naming the line and what the field accepts; so are bytes
+// that are not UTF-8, control characters other than a tab or the line end (a zero byte
+// included), and a file that begins as "dump" writes it but lacks its end line. Each parameter
+// may appear once; any may be left out. The window loads a file into its fields, where the
+// read-only parameters have no editable field: it ignores their lines, where a restore refuses
+// them.
 enum class ReadOnlyLines { Refused, Ignored };
-Parsed parse(const QString &text, ReadOnlyLines readOnly = ReadOnlyLines::Refused);
+Parsed parse(const QByteArray &bytes, ReadOnlyLines readOnly = ReadOnlyLines::Refused);
 
 // What one line of a file is, read by the file's syntax alone.
 enum class LineKind {
@@ -68,5 +76,9 @@ LineKind readLine(const QString &line, QString *name, QString *value, QString *p
 
 // A value as the file writes it: as it stands when it is a plain word, otherwise in quotes.
 QString quoted(const QString &value, bool alwaysQuote = false);
+
+// Text with every control character written as the quoted values write it (\xHH), for messages
+// that show what a file or a recorder holds; line feeds are kept when keepLineFeeds is true.
+QString escaped(const QString &text, bool keepLineFeeds = false);
 
 } // namespace backupfile

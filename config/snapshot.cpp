@@ -128,6 +128,13 @@ bool readSnapshot(const QString &text, Snapshot *snapshot, QString *problem)
             header.insert(name, value);
     }
 
+    // Written whole or not at all, a snapshot ends with the file's end line; a copy of one that
+    // lacks it was cut short.
+    if (!lines.contains(QLatin1String(backupfile::kFileEnd))) {
+        *problem = Text::tr("brak ostatniego wiersza \"%1\": plik urywa się")
+                       .arg(QLatin1String(backupfile::kFileEnd));
+        return false;
+    }
     for (const kestrolog::Parameter &p : kestrolog::parameters()) {
         if (!read.values.contains(p.address)) {
             *problem = Text::tr("brak parametru %1").arg(QLatin1String(p.name));

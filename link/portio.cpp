@@ -25,9 +25,17 @@ bool send(QSerialPort &port, const char *command)
         return false;
     const qint64 length = qint64(qstrlen(command));
     const qint64 written = port.write(command, length);
-    port.flush();
     if (written != length) {
         qDebug() << "the port took" << written << "of" << length << "bytes of" << command;
+        return false;
+    }
+    // write() only fills QSerialPort's own buffer, and does so even for a device that has gone;
+    // only the flush hands the bytes to the operating system and hears its refusal.
+    bool handedOver = port.flush();
+    while (handedOver && port.bytesToWrite() > 0)
+        handedOver = port.waitForBytesWritten(kDrainTimeoutMs);
+    if (!handedOver || port.bytesToWrite() > 0 || hasFatalError(port)) {
+        qDebug() << "the device did not take" << command << port.errorString();
         return false;
     }
     return true;

@@ -19,8 +19,9 @@ void setLineSettings(QSerialPort &port);
 
 // Writes one zero-terminated command and hands it to the device at once: QSerialPort keeps
 // written bytes in its own buffer until the event loop runs, and a write transaction or a
-// close may come before that. Returns whether the port took the whole command; a closed port
-// takes nothing.
+// close may come before that. Returns true only when the operating system took the whole
+// command; a closed port, a refused write and a flush that fails or leaves bytes behind (a
+// device that has gone) all give false.
 bool send(QSerialPort &port, const char *command);
 
 // Everything the port holds now, read out; empty when nothing has arrived.

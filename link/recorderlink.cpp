@@ -75,21 +75,15 @@ RecorderLink::Status RecorderLink::identify(int timeoutMs)
 RecorderLink::Status RecorderLink::readPages(int timeoutMs)
 {
     send(kestrolog::kCmdFirstPage);
-    Status status = waitFor(kestrolog::ReplyKind::FirstPage, &m_firstPage, timeoutMs);
+    Status status = waitFor(kestrolog::ReplyKind::FirstPage, &m_pages.firstPage, timeoutMs);
     if (status != Status::Ok)
         return status;
-    qDebug() << "measureData" << m_firstPage << "\n";
+    qDebug() << "measureData" << m_pages.firstPage << "\n";
     send(kestrolog::kCmdSecondPage);
-    status = waitFor(kestrolog::ReplyKind::SecondPage, &m_secondPage, timeoutMs);
+    status = waitFor(kestrolog::ReplyKind::SecondPage, &m_pages.secondPage, timeoutMs);
     if (status == Status::Ok)
-        qDebug() << "measureData" << m_secondPage << "\n";
+        qDebug() << "measureData" << m_pages.secondPage << "\n";
     return status;
-}
-
-QString RecorderLink::value(const kestrolog::Parameter &parameter) const
-{
-    const QStringList &page = parameter.page == kestrolog::Page::First ? m_firstPage : m_secondPage;
-    return page.value(parameter.position);
 }
 
 void RecorderLink::startStream()
@@ -102,10 +96,10 @@ void RecorderLink::stopStream()
     send(kestrolog::kCmdStreamOff);
 }
 
-void RecorderLink::send(const char *command)
+bool RecorderLink::send(const char *command)
 {
     qDebug() << "sent" << command;
-    tervalinkport::send(*m_port, command);
+    return tervalinkport::send(*m_port, command);
 }
 
 RecorderLink::Status RecorderLink::waitFor(kestrolog::ReplyKind kind, QStringList *fields,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lineframer.h"
+#include "pagevalues.h"
 #include "parametermap.h"
 #include "replyformat.h"
 
@@ -57,14 +58,16 @@ public:
     // Asks for both parameter pages ("ATP1\n", "ATP2\n") and waits for each.
     Status readPages(int timeoutMs);
     // A parameter's text as the last pages carried it.
-    QString value(const kestrolog::Parameter &parameter) const;
+    QString value(const kestrolog::Parameter &parameter) const { return m_pages.value(parameter); }
+    const PageValues &pages() const { return m_pages; }
 
     // Starts ("ATS1\n") or stops ("ATS0\n") the measurement stream.
     void startStream();
     void stopStream();
 
-    // Sends one command, with a line of the debug trace.
-    void send(const char *command);
+    // Sends one command, with a line of the debug trace. False when the device did not take it
+    // whole (see tervalinkport::send).
+    bool send(const char *command);
 
     // Waits for the next line of this kind; lines of other kinds are dropped.
     Status waitFor(kestrolog::ReplyKind kind, QStringList *fields, int timeoutMs);
@@ -81,8 +84,7 @@ private:
     std::function<bool()> m_stop;
     QString m_deviceWord;
     QString m_firmware;
-    QStringList m_firstPage;
-    QStringList m_secondPage;
+    PageValues m_pages;
     qint64 m_bytesReceived = 0;
 };
 

@@ -11,8 +11,7 @@
 
 bool Tervalink::recorderValuesKnown() const
 {
-    return linkState == RecorderConnected && !shownFirstPage.isEmpty() &&
-           !shownSecondPage.isEmpty();
+    return linkState == RecorderConnected && recorderShown.valuesShown();
 }
 
 QString Tervalink::recorderValue(int address) const
@@ -20,8 +19,7 @@ QString Tervalink::recorderValue(int address) const
     const kestrolog::Parameter *p = kestrolog::parameterAt(address);
     if (!p || !recorderValuesKnown())
         return QString();
-    return (p->page == kestrolog::Page::First ? shownFirstPage : shownSecondPage)
-        .value(p->position);
+    return recorderShown.pages.value(*p);
 }
 
 QString Tervalink::recorderFirmware() const

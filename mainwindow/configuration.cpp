@@ -2,17 +2,24 @@
 // Configuration operations: marking edited fields, the confirmed write transactions that
 // save the options, the serial number and the owner data, and igniter test firing.
 //
-// A write transaction holds the GUI thread: it stops the measurement stream, discards what
-// is pending, cuts the readyRead connection so that the echoes are read here and nowhere
-// else, and for every edited field sends the write command and polls for its echo. Only an
-// echo equal to the command turns a field white; anything else leaves it pink and flagged
-// and shows the failure box. The transaction itself (link/writetransaction.h) is the one
-// tervalink-cli uses too. Before anything is sent, every edited field must hold a value its
-// validator takes as finished.
+// A save runs in four steps. Check: the recorder is recognised, both its parameter pages of
+// this connection have been shown (so no edit or value meant for another recorder goes into
+// it), and every edited field holds a value its validator takes as finished; otherwise nothing
+// is sent. Before anything is sent, the windows beside the form may keep what the recorder holds
+// (the configuration history keeps a snapshot) and may stop the save (beforeWrites); after the
+// read-back they hear of it (recorderValuesReadBack). Write: a write transaction holds the GUI
+// thread, stops the measurement stream, discards what is pending, cuts the readyRead connection so
+// that the echoes are read here and nowhere else, and for every edited field sends the write
+// command and polls for its echo. Read back: both pages are asked for again and every value sent is
+// compared with what the recorder holds. Report: only a field whose echo came and whose value reads
+// back equal turns white; anything else leaves it pink and flagged and shows the failure box,
+// naming every value the recorder holds otherwise. The transaction (link/writetransaction.h) is the
+// one tervalink-cli uses too.
 #include "tervalink.h"
 
 #include "looks.h"
 #include "parametermap.h"
+#include "replyformat.h"
 #include "serialport.h"
 #include "state.h"
 #include "ui_tervalink.h"
@@ -21,6 +28,8 @@
 #include <QDebug>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 // One slot per editable field, each naming the recorder address it edits.
 // clang-format off
@@ -54,6 +63,13 @@ void Tervalink::markEdited(int address)
 {
     fieldOf(address)->setStyleSheet(QLatin1String(looks::kEditedField));
     fieldEditedAt(address) = true;
+}
+
+void Tervalink::markNotRead(int address)
+{
+    QLineEdit *field = fieldOf(address);
+    if (field->styleSheet() != QLatin1String(looks::kNotReadField))
+        field->setStyleSheet(QLatin1String(looks::kNotReadField));
 }
 
 void Tervalink::markSaved(int address)
@@ -93,12 +109,6 @@ void showResult(QMessageBox &box)
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
-}
-
-void showFailure(QMessageBox &box, const QString &failureText)
-{
-    box.setText(failureText);
-    box.setIcon(QMessageBox::Warning);
 }
 
 // The write transaction in progress, whose echoes waitForConfirmation reads; none outside a
@@ -146,19 +156,26 @@ bool waitForConfirmation(const QString &expected, int pollBudget)
     return !currentTransaction || !currentTransaction->awaitEcho(expected, pollBudget);
 }
 
-// Sends the field's value up to `attempts` times and waits for its echo after each; returns
-// true when the write failed. A command that would not fit the command buffer whole is not
-// sent at all and counts as failed.
-bool Tervalink::writeParameter(int address, int attempts, int pollBudget)
+// What one press of a save button writes, and how.
+struct Tervalink::SavePlan
 {
-    const QByteArray value = fieldOf(address)->text().toLatin1();
-    const tervalinkport::WriteTransaction::Result result = currentTransaction->write(
-        commandBuffer, sizeof commandBuffer, address, value, attempts, pollBudget);
-    if (result.outcome != tervalinkport::WriteTransaction::Outcome::Confirmed)
-        return true;
-    markSaved(address);
-    return false;
-}
+    QVector<const kestrolog::Parameter *> rows; // walked in this order; the edited ones written
+    int attempts;
+    int pollBudget;
+    int pauseMs;
+    QString successText;
+    bool stepsProgressBar; // the options save shows its progress in settings_pb
+};
+
+// What a save did, for its report.
+struct Tervalink::SaveRun
+{
+    QVector<tervalinkport::Written> sent; // every value that went out, confirmed or not
+    QVector<int> confirmed;               // the addresses whose echo came
+    bool failed = false;                  // a write was not confirmed, or the recorder went
+    QString problem;       // what the failure box says before its own text; empty for nothing more
+    bool readBack = false; // both pages were read back after the writes (recorderShown.pages)
+};
 
 // A save sends nothing while a marked field holds what its validator only lets the user type
 // on with (an empty main-parachute height, "5" where 10 to 999 are allowed): written, such a
@@ -181,81 +198,231 @@ QString Tervalink::unfinishedFields(const QVector<int> &addresses) const
         .arg(problems.join(QLatin1Char('\n')));
 }
 
-void Tervalink::settingsHandler()
+// Why nothing may be written into the recorder of this connection yet, or nothing when its
+// values are shown: edits typed for another recorder, or values the window holds from another,
+// must never go into this one.
+QString Tervalink::recorderNotShown() const
 {
-    QMessageBox box;
-    const QString failureText = saveFailureText();
-    if (linkState != RecorderConnected) {
-        showWarning(box, tr("Kestrolog nie podłączony,\nnie można zapisać zmian."));
-        return;
+    if (!recorderShown.refusal.isEmpty())
+        return tr("Nic nie zostało zapisane: urządzenie na tym porcie przedstawiło się jako inne "
+                  "niż Kestrolog, z którym Tervalink współpracuje.\n\n%1\n\n"
+                  "Rozłącz i połącz ponownie.")
+            .arg(recorderShown.refusal);
+    if (!recorderShown.unreadablePage.isEmpty()) {
+        const QStringList fields = kestrolog::splitFields(recorderShown.unreadablePage);
+        const bool first = fields.first() == QLatin1String(kestrolog::kTagFirstPage);
+        return tr("Nic nie zostało zapisane: Kestrolog przysłał ustawienia, których Tervalink nie "
+                  "umie odczytać (%1: pól %2 zamiast %3), więc szare pola nie pokazują jego "
+                  "wartości.\n\nTak bywa, gdy inny program zapisał w danych właściciela "
+                  "przecinek.")
+            .arg(fields.first())
+            .arg(fields.size())
+            .arg(first ? kestrolog::kFirstPageFields : kestrolog::kSecondPageFields);
     }
+    if (!recorderShown.valuesShown())
+        return tr("Nic nie zostało zapisane: Kestrolog nie przysłał jeszcze swoich ustawień, więc "
+                  "szare pola nie pokazują jego wartości.\n\nZaczekaj, aż pola przestaną być "
+                  "szare, i zapisz jeszcze raz; jeśli to nie nastąpi, rozłącz i połącz "
+                  "ponownie.");
+    return QString();
+}
 
-    QVector<int> marked;
-    for (const kestrolog::Parameter *p : kestrolog::optionsSaveOrder()) {
+// The first step of every save: why it must not start, or nothing. Nothing is sent before it.
+QString Tervalink::saveRefusal(const QVector<int> &addresses) const
+{
+    if (linkState != RecorderConnected)
+        return tr("Kestrolog nie podłączony,\nnie można zapisać zmian.");
+    const QString notShown = recorderNotShown();
+    return notShown.isEmpty() ? unfinishedFields(addresses) : notShown;
+}
+
+// The edited fields of the plan: what the save will write.
+QVector<int> Tervalink::editedFields(const SavePlan &plan) const
+{
+    QVector<int> edited;
+    for (const kestrolog::Parameter *p : plan.rows) {
         if (fieldEditedAt(p->address))
-            marked << p->address;
+            edited << p->address;
     }
-    const QString unfinished = unfinishedFields(marked);
-    if (!unfinished.isEmpty()) {
-        showWarning(box, unfinished);
-        return;
-    }
+    return edited;
+}
 
-    TransactionScope scope;
-    ui->settings_pb->show();
-    beginTransaction(this, scope.transaction(), kestrolog::kOptionsSavePauseMs);
-    box.setText(tr("Dane zapisane poprawnie."));
-    box.setIcon(QMessageBox::Information);
-
-    for (const kestrolog::Parameter *p : kestrolog::optionsSaveOrder()) {
-        if (p->saveStep >= 0)
+// Walks the plan's rows and sends every edited field's value up to plan.attempts times, waiting
+// for its echo after each. A command that would not fit the command buffer whole is not sent
+// at all and counts as failed.
+void Tervalink::writeFields(const SavePlan &plan, SaveRun *run)
+{
+    using Outcome = tervalinkport::WriteTransaction::Outcome;
+    for (const kestrolog::Parameter *p : plan.rows) {
+        if (plan.stepsProgressBar && p->saveStep >= 0)
             ui->settings_pb->setValue(p->saveStep);
         if (!fieldEditedAt(p->address))
             continue;
-        // writeParameter, like waitForConfirmation, returns true when the write failed.
-        if (writeParameter(p->address, kestrolog::kOptionsSaveAttempts,
-                           kestrolog::kOptionsSaveBudgetPolls))
-            showFailure(box, failureText);
+        const QString text = fieldOf(p->address)->text();
+        const tervalinkport::WriteTransaction::Result result =
+            currentTransaction->write(commandBuffer, sizeof commandBuffer, p->address,
+                                      text.toLatin1(), plan.attempts, plan.pollBudget);
+        if (result.outcome == Outcome::Confirmed)
+            run->confirmed << p->address;
+        else
+            run->failed = true;
+        if (result.outcome == Outcome::Confirmed || result.unconfirmedAttempts > 0)
+            run->sent.append({p, text});
     }
-    ui->settings_pb->setValue(kestrolog::kSaveStepDone);
+    if (plan.stepsProgressBar)
+        ui->settings_pb->setValue(kestrolog::kSaveStepDone);
+}
 
-    if (tervalinkport::deviceLost())
-        showFailure(box, failureText); // the recorder went away: nothing here is confirmed
+namespace {
+
+// What the failure box says when the recorder's values could not be read back; nothing for a
+// lost port, which the link shows by itself.
+QString readBackProblem(tervalinkport::WriteTransaction::ReadBackStatus status,
+                        const QString &refusal)
+{
+    using Status = tervalinkport::WriteTransaction::ReadBackStatus;
+    switch (status) {
+    case Status::NoAnswer:
+        return Tervalink::tr("Po zapisie Kestrolog nie przysłał swoich ustawień do sprawdzenia, "
+                             "więc nie wiadomo, co zapamiętał.");
+    case Status::Unreadable:
+        return Tervalink::tr("Po zapisie Kestrolog przysłał ustawienia, których Tervalink nie "
+                             "umie odczytać, więc nie wiadomo, co zapamiętał.");
+    case Status::Abandoned:
+        return Tervalink::tr("Podczas zapisu urządzenie przedstawiło się jako inne niż Kestrolog, "
+                             "z którym Tervalink współpracuje; dalsze zmiany nie zostały "
+                             "wysłane.\n\n%1")
+            .arg(refusal);
+    case Status::Ok:
+    case Status::PortLost:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+// After the writes, before the stream starts again: both pages are asked for and every value
+// sent is compared with what the recorder now holds. Only a field whose echo came and whose
+// value reads back equal turns white; every other written field stays pink and edited. Nothing
+// the user typed is replaced.
+void Tervalink::readBackWritten(SaveRun *run)
+{
+    using Status = tervalinkport::WriteTransaction::ReadBackStatus;
+    Status status = Status::Abandoned;
+    tervalinkport::PageValues pages;
+    if (currentTransaction->refusal().isEmpty()) {
+        if (run->sent.isEmpty() || currentTransaction->portLost())
+            return; // nothing to read back, or nobody left to ask
+        const tervalinkport::WriteTransaction::ReadBack readBack =
+            currentTransaction->readBack(kestrolog::kReadBackBudgetPolls);
+        status = readBack.status;
+        pages = readBack.pages;
+        if (status == Status::Unreadable)
+            notePageUnreadable(readBack.unreadableLine);
+    }
+    const QString refusal = currentTransaction->refusal();
+    if (!refusal.isEmpty()) {
+        // The failure box says it: the receive path shows no box of its own for it.
+        recorderShown.refusal = refusal;
+        if (!recorderShown.refusalsShown.contains(refusal))
+            recorderShown.refusalsShown << refusal;
+    }
+    if (status != Status::Ok) {
+        run->failed = true;
+        run->problem = readBackProblem(status, refusal);
+        return;
+    }
+    recorderShown.pages = pages;
+    run->readBack = true;
+
+    const QVector<tervalinkport::Difference> differ = tervalinkport::differences(run->sent, pages);
+    QStringList lines;
+    for (const tervalinkport::Difference &d : differ) {
+        lines << tr("%1: w oknie „%2”, w Kestrologu „%3”")
+                     .arg(kestrolog::fieldCaption(*d.parameter), kestrolog::shownText(d.written),
+                          kestrolog::shownText(d.held));
+    }
+    if (!lines.isEmpty()) {
+        run->failed = true;
+        run->problem = tr("Kestrolog podaje po zapisie inne wartości niż te w oknie:\n%1")
+                           .arg(lines.join(QLatin1Char('\n')));
+    }
+    for (int address : run->confirmed) {
+        const bool differs = std::any_of(differ.cbegin(), differ.cend(), [address](const auto &d) {
+            return d.parameter->address == address;
+        });
+        if (!differs)
+            markSaved(address);
+    }
+}
+
+// The last step: the result box, then the receive path and the stream come back.
+void Tervalink::reportSave(const SavePlan &plan, const SaveRun &run)
+{
+    QMessageBox box;
+    const bool failed = run.failed || tervalinkport::deviceLost();
+    if (failed) {
+        const QString text = saveFailureText();
+        box.setText(run.problem.isEmpty() ? text : run.problem + QStringLiteral("\n\n") + text);
+        box.setIcon(QMessageBox::Warning);
+    } else {
+        box.setText(plan.successText);
+        box.setIcon(QMessageBox::Information);
+    }
     showResult(box);
     reconnectReceivePath(this);
-    tervalinkport::flush();
-    ui->settings_pb->hide();
+    if (plan.stepsProgressBar) {
+        tervalinkport::flush();
+        ui->settings_pb->hide();
+    }
     tervalinkport::send(kestrolog::kCmdStreamOn);
+}
+
+// Every save, in the steps a reader names: check, keep (what the recorder holds, by whoever
+// asked to: beforeWrites), write, read back, report.
+void Tervalink::save(const SavePlan &plan)
+{
+    const QString refusal = saveRefusal(editedFields(plan));
+    if (!refusal.isEmpty()) {
+        QMessageBox box;
+        showWarning(box, refusal);
+        return;
+    }
+
+    // Nothing has been sent yet: whoever keeps what the recorder holds before a save does it now,
+    // and may stop the save.
+    if (!editedFields(plan).isEmpty() && beforeWrites && !beforeWrites())
+        return;
+
+    TransactionScope scope;
+    if (plan.stepsProgressBar)
+        ui->settings_pb->show();
+    beginTransaction(this, scope.transaction(), plan.pauseMs);
+    SaveRun run;
+    writeFields(plan, &run);
+    readBackWritten(&run);
+    if (run.readBack)
+        emit recorderValuesReadBack();
+    reportSave(plan, run);
+}
+
+void Tervalink::settingsHandler()
+{
+    save({kestrolog::optionsSaveOrder(), kestrolog::kOptionsSaveAttempts,
+          kestrolog::kOptionsSaveBudgetPolls, kestrolog::kOptionsSavePauseMs,
+          tr("Dane zapisane poprawnie."), true});
 }
 
 // The serial number and the owner data each have their own button: one value, one attempt.
 void Tervalink::saveSingleParameter(int address, int pollBudget)
 {
-    QMessageBox box;
-    const QString failureText = saveFailureText();
-    if (linkState != RecorderConnected) {
-        showWarning(box, tr("Kestrolog nie podłączony,\nnie można zapisać zmian."));
-        return;
-    }
-
-    const QString unfinished = fieldEditedAt(address) ? unfinishedFields({address}) : QString();
-    if (!unfinished.isEmpty()) {
-        showWarning(box, unfinished);
-        return;
-    }
-
-    TransactionScope scope;
-    beginTransaction(this, scope.transaction(), kestrolog::kSingleWritePauseMs);
-    box.setText(tr("Dane zapisane poprawnie"));
-    box.setIcon(QMessageBox::Information);
-    // writeParameter returns true when the write failed.
-    if ((fieldEditedAt(address) && writeParameter(address, 1, pollBudget)) ||
-        tervalinkport::deviceLost())
-        showFailure(box, failureText);
-
-    showResult(box);
-    reconnectReceivePath(this);
-    tervalinkport::send(kestrolog::kCmdStreamOn);
+    save({{kestrolog::parameterAt(address)},
+          1,
+          pollBudget,
+          kestrolog::kSingleWritePauseMs,
+          tr("Dane zapisane poprawnie"),
+          false});
 }
 
 void Tervalink::serial_numberHandler()

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The style sheets that tell the user where things stand: the link indicator's colours, the
-// colours of fields edited (pink) or in step with the recorder (white), the igniter strips as
-// the recorder reports them or grey while nothing does, and the rescan button's caption.
+// colours of fields edited (pink), in step with the recorder (white) or not read from the
+// recorder of this connection (grey), the igniter strips as the recorder reports them or grey
+// while nothing does, and the rescan button's caption.
 #pragma once
 
 namespace looks {
@@ -10,6 +11,9 @@ constexpr char kPortConnected[] = "background-color: orange; subcontrol-position
 constexpr char kRecorderConnected[] = "background-color: green; subcontrol-position: center";
 constexpr char kEditedField[] = "background-color: pink";
 constexpr char kSavedField[] = "background-color: white";
+// A parameter field whose text the recorder of this connection has not (yet) reported: it may
+// be another recorder's value. Grey, as the readings go grey when nothing reports them.
+constexpr char kNotReadField[] = "background-color: rgb(220, 220, 220)";
 // An igniter strip and its label as a measurement line reports the output: "1" red with a
 // black caption, "0" the form's own black strip with a white caption.
 constexpr char kIgniterStripOn[] = "background-color: rgb(255, 0, 0);";

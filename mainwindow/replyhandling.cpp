@@ -51,15 +51,21 @@ void setTextIfChanged(FramePacer *pacer, QLineEdit *field, const QString &text)
     }
 }
 
+// A state other than "1" or "0" says nothing about the igniter: the strip then looks as it does
+// while nothing reports it, never as it looked for an earlier line or recorder.
 void showIgniter(FramePacer *pacer, const QString &state, QWidget *strip, QWidget *label)
 {
+    const char *stripLook = looks::kIgniterStripNotLive;
+    const char *labelLook = looks::kIgniterLabelNotLive;
     if (state == QLatin1String("1")) {
-        setStyleSheetIfChanged(pacer, strip, QLatin1String(looks::kIgniterStripOn));
-        setStyleSheetIfChanged(pacer, label, QLatin1String(looks::kIgniterLabelOn));
+        stripLook = looks::kIgniterStripOn;
+        labelLook = looks::kIgniterLabelOn;
     } else if (state == QLatin1String("0")) {
-        setStyleSheetIfChanged(pacer, strip, QLatin1String(looks::kIgniterStripOff));
-        setStyleSheetIfChanged(pacer, label, QLatin1String(looks::kIgniterLabelOff));
+        stripLook = looks::kIgniterStripOff;
+        labelLook = looks::kIgniterLabelOff;
     }
+    setStyleSheetIfChanged(pacer, strip, QLatin1String(stripLook));
+    setStyleSheetIfChanged(pacer, label, QLatin1String(labelLook));
 }
 
 // The text a reading field shows for a number: never cut so that it states another number.
@@ -96,10 +102,12 @@ void Tervalink::handleLine(const QString &line)
     switch (kestrolog::classify(fields)) {
     case kestrolog::ReplyKind::FirstPage:
         handleFirstPage(fields);
+        notePageShown(kestrolog::Page::First);
         tervalinkport::send(kestrolog::kCmdSecondPage);
         break;
     case kestrolog::ReplyKind::SecondPage:
         handleSecondPage(fields);
+        notePageShown(kestrolog::Page::Second);
         tervalinkport::send(kestrolog::kCmdStreamOn);
         if (recorderValuesKnown())
             emit recorderValuesShown();
@@ -112,6 +120,8 @@ void Tervalink::handleLine(const QString &line)
         break;
     case kestrolog::ReplyKind::Unrecognised:
         qDebug() << line << "\n";
+        if (kestrolog::isUnreadablePage(fields))
+            notePageUnreadable(line);
         ui->statusBar->showMessage(deviceIdWord.isEmpty() ? tr("Nie rozpoznano typu urządzenia")
                                                           : tr("Nie rozpoznano polecenia"));
         break;
@@ -124,15 +134,66 @@ void Tervalink::handleIdentification(const QStringList &fields)
     firmwareVersion = fields.at(kestrolog::identification::kFirmware);
     const QString refusal = tervalinkport::identificationRefusal(deviceIdWord, firmwareVersion);
     if (!refusal.isEmpty()) {
-        showCritical(refusal);
+        recorderShown.refusal = refusal;
+        showRefusal(refusal);
         return;
     }
     ui->connected_l->setText(tr("KESTROLOG POŁĄCZONY"));
     ui->connected_l->setStyleSheet(QLatin1String(looks::kRecorderConnected));
     linkState = RecorderConnected;
+    expectRecorderPages();
     tervalinkport::pauseBeforeFirstPage();
     tervalinkport::send(kestrolog::kCmdFirstPage);
     ui->statusBar->showMessage(tr("Polaczono z Kestrologem"));
+}
+
+// A flood of the same refused identification would otherwise open box after box, each only
+// after the one before has been closed.
+void Tervalink::showRefusal(const QString &text)
+{
+    if (recorderShown.refusalsShown.contains(text))
+        return;
+    recorderShown.refusalsShown << text;
+    showCritical(text);
+}
+
+// The recorder's pages are asked for (again): until they have been shown, nothing may be saved.
+void Tervalink::expectRecorderPages()
+{
+    recorderShown.firstPage = false;
+    recorderShown.secondPage = false;
+    recorderShown.unreadablePage.clear();
+    recorderShown.refusal.clear();
+}
+
+// A new connection: no field shows the value of the recorder now connected until its pages
+// come. Fields the user has edited stay pink until a page replaces them; the others go grey, so
+// that no value of another recorder looks like this one's.
+void Tervalink::showFieldsNotRead()
+{
+    for (const kestrolog::Parameter &p : kestrolog::parameters()) {
+        if (p.field && !fieldEditedAt(p.address))
+            markNotRead(p.address);
+    }
+}
+
+void Tervalink::notePageShown(kestrolog::Page page)
+{
+    (page == kestrolog::Page::First ? recorderShown.firstPage : recorderShown.secondPage) = true;
+    const QString tag = QLatin1String(page == kestrolog::Page::First ? kestrolog::kTagFirstPage
+                                                                     : kestrolog::kTagSecondPage);
+    if (kestrolog::splitFields(recorderShown.unreadablePage).first() == tag)
+        recorderShown.unreadablePage.clear();
+}
+
+// The fields of a page that cannot be read keep what they showed, which is not this recorder's
+// value, and saving stays refused.
+void Tervalink::notePageUnreadable(const QString &line)
+{
+    recorderShown.unreadablePage = line;
+    const bool first =
+        kestrolog::splitFields(line).first() == QLatin1String(kestrolog::kTagFirstPage);
+    (first ? recorderShown.firstPage : recorderShown.secondPage) = false;
 }
 
 void Tervalink::handleFirstPage(const QStringList &fields)
@@ -145,7 +206,7 @@ void Tervalink::handleFirstPage(const QStringList &fields)
     Y_0_g = fields.at(first::kZeroY).toInt();
     Z_0_g = fields.at(first::kZeroZ).toInt();
     Ha_0_g = fields.at(first::kZeroHighX).toInt();
-    shownFirstPage = fields;
+    recorderShown.pages.firstPage = fields;
     for (const kestrolog::Parameter &p : kestrolog::parameters()) {
         if (p.page == kestrolog::Page::First)
             showPageField(p.address, fields.at(p.position));
@@ -157,18 +218,19 @@ void Tervalink::handleSecondPage(const QStringList &fields)
     qDebug() << "measureData" << fields << "\n";
     qDebug() << "measureData[OWNER_PHONE - EE_LARGEST_ADDRESS]" << fields.at(1) << "\n";
     qDebug() << "measureData[OWNER_PHONE + 1 - EE_LARGEST_ADDRESS]" << fields.at(2) << "\n";
-    shownSecondPage = fields;
+    recorderShown.pages.secondPage = fields;
     for (const kestrolog::Parameter &p : kestrolog::parameters()) {
         if (p.page == kestrolog::Page::Second)
             showPageField(p.address, fields.at(p.position));
     }
 }
 
-// A value shown from a page is the recorder's own: the field is white and not edited.
+// A value shown from a page is the recorder's own: the field is white and not edited. While the
+// close question is open, the edits the user may be about to keep are left as they are.
 void Tervalink::showPageField(int address, const QString &text)
 {
     QLineEdit *field = fieldOf(address);
-    if (!field)
+    if (!field || (closeQuestionOpen && fieldEditedAt(address)))
         return;
     field->setText(text);
     markSaved(address);
@@ -197,27 +259,22 @@ void Tervalink::showReadingsNotLive()
     readingsNotLive = true;
     for (QLineEdit *field : readingFields(ui))
         field->setEnabled(false);
-    igniterLooksBeforeLoss.clear();
     const QList<QWidget *> indicators = igniterIndicators(ui);
     for (int i = 0; i < indicators.size(); ++i) {
-        igniterLooksBeforeLoss << indicators.at(i)->styleSheet();
         const bool strip = i % 2 == 0;
         indicators.at(i)->setStyleSheet(
             QLatin1String(strip ? looks::kIgniterStripNotLive : looks::kIgniterLabelNotLive));
     }
 }
 
-// The first measurement line after a loss: the indicators go back to what they showed, and the
-// line itself then moves them as usual.
+// The first measurement line after a loss: the readings take part again, and the line itself
+// sets every reading and every igniter strip, so nothing an earlier connection reported shows
+// as live.
 void Tervalink::showReadingsLive()
 {
     readingsNotLive = false;
     for (QLineEdit *field : readingFields(ui))
         field->setEnabled(true);
-    const QList<QWidget *> indicators = igniterIndicators(ui);
-    for (int i = 0; i < indicators.size() && i < igniterLooksBeforeLoss.size(); ++i)
-        indicators.at(i)->setStyleSheet(igniterLooksBeforeLoss.at(i));
-    igniterLooksBeforeLoss.clear();
     framePacer->readingChanged();
 }
 

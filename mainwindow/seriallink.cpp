@@ -65,8 +65,9 @@ void Tervalink::polaczHandler()
             showLinkState(QT_TR_NOOP("PORT POŁĄCZONY"), looks::kPortConnected,
                           QT_TR_NOOP("Rozłącz"));
             linkState = PortConnected;
-            shownFirstPage.clear();
-            shownSecondPage.clear();
+            // Nothing the fields show comes from the recorder now connected, until its pages.
+            recorderShown = RecorderShown();
+            showFieldsNotRead();
             // A line cut off when the previous connection closed would run into the
             // identification reply and make the recorder unrecognisable.
             receiveBuffer = kestrolog::LineFramer();
@@ -93,13 +94,12 @@ void Tervalink::showNotConnected(const QString &statusText)
 {
     deviceIdWord.clear();
     firmwareVersion.clear();
+    recorderShown = RecorderShown();
     linkState = NotConnected;
     answerWatch->stop();
     ui->statusBar->showMessage(statusText);
     showLinkState(QT_TR_NOOP("NIE POŁĄCZONY"), looks::kNotConnected, QT_TR_NOOP("Połącz"));
     showReadingsNotLive();
-    shownFirstPage.clear();
-    shownSecondPage.clear();
     emit linkDown();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "lineframer.h"
+#include "pagevalues.h"
 #include "protocol.h"
 
 #include <QString>
@@ -33,6 +34,31 @@ constexpr int kParameterCount = 26;
 extern std::array<bool, kParameterCount> fieldEdited;
 // The flag of the field that shows a recorder address (one of the 24 with a field).
 bool &fieldEditedAt(int address);
+
+// What the recorder of the current connection has shown of itself. The window writes nothing
+// into a recorder before both its parameter pages have been read and shown: until then the
+// fields hold another recorder's values, or edits meant for another recorder. Emptied when a
+// connection starts or ends.
+struct RecorderShown
+{
+    bool firstPage = false;  // its first page has been shown
+    bool secondPage = false; // its second page has been shown
+    // A page tagged as such that the program could not read (its line, e.g. "P2" with a comma
+    // inside the owner's name); empty when none.
+    QString unreadablePage;
+    // What was said about an identification of another device or firmware; empty when none.
+    QString refusal;
+    // The refusals whose box has been shown in this connection: each once.
+    QStringList refusalsShown;
+    // What its pages carried as they were shown, and after a save what it read back.
+    tervalinkport::PageValues pages;
+
+    bool valuesShown() const
+    {
+        return firstPage && secondPage && unreadablePage.isEmpty() && refusal.isEmpty();
+    }
+};
+extern RecorderShown recorderShown;
 
 // Calibration kept from the first parameter page for the live readings.
 extern int A_0_g;

@@ -52,6 +52,7 @@ float filteredZ = 0;
 float filteredHz = 0;
 
 QString scanHint;
+RecorderShown recorderShown;
 
 kestrolog::LineFramer receiveBuffer;
 char commandBuffer[kestrolog::kCommandBufferSize];
@@ -81,6 +82,7 @@ void resetProgramState()
     countsPerGHigh = kStartCountsPerGHigh;
     filteredX = filteredY = filteredZ = filteredHz = 0;
     scanHint.clear();
+    recorderShown = RecorderShown();
     receiveBuffer = kestrolog::LineFramer();
 }
 
@@ -163,7 +165,10 @@ void Tervalink::closeEvent(QCloseEvent *event)
         box.setEscapeButton(QMessageBox::No);
         box.button(QMessageBox::Yes)->setText(tr("Tak, zamknij bez zapisywania"));
         box.button(QMessageBox::No)->setText(tr("Nie, nie zamykaj programu"));
-        if (box.exec() != QMessageBox::Yes) {
+        closeQuestionOpen = true;
+        const int answer = box.exec();
+        closeQuestionOpen = false;
+        if (answer != QMessageBox::Yes) {
             event->ignore();
             return;
         }

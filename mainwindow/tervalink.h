@@ -11,10 +11,11 @@
 //                 (parametermap.h) and the conversions of the live readings (readings.h).
 //  - link/        the link to the recorder without widgets, shared by the window and
 //                 tervalink-cli: how a QSerialPort is driven (portio.h), the platform's port
-//                 names and the port scan (portnames.h), the confirmed write transaction
-//                 (writetransaction.h), RecorderLink, a blocking client of the recorder for
-//                 programs without an event loop, and why a link does not come up, with what
-//                 to do (diagnosis.h, systemview.h; doctor.h is tervalink-cli doctor).
+//                 names and the port scan (portnames.h), the confirmed write transaction and
+//                 its read-back (writetransaction.h, pagevalues.h), RecorderLink, a blocking
+//                 client of the recorder for programs without an event loop, and why a link
+//                 does not come up, with what to do (diagnosis.h, systemview.h; doctor.h is
+//                 tervalink-cli doctor).
 //  - mainwindow/  this class. Every button, field and menu action of the form calls one of
 //                 its argument-less slots; the state the slots share lives at module scope
 //                 (state.h). One source file per subsystem: seriallink.cpp (port scan,
@@ -44,8 +45,10 @@
 //
 // Everything runs on the GUI thread. Replies arrive through readyRead and onDataAvailable.
 // A write transaction blocks the thread on purpose: it stops the measurement stream, cuts
-// the readyRead connection and polls the port itself until the recorder echoes each command,
-// so that every write ends confirmed or visibly failed.
+// the readyRead connection, polls the port itself until the recorder echoes each command and
+// then reads both parameter pages back, so that every write ends confirmed and read back equal
+// or visibly failed. Nothing is written into a recorder before both its pages of the current
+// connection have been shown (state.h, RecorderShown).
 //
 // Names the form fixes, kept as they are because the form's connections and object names
 // carry them:
@@ -71,6 +74,10 @@
 class AnswerWatch;
 class FramePacer;
 class QLineEdit;
+
+namespace kestrolog {
+enum class Page;
+}
 
 namespace Ui {
 class Tervalink;
@@ -172,15 +179,29 @@ private:
     void handleFirstPage(const QStringList &fields);
     void handleSecondPage(const QStringList &fields);
     void handleMeasurement(const QStringList &fields);
+    void showRefusal(const QString &text);
+    void expectRecorderPages();
+    void showFieldsNotRead();
+    void notePageShown(kestrolog::Page page);
+    void notePageUnreadable(const QString &line);
     void showReadingsNotLive();
     void showReadingsLive();
     void showPageField(int address, const QString &text);
 
     // Configuration operations (configuration.cpp)
+    struct SavePlan;
+    struct SaveRun;
     void markEdited(int address);
     void markSaved(int address);
-    bool writeParameter(int address, int attempts, int pollBudget);
+    void markNotRead(int address);
     QString unfinishedFields(const QVector<int> &addresses) const;
+    QString recorderNotShown() const;
+    QString saveRefusal(const QVector<int> &addresses) const;
+    QVector<int> editedFields(const SavePlan &plan) const;
+    void writeFields(const SavePlan &plan, SaveRun *run);
+    void readBackWritten(SaveRun *run);
+    void reportSave(const SavePlan &plan, const SaveRun &run);
+    void save(const SavePlan &plan);
     void saveSingleParameter(int address, int pollBudget);
     class QLineEdit *fieldOf(int address) const;
 
@@ -189,14 +210,10 @@ private:
     // The field of each row of the parameter table, nullptr for the rows without one; looked
     // up once, since every parameter page fills them all.
     QVector<QLineEdit *> fields;
-    // Greyed after the link is gone, until measurement lines come again; while greyed, the
-    // igniter strips' and their labels' style sheets of before are kept here.
+    // Greyed after the link is gone, until measurement lines come again.
     bool readingsNotLive = false;
-    QStringList igniterLooksBeforeLoss;
     bool lostLinkPending = false;       // the close of a lost port is queued
+    bool closeQuestionOpen = false;     // pages then leave edited fields as they are
     AnswerWatch *answerWatch = nullptr; // owned by the window
-    // The parameter pages of this connection, as shown; empty until each came.
-    QStringList shownFirstPage;
-    QStringList shownSecondPage;
-    std::function<bool()> beforeWrites;
+    std::function<bool()> beforeWrites; // asked before the first write of a save
 };

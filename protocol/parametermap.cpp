@@ -39,11 +39,14 @@ const ValueKind kSerialKind = {kSerialNumber, 0, QT_TRANSLATE_NOOP("Tervalink", 
                                nullptr, QT_TRANSLATE_NOOP("Tervalink", "od 0 do 99999")};
 const ValueKind kPhoneKind = {
     kOwnerPhonePrefix, 20, QT_TRANSLATE_NOOP("Tervalink", "Numer telefonu właściciela"), nullptr,
-    QT_TRANSLATE_NOOP("Tervalink", "od 0 do 20 znaków: cyfry, spacje oraz _ - +")};
+    QT_TRANSLATE_NOOP("Tervalink",
+                      "od 0 do 20 znaków: cyfry, spacje (nie dwie obok siebie i nie same "
+                      "spacje) oraz _ - +")};
 const ValueKind kNameKind = {
     kOwnerNamePrefix, 30, QT_TRANSLATE_NOOP("Tervalink", "Imię i Nazwisko właściciela"), nullptr,
     QT_TRANSLATE_NOOP("Tervalink",
-                      "od 0 do 30 znaków: litery A-Z i a-z bez polskich liter, spacje oraz _ . -")};
+                      "od 0 do 30 znaków: litery A-Z i a-z bez polskich liter, spacje (nie dwie "
+                      "obok siebie i nie same spacje) oraz _ . -")};
 
 // The tab texts of the four flight configurations.
 const char *const kTabTexts[] = {
@@ -134,9 +137,21 @@ QString validatorPattern(const Parameter &parameter)
     return QString::fromLatin1(kind->pattern);
 }
 
+namespace {
+// Blanks in a text value that the recorder cannot confirm: the echo of a write is compared with
+// each run of blanks reduced to one, so a value with two blanks in a row is never confirmed;
+// and a value of blanks only is no name or number at all.
+bool hasUnconfirmableBlanks(const QString &text)
+{
+    return text.contains(QLatin1String("  ")) || (!text.isEmpty() && text.trimmed().isEmpty());
+}
+} // namespace
+
 bool acceptsValue(const Parameter &parameter, const QString &text)
 {
     if (!parameter.kind)
+        return false;
+    if (parameter.kind->maxLength > 0 && hasUnconfirmableBlanks(text))
         return false;
     // One compiled pattern per kind; only the GUI thread or the command line's one thread
     // asks.

@@ -82,10 +82,11 @@ constexpr int kSaveStepDone = 17;
 QString validatorPattern(const Parameter &parameter);
 
 // True when the field's validator takes the text as a finished value (QRegExpValidator's
-// Acceptable: the whole text matches the pattern). Input the validator only lets the user type
-// on with, such as an empty main-parachute height or a single digit where 10 to 999 are
-// allowed, is not acceptable; an empty owner name or telephone number is. A parameter without
-// a field accepts nothing.
+// Acceptable: the whole text matches the pattern) and the recorder can confirm it. Input the
+// validator only lets the user type on with, such as an empty main-parachute height or a single
+// digit where 10 to 999 are allowed, is not acceptable; nor is an owner name or telephone
+// number with two blanks in a row or of blanks only, whose write no echo can confirm. An empty
+// owner name or telephone number is acceptable. A parameter without a field accepts nothing.
 bool acceptsValue(const Parameter &parameter, const QString &text);
 
 // What the field accepts, in the user's language (for example "od 10 do 999").

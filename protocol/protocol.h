@@ -91,6 +91,9 @@ constexpr int kOptionsSaveBudgetPolls = 200;
 constexpr int kSerialNumberBudgetPolls = 200;
 constexpr int kOwnerBudgetPolls = 300;
 constexpr int kPollSleepMs = 1;
+// After its writes a save asks for both parameter pages again and waits this long for each: a
+// page is about 70 bytes, less than 10 ms on the line, so a second is far beyond any recorder.
+constexpr int kReadBackBudgetPolls = 1000;
 
 // The longest real reply is a page of 20 short fields or an owner name of 30 characters;
 // text without a line feed beyond this many characters is cut off and reported as an

@@ -35,4 +35,33 @@ bool confirmsWrite(const QString &line, const QString &expected)
     return line.startsWith(QLatin1String(kEchoPrefix)) && line == expected;
 }
 
+bool contradictsWrite(const QString &line, const QString &expected)
+{
+    // "ATW(8," of "ATW(8,250)": the address part, up to and with its comma.
+    const int comma = expected.indexOf(QLatin1Char(kFieldSeparator));
+    if (comma < 0 || !expected.startsWith(QLatin1String(kEchoPrefix)))
+        return false;
+    return line.startsWith(expected.leftRef(comma + 1)) && line != expected;
+}
+
+bool isUnreadablePage(const QStringList &fields)
+{
+    const QString &tag = fields.first();
+    return (tag == QLatin1String(kTagFirstPage) && fields.size() != kFirstPageFields) ||
+           (tag == QLatin1String(kTagSecondPage) && fields.size() != kSecondPageFields);
+}
+
+QString shownText(const QString &text, bool keepLineFeeds)
+{
+    QString shown;
+    for (const QChar c : text) {
+        const bool control = c.unicode() < 0x20 || c.unicode() == 0x7f;
+        if (control && !(keepLineFeeds && c == QLatin1Char('\n')))
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 } // namespace kestrolog

@@ -626,14 +626,6 @@ Complete them and save again.</translation>
         <translation>0 to 99999</translation>
     </message>
     <message>
-        <source>od 0 do 20 znaków: cyfry, spacje oraz _ - +</source>
-        <translation>0 to 20 characters: digits, spaces and _ - +</translation>
-    </message>
-    <message>
-        <source>od 0 do 30 znaków: litery A-Z i a-z bez polskich liter, spacje oraz _ . -</source>
-        <translation>0 to 30 characters: letters A-Z and a-z without Polish letters, spaces and _ . -</translation>
-    </message>
-    <message>
         <source>nieznany znak po \ w cudzysłowie (dozwolone \&quot; \\ \xHH)</source>
         <translation>unknown character after \ in quotes (allowed: \&quot; \\ \xHH)</translation>
     </message>
@@ -830,10 +822,6 @@ window and the values allowed. Text in quotes is written exactly as it stands.
     <message>
         <source>potwierdzone %1, niepotwierdzone %2, niewysłane %3</source>
         <translation>confirmed %1, not confirmed %2, not sent %3</translation>
-    </message>
-    <message>
-        <source>przerwano: potwierdzone %1, niewysłane %2</source>
-        <translation>interrupted: confirmed %1, not sent %2</translation>
     </message>
     <message>
         <source>odczyt kontrolny (ATP1, ATP2)</source>
@@ -1040,6 +1028,96 @@ Do you really want to close the program without saving the changes?</translation
     <message>
         <source>%1 %</source>
         <translation>%1%</translation>
+    </message>
+    <message>
+        <source>Nic nie zostało zapisane: urządzenie na tym porcie przedstawiło się jako inne niż Kestrolog, z którym Tervalink współpracuje.
+
+%1
+
+Rozłącz i połącz ponownie.</source>
+        <translation>Nothing was saved: the device on this port named itself as something other than the Kestrolog Tervalink works with.
+
+%1
+
+Disconnect and connect again.</translation>
+    </message>
+    <message>
+        <source>Nic nie zostało zapisane: Kestrolog przysłał ustawienia, których Tervalink nie umie odczytać (%1: pól %2 zamiast %3), więc szare pola nie pokazują jego wartości.
+
+Tak bywa, gdy inny program zapisał w danych właściciela przecinek.</source>
+        <translation>Nothing was saved: the Kestrolog sent settings that Tervalink cannot read (%1: %2 fields instead of %3), so the grey fields do not show its values.
+
+This happens when another program has stored a comma in the owner data.</translation>
+    </message>
+    <message>
+        <source>Nic nie zostało zapisane: Kestrolog nie przysłał jeszcze swoich ustawień, więc szare pola nie pokazują jego wartości.
+
+Zaczekaj, aż pola przestaną być szare, i zapisz jeszcze raz; jeśli to nie nastąpi, rozłącz i połącz ponownie.</source>
+        <translation>Nothing was saved: the Kestrolog has not sent its settings yet, so the grey fields do not show its values.
+
+Wait until the fields are no longer grey and save again; if that does not happen, disconnect and connect again.</translation>
+    </message>
+    <message>
+        <source>Po zapisie Kestrolog nie przysłał swoich ustawień do sprawdzenia, więc nie wiadomo, co zapamiętał.</source>
+        <translation>After the writes the Kestrolog did not send its settings to be checked, so what it stored is not known.</translation>
+    </message>
+    <message>
+        <source>Po zapisie Kestrolog przysłał ustawienia, których Tervalink nie umie odczytać, więc nie wiadomo, co zapamiętał.</source>
+        <translation>After the writes the Kestrolog sent settings that Tervalink cannot read, so what it stored is not known.</translation>
+    </message>
+    <message>
+        <source>Podczas zapisu urządzenie przedstawiło się jako inne niż Kestrolog, z którym Tervalink współpracuje; dalsze zmiany nie zostały wysłane.
+
+%1</source>
+        <translation>During the save the device named itself as something other than the Kestrolog Tervalink works with; no further changes were sent.
+
+%1</translation>
+    </message>
+    <message>
+        <source>%1: w oknie „%2”, w Kestrologu „%3”</source>
+        <translation>%1: in the window “%2”, in the Kestrolog “%3”</translation>
+    </message>
+    <message>
+        <source>Kestrolog podaje po zapisie inne wartości niż te w oknie:
+%1</source>
+        <translation>After the writes the Kestrolog reports other values than the window shows:
+%1</translation>
+    </message>
+    <message>
+        <source>od 0 do 20 znaków: cyfry, spacje (nie dwie obok siebie i nie same spacje) oraz _ - +</source>
+        <translation>0 to 20 characters: digits, spaces (not two in a row and not spaces only) and _ - +</translation>
+    </message>
+    <message>
+        <source>od 0 do 30 znaków: litery A-Z i a-z bez polskich liter, spacje (nie dwie obok siebie i nie same spacje) oraz _ . -</source>
+        <translation>0 to 30 characters: letters A-Z and a-z without Polish letters, spaces (not two in a row and not spaces only) and _ . -</translation>
+    </message>
+    <message>
+        <source>bajty, które nie są tekstem UTF-8: plik jest uszkodzony</source>
+        <translation>bytes that are not UTF-8 text: the file is damaged</translation>
+    </message>
+    <message>
+        <source>znak sterujący %1 poza końcem wiersza: plik jest uszkodzony</source>
+        <translation>control character %1 before the end of the line: the file is damaged</translation>
+    </message>
+    <message>
+        <source>plik urywa się: kopia zapisana poleceniem dump kończy się wierszem &quot;%1&quot;, a tego wiersza nie ma (plik skrócony celowo: usuń jego pierwszy wiersz &quot;%2&quot;)</source>
+        <translation>the file is cut short: a backup written by dump ends with the line &quot;%1&quot;, and that line is missing (a file shortened on purpose: remove its first line &quot;%2&quot;)</translation>
+    </message>
+    <message>
+        <source>po wierszu &quot;%1&quot; kopia zapisana poleceniem dump nie ma już nic więcej</source>
+        <translation>a backup written by dump has nothing more after the line &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>nie wysłano %1: port nie przyjął polecenia, połączenie z portem zostało utracone</source>
+        <translation>%1 was not sent: the port did not take the command, the connection to the port was lost</translation>
+    </message>
+    <message>
+        <source>dalsze parametry nie zostały wysłane: %1</source>
+        <translation>no further parameters were sent: %1</translation>
+    </message>
+    <message>
+        <source>odczyt kontrolny (ATP1, ATP2): Kestrolog przysłał ustawienia, których nie da się odczytać: %1</source>
+        <translation>read-back (ATP1, ATP2): the Kestrolog sent settings that cannot be read: %1</translation>
     </message>
     <message>
         <source>0 (numer seryjny nieustawiony)</source>
@@ -1298,6 +1376,10 @@ the &quot;Save&quot; button saves the options, the owner details&apos; own &quot
     <message>
         <source>&quot;tervalink-cli restore PLIK&quot; zapisuje ją do Kestrologa jak każdy plik ustawień.</source>
         <translation>&quot;tervalink-cli restore FILE&quot; writes it to the Kestrolog like any settings file.</translation>
+    </message>
+    <message>
+        <source>brak ostatniego wiersza &quot;%1&quot;: plik urywa się</source>
+        <translation>the last line &quot;%1&quot; is missing: the file is cut short</translation>
     </message>
     <message>
         <source>brak parametru %1</source>

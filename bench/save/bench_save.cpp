@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Times the options save of the real window with all 16 option fields edited, against the
 // recorder emulator echoing every write at once, from the press of "Zapisz" until the result
-// box appears. Beside it the floor no save can beat, measured in the same run on the same
-// port: the pause after "ATS0" plus 16 echo round trips, each a write command sent and its
-// echo polled for the way the save polls (waitForReadyRead(0), read, 1 ms sleep). Then once
-// the worst case, a recorder that never echoes: every field runs through its three waits.
+// box appears; the save reads both pages back before the box. Beside it the floor no save can
+// beat, measured in the same run on the same port: the pause after "ATS0" plus 16 echo round
+// trips and the round trips of the two page requests, each a command sent and its answer
+// polled for the way the save polls (waitForReadyRead(0), read, 1 ms sleep). Then once the
+// worst case, a recorder that never echoes: every field runs through its three waits.
 // Offscreen platform, private runtime folder; the result box is answered once it has appeared,
 // outside the time measured.
 //   bench_save [--runs N] [--skip-no-echo]    N runs with echo, default 5
@@ -27,12 +28,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int kDefaultRuns = 5;
-constexpr double kRatioTarget = 1.25;
+constexpr double kRatioTarget = 1.1;
 constexpr int kEchoTimeoutMs = 1000;
 
 // The 16 option fields (addresses 8 to 23) with a value each that its validator accepts.
@@ -121,10 +124,11 @@ SaveResult timedSave(Tervalink &window, EmulatorProcess &emulator)
     return result;
 }
 
-// One write command and the wait for its echo, polled as the save polls; -1 without echo.
-double echoRoundTripMs(QSerialPort &port, const QByteArray &command)
+// One command and the wait for a whole line that `answers` takes, polled as the save polls; -1
+// without it.
+double roundTripMs(QSerialPort &port, const QByteArray &command,
+                   const std::function<bool(const QByteArray &line)> &answers)
 {
-    const QByteArray echo = command.left(command.size() - 1);
     QByteArray received;
     QElapsedTimer clock;
     clock.start();
@@ -135,8 +139,10 @@ double echoRoundTripMs(QSerialPort &port, const QByteArray &command)
         const qint64 available = port.bytesAvailable();
         if (available > 0) {
             received += port.read(available);
-            for (const QByteArray &line : received.split('\n')) {
-                if (line == echo)
+            QList<QByteArray> lines = received.split('\n');
+            lines.removeLast(); // not ended yet
+            for (const QByteArray &line : lines) {
+                if (answers(line))
                     return clock.nsecsElapsed() / 1e6;
             }
         }
@@ -145,11 +151,27 @@ double echoRoundTripMs(QSerialPort &port, const QByteArray &command)
     return -1;
 }
 
+// A write command and its echo.
+double echoRoundTripMs(QSerialPort &port, const QByteArray &command)
+{
+    const QByteArray echo = command.left(command.size() - 1);
+    return roundTripMs(port, command, [&echo](const QByteArray &line) { return line == echo; });
+}
+
+// A page request and its page.
+double pageRoundTripMs(QSerialPort &port, const char *request, const char *tag)
+{
+    const QByteArray start = QByteArray(tag) + ',';
+    return roundTripMs(port, request,
+                       [&start](const QByteArray &line) { return line.startsWith(start); });
+}
+
 struct Floor
 {
     double pauseMs = 0;
-    double roundTripsMs = 0;
-    double total() const { return pauseMs + roundTripsMs; }
+    double roundTripsMs = 0;     // the echoes of the writes
+    double pageRoundTripsMs = 0; // the two page requests of the read-back
+    double total() const { return pauseMs + roundTripsMs + pageRoundTripsMs; }
 };
 
 // The floor on the emulator's port, once the window has let it go.
@@ -178,11 +200,23 @@ bool measureFloor(const EmulatorProcess &emulator, Floor *floor)
         }
         floor->roundTripsMs += ms;
     }
+    floor->pageRoundTripsMs = 0;
+    for (const auto &page :
+         {std::make_pair(kestrolog::kCmdFirstPage, kestrolog::kTagFirstPage),
+          std::make_pair(kestrolog::kCmdSecondPage, kestrolog::kTagSecondPage)}) {
+        const double ms = pageRoundTripMs(port, page.first, page.second);
+        if (ms < 0) {
+            std::fprintf(stderr, "bench_save: no page for the floor\n");
+            return false;
+        }
+        floor->pageRoundTripsMs += ms;
+    }
     port.close();
     return true;
 }
 
-// True when the save sent each edited field once, in the save's own order.
+// True when the save sent each edited field once, in the save's own order, then read both
+// pages back.
 bool everyFieldOnce(const QByteArray &sent)
 {
     QByteArray expected = "ATS0\n";
@@ -192,7 +226,8 @@ bool everyFieldOnce(const QByteArray &sent)
                 expected += commandFor(edit);
         }
     }
-    return sent == expected + "ATS1\n";
+    return sent == expected + kestrolog::kCmdFirstPage + kestrolog::kCmdSecondPage +
+                       kestrolog::kCmdStreamOn;
 }
 
 double median(std::vector<double> values)
@@ -224,10 +259,10 @@ bool runWithEcho(int run, std::vector<double> *saves, std::vector<double> *floor
     window.reset();
 
     const double ratio = save.ms / floor.total();
-    std::printf("run %d: save %.1f ms, floor %.1f ms (pause %.1f ms + %d round trips %.1f ms, "
-                "%.2f ms each), ratio %.3f\n",
+    std::printf("run %d: save %.1f ms, floor %.1f ms (pause %.1f ms + %d write round trips "
+                "%.1f ms, %.2f ms each + 2 page round trips %.1f ms), ratio %.3f\n",
                 run, save.ms, floor.total(), floor.pauseMs, kFieldCount, floor.roundTripsMs,
-                floor.roundTripsMs / kFieldCount, ratio);
+                floor.roundTripsMs / kFieldCount, floor.pageRoundTripsMs, ratio);
     std::fflush(stdout);
     saves->push_back(save.ms);
     floors->push_back(floor.total());

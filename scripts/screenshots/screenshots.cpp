@@ -28,12 +28,14 @@
 #include <QComboBox>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTranslator>
@@ -128,6 +130,64 @@ void saveModalBox(Camera &camera, const QString &name, const std::function<void(
                  .arg(name));
 }
 
+// Scans, picks the recorder's port, connects and waits until the indicator turns green.
+void connectTo(Tervalink &window, EmulatorProcess &recorder)
+{
+    child<QAbstractButton>(window, "rescan")->click();
+    auto *ports = child<QComboBox>(window, "com_number");
+    const int index = ports->findText(recorder.listedName());
+    if (index < 0)
+        fail(QStringLiteral("the scan did not list the emulator's port %1")
+                 .arg(recorder.listedName()));
+    ports->setCurrentIndex(index);
+    child<QAbstractButton>(window, "polacz")->click();
+    waitUntil([&] { return child<QWidget>(window, "connected_l")->styleSheet().contains("green"); },
+              QStringLiteral("the link indicator turns green"));
+}
+
+void control(EmulatorProcess &recorder, const QString &line)
+{
+    if (!recorder.control(line, kStepTimeoutMs))
+        fail(recorder.errorString());
+}
+
+// A recorder that stores another value than it was sent: the save names it once it has read
+// the pages back. Then another recorder, whose owner's name another tool stored with a comma:
+// its second page cannot be read, the fields it did not report are grey and saving is refused.
+void takeRecorderPictures(Tervalink &window, Camera &camera, EmulatorProcess &recorder)
+{
+    connectTo(window, recorder);
+    auto *field = child<QLineEdit>(window, "main_para_h2_l");
+    waitUntil([&] { return field->styleSheet().contains(QLatin1String("white")); },
+              QStringLiteral("the recorder's pages are shown"));
+    control(recorder, QStringLiteral("set wrong-echo 1"));
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("175"));
+    saveModalBox(camera, QStringLiteral("save-differs"),
+                 [&] { child<QAbstractButton>(window, "settings_b")->click(); });
+    control(recorder, QStringLiteral("set wrong-echo 0"));
+    child<QAbstractButton>(window, "polacz")->click();
+
+    QTemporaryDir storeDir;
+    const QString store = storeDir.filePath(QStringLiteral("store.txt"));
+    QFile file(store);
+    if (!file.open(QIODevice::WriteOnly) || file.write("39,Kowalski, Jan\n29,600 100 200\n") < 0)
+        fail(QStringLiteral("could not write %1").arg(store));
+    file.close();
+    EmulatorProcess other(recorder.process().program());
+    if (!other.start({QStringLiteral("--quiet"), QStringLiteral("--store"), store}, kStepTimeoutMs))
+        fail(other.errorString());
+    runningEmulator = &other;
+    connectTo(window, other);
+    QTest::qWait(500);
+    camera.save(&window, QStringLiteral("not-read"));
+    saveModalBox(camera, QStringLiteral("save-refused"),
+                 [&] { child<QAbstractButton>(window, "settings_b")->click(); });
+    child<QAbstractButton>(window, "polacz")->click();
+    runningEmulator = &recorder;
+}
+
 void takePictures(Tervalink &window, Camera &camera, EmulatorProcess &recorder, bool connectedOnly)
 {
     auto *indicator = child<QWidget>(window, "connected_l");
@@ -139,16 +199,7 @@ void takePictures(Tervalink &window, Camera &camera, EmulatorProcess &recorder, 
 
     if (!recorder.start({QStringLiteral("--quiet")}, kStepTimeoutMs))
         fail(recorder.errorString());
-    child<QAbstractButton>(window, "rescan")->click();
-    auto *ports = child<QComboBox>(window, "com_number");
-    const int index = ports->findText(recorder.listedName());
-    if (index < 0)
-        fail(QStringLiteral("the scan did not list the emulator's port %1")
-                 .arg(recorder.listedName()));
-    ports->setCurrentIndex(index);
-    child<QAbstractButton>(window, "polacz")->click();
-    waitUntil([&] { return indicator->styleSheet().contains(QLatin1String("green")); },
-              QStringLiteral("the link indicator turns green"));
+    connectTo(window, recorder);
     waitUntil([&] { return !child<QLineEdit>(window, "Battery_l")->text().isEmpty(); },
               QStringLiteral("the first readings are shown"));
     QTest::qWait(kReadingsSettleMs);
@@ -189,6 +240,8 @@ void takePictures(Tervalink &window, Camera &camera, EmulatorProcess &recorder, 
     waitUntil([&] { return field->styleSheet().contains(QLatin1String("pink")); },
               QStringLiteral("the edited field turns pink again"));
     saveModalBox(camera, QStringLiteral("close-question"), [&] { window.close(); });
+
+    takeRecorderPictures(window, camera, recorder);
 }
 
 // Two snapshots of the recorder from earlier days, the newer one holding the values the emulator

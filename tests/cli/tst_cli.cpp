@@ -5,7 +5,9 @@
 #include "emulatorfixture.h"
 #include "otherprograms.h"
 #include "privateruntime.h"
+#include "rawport.h"
 #include "systemview.h"
+#include "threadrecorder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,10 +15,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtEndian>
 #include <QtTest>
 
+#include <atomic>
 #include <csignal>
+#include <memory>
 #include <unistd.h>
 
 using tervalinkport::SystemView;
@@ -103,6 +108,14 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray repeated(const QByteArray &line, int times)
+{
+    QByteArray out;
+    for (int i = 0; i < times; ++i)
+        out += line;
+    return out;
 }
 
 // The emulator's store file: one "<address>,<value>" line per address.
@@ -225,6 +238,11 @@ private slots:
     void restoreFileWithABadValue_data();
     void restoreFileWithABadValue();
     void unplugDuringRestore();
+    void restoreDamagedFile_data();
+    void restoreDamagedFile();
+    void readBackIgnoresPagesBeforeTheWrites();
+    void anotherFirmwareMidRestore();
+    void ctrlCDuringRestore();
 
     void watch_data();
     void watch();
@@ -235,6 +253,7 @@ private slots:
     void fireWithoutYes();
     void fire_data();
     void fire();
+    void fireOnAPortLostAfterIdentification();
 
     void silentRecorder_data();
     void silentRecorder();
@@ -910,6 +929,142 @@ void TestCli::unplugDuringRestore()
     }
 }
 
+// A file that is damaged (a zero byte, a control character written as an escape where the
+// value must be a number) or a backup cut short on its way: exit 3, the line named, control
+// characters shown as the file writes them, nothing sent, not even the identification.
+void TestCli::restoreDamagedFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("cutDump"); // the bytes are the start of a dump, cut after them
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("zero byte") << QByteArray("main_para_h1 = 300\nmain_para_h2 = 4") + '\0' +
+                                      "50\nlaunchpad_height1 = 2\n"
+                               << false << 2 << "znak sterujący \\x00";
+    QTest::newRow("escaped line feed in a number")
+        << QByteArray("main_para_h2 = 450\nmain_para_h1 = \"30\\x0a\"\n") << false << 2
+        << "main_para_h1 = \"30\\x0a\": dozwolone od 10 do 999";
+    QTest::newRow("dump cut in a value")
+        << QByteArray("main_para_h3 = 20") << true << -1 << "plik urywa się";
+}
+
+void TestCli::restoreDamagedFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, cutDump);
+    QFETCH(int, line);
+    QFETCH(QString, message);
+    QVERIFY2(startEmulator(), qPrintable(m_problem));
+    const QString file = filePath(QStringLiteral("damaged.txt"));
+    if (cutDump) {
+        const CliRun dump = runCli({"dump", "--port", port(), "-o", file});
+        QVERIFY2(dump.exitCode == 0, qPrintable(describe(dump)));
+        const QByteArray whole = readFile(file);
+        const int cut = whole.indexOf(bytes) + bytes.size();
+        QVERIFY(cut > bytes.size());
+        bytes = whole.left(cut);
+        line = bytes.count('\n') + 1;
+    }
+    QVERIFY(writeFile(file, bytes));
+    const QByteArray before = m_emulator->transcript();
+
+    const CliRun run = runCli({"restore", file, "--port", port()});
+    QVERIFY2(run.exitCode == 3, qPrintable(describe(run)));
+    const QString named = QStringLiteral("%1:%2: ").arg(file).arg(line);
+    QVERIFY2(run.err.startsWith(named), qPrintable(named + " not at the start of:\n" + run.err));
+    const QString first = run.err.section(QLatin1Char('\n'), 0, 0);
+    QVERIFY2(first.contains(message), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("nic nie zostało wysłane")), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    QTest::qWait(200);
+    QCOMPARE(m_emulator->transcript(), before);
+}
+
+// Pages the recorder sent before the writes (here: stale copies behind its answer, carrying
+// the file's value) never stand in for the read-back: the pages are asked for after the
+// writes and read from what arrives then. The recorder echoes the write but stores another
+// value, and the restore says so.
+void TestCli::readBackIgnoresPagesBeforeTheWrites()
+{
+    ThreadRecorder recorder(uniquePortNumber(1));
+    QVERIFY2(recorder.isValid(), qPrintable(recorder.errorString()));
+    auto pagesAsked = std::make_shared<std::atomic<int>>(0);
+    recorder.setPageRule([pagesAsked](kestrolog::Page which, const QByteArray &page) {
+        QVector<ThreadRecorder::Piece> answer{{0, page}};
+        if (which == kestrolog::Page::Second && (*pagesAsked)++ == 0)
+            answer.append({0, "P1,0,0,0,0,85,24,0,300,200,200,200,0,0,0,0,1,1,1,1\n"
+                              "P2,1,1,1,1,0,,\n"});
+        return answer;
+    });
+    recorder.setRule([&recorder](const QByteArray &line) -> QVector<ThreadRecorder::Piece> {
+        if (!line.startsWith("ATW("))
+            return {};
+        recorder.storeValue(8, "250"); // a digit lost on the way: 300 is not what it holds
+        return {{0, line + '\n'}};
+    });
+    const QString file = filePath(QStringLiteral("one.txt"));
+    QVERIFY(writeFile(file, "main_para_h1 = 300\n"));
+
+    const CliRun run = runCli({"restore", file, "--port", recorder.listedName()});
+    QVERIFY2(run.exitCode == 7, qPrintable(describe(run)));
+    QCOMPARE(reportOf(run.out).value("main_para_h1"),
+             QStringLiteral("zapisany i potwierdzony (było 200); ODCZYTANO INNĄ WARTOŚĆ: 250"));
+    QVERIFY2(recorder.waitForReceived("ATI\nATP1\nATP2\nATS0\nATW(8,300)\nATP1\nATP2\n"),
+             recorder.received().constData());
+}
+
+// An identification of another firmware that arrives in the middle of a restore ends it: the
+// write waiting is not confirmed, nothing more is sent (no further write, no read-back), and
+// the refusal is what the command says, with exit status 4.
+void TestCli::anotherFirmwareMidRestore()
+{
+    ThreadRecorder recorder(uniquePortNumber(1));
+    QVERIFY2(recorder.isValid(), qPrintable(recorder.errorString()));
+    recorder.setRule([](const QByteArray &line) -> QVector<ThreadRecorder::Piece> {
+        if (!line.startsWith("ATW("))
+            return {};
+        return {{0, "I,Kestrolog,EMU,2.1\n" + line + '\n'}};
+    });
+    const QString file = filePath(QStringLiteral("two.txt"));
+    QVERIFY(writeFile(file, "main_para_h1 = 300\nmain_para_h2 = 400\n"));
+
+    const CliRun run = runCli({"restore", file, "--port", recorder.listedName()});
+    QVERIFY2(run.exitCode == 4, qPrintable(describe(run)));
+    QVERIFY2(run.err.contains(QStringLiteral("Wersja Kestrologa, którą używasz, to 2.1\n")),
+             qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("dalsze parametry nie zostały wysłane: potwierdzone "
+                                             "0, niepotwierdzone 1, niewysłane 1")),
+             qPrintable(run.err));
+    const QMap<QString, QString> report = reportOf(run.out);
+    QVERIFY2(report.value("main_para_h1").startsWith("NIEPOTWIERDZONY"), qPrintable(run.out));
+    QVERIFY2(report.value("main_para_h2").startsWith("NIEWYSŁANY"), qPrintable(run.out));
+    QTest::qWait(200);
+    QCOMPARE(recorder.received(), QByteArray("ATI\nATP1\nATP2\nATS0\nATW(8,300)\n"));
+}
+
+// Ctrl+C during a write that gets no echo: the write runs out its attempts, nothing more is
+// sent, and the summary counts the confirmed, the unconfirmed and the unsent parameters.
+void TestCli::ctrlCDuringRestore()
+{
+    QVERIFY2(startEmulator({"--no-echo"}), qPrintable(m_problem));
+    const QString file = filePath(QStringLiteral("three.txt"));
+    QVERIFY(writeFile(file, "main_para_h1 = 300\nmain_para_h2 = 400\nmain_para_h3 = 500\n"));
+    QProcess process;
+    process.setProcessEnvironment(environmentFor("pl_PL.UTF-8"));
+    process.start(QStringLiteral(TERVALINK_CLI_PATH), {"restore", file, "--port", port()});
+    QVERIFY2(QTest::qWaitFor([&] { return m_emulator->transcript().contains("ATW("); }, 10000),
+             m_emulator->transcript().constData());
+    ::kill(pid_t(process.processId()), SIGINT);
+    QVERIFY2(ended(process, 10000), "restore did not end on SIGINT");
+    QCOMPARE(process.exitCode(), 130);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(
+        err.contains(QStringLiteral("przerwano: potwierdzone 0, niepotwierdzone 1, niewysłane 2")),
+        qPrintable(err));
+    QCOMPARE(m_emulator->transcript(), kReadPages + "ATS0\n" + repeated("ATW(8,300)\n", 3));
+}
+
 void TestCli::watch_data()
 {
     QTest::addColumn<bool>("csv");
@@ -1034,6 +1189,37 @@ void TestCli::fire()
              m_emulator->transcript().constData());
     QTest::qWait(200);
     QCOMPARE(m_emulator->transcript(), "ATI\n" + command);
+}
+
+// The port goes away right after the identification, before the firing command: the command
+// is taken into the port's buffer but never leaves, and fire must say so and fail, never
+// report it sent.
+void TestCli::fireOnAPortLostAfterIdentification()
+{
+    RawPort recorder(uniquePortNumber(2));
+    QVERIFY2(recorder.isValid(), qPrintable(recorder.errorString()));
+    QProcess process;
+    process.setProcessEnvironment(environmentFor("pl_PL.UTF-8"));
+    process.start(QStringLiteral(TERVALINK_CLI_PATH),
+                  {"fire", "all", "--yes", "--port", recorder.listedName()});
+    QCOMPARE(recorder.receiveUntil("ATI\n", 10000), QByteArray("ATI\n"));
+    recorder.send("I,Kestrolog,EMU,2.2\n");
+    // tervalink-cli waits 10 ms after a recognised identification before it sends anything: the
+    // port goes within that pause. The bytes reach the port's queue a moment after the write.
+    QThread::msleep(2);
+    QVERIFY2(recorder.waitUntilRead(), "the identification was not read");
+    const QByteArray early = recorder.received();
+    recorder.unplug();
+    if (!early.isEmpty())
+        QSKIP(qPrintable("the command left before the port could be taken away: " + early));
+    QVERIFY2(ended(process, 10000), "fire did not end");
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    if (err.endsWith(QStringLiteral(": Utracono połączenie z portem\n")))
+        QSKIP("the port went before the identification was read");
+    QCOMPARE(process.exitCode(), 6);
+    QCOMPARE(out, QString());
+    QVERIFY2(err.contains(QStringLiteral("nie wysłano ATFALL")), qPrintable(err));
 }
 
 void TestCli::silentRecorder_data()

@@ -64,6 +64,8 @@ private slots:
     void refusedLines_data();
     void refusedLines();
     void oddRecorderValuesAreQuotedAndRefused();
+    void damagedFiles_data();
+    void damagedFiles();
 };
 
 // Every writable parameter once, grouped by configuration, each with its field's caption and
@@ -72,10 +74,12 @@ void TestBackupFile::layout()
 {
     const QString text = fileOf(recorderWith({{"serial_number", "4711"}}));
     const QStringList lines = text.split(QLatin1Char('\n'));
-    QCOMPARE(lines.at(0), QStringLiteral("# header"));
-    QCOMPARE(lines.at(1), QStringLiteral("#"));
-    QCOMPARE(lines.at(2), QStringLiteral("# second line"));
-    QVERIFY(text.endsWith(QStringLiteral("\n# serial_number = 4711\n")));
+    QCOMPARE(lines.at(0), QStringLiteral("# tervalink-cli dump"));
+    QCOMPARE(lines.at(1), QStringLiteral("# header"));
+    QCOMPARE(lines.at(2), QStringLiteral("#"));
+    QCOMPARE(lines.at(3), QStringLiteral("# second line"));
+    QVERIFY(
+        text.endsWith(QStringLiteral("\n# serial_number = 4711\n\n# tervalink-cli dump end\n")));
 
     const QStringList headings = {"[Konf 1]", "[Konf 2]", "[Konf 3]", "[Konf 4]",
                                   "[Dane właściciela]"};
@@ -93,7 +97,8 @@ void TestBackupFile::layout()
                             "do 9 (jedna cyfra)"));
     QVERIFY(lines.contains(QStringLiteral(
         "owner_name = \"\"                       # Imię i Nazwisko właściciela, od 0 do 30 "
-        "znaków: litery A-Z i a-z bez polskich liter, spacje oraz _ . -")));
+        "znaków: litery A-Z i a-z bez polskich liter, spacje (nie dwie obok siebie i nie same "
+        "spacje) oraz _ . -")));
 
     int assignments = 0;
     for (const kestrolog::Parameter &p : kestrolog::parameters()) {
@@ -123,7 +128,7 @@ void TestBackupFile::roundTrip_data()
                                            {"para_fail_detect3", "0"},
                                            {"para_fail_detect4", "999"}};
     QTest::newRow("owner with blanks")
-        << Values{{"owner_name", "  Jan  Kowalski "}, {"owner_phone", "+48 600-100_200"}};
+        << Values{{"owner_name", " Jan Kowalski "}, {"owner_phone", "+48 600-100_200"}};
     QTest::newRow("owner of one word")
         << Values{{"owner_name", "Kowalski"}, {"owner_phone", "600100200"}};
     QTest::newRow("longest owner") << Values{{"owner_name", QString(30, QLatin1Char('x'))},
@@ -135,7 +140,7 @@ void TestBackupFile::roundTrip()
 {
     QFETCH(Values, changes);
     const Values recorder = recorderWith(changes);
-    const Parsed parsed = backupfile::parse(fileOf(recorder));
+    const Parsed parsed = backupfile::parse(fileOf(recorder).toUtf8());
     QVERIFY2(parsed.problems.isEmpty(), qPrintable(problemsOf(parsed)));
     QCOMPARE(parsed.entries.size(), 18);
     const Values read = valuesOf(parsed);
@@ -169,7 +174,7 @@ void TestBackupFile::acceptedLines()
 {
     QFETCH(QString, text);
     QFETCH(Values, values);
-    const Parsed parsed = backupfile::parse(text);
+    const Parsed parsed = backupfile::parse(text.toUtf8());
     QVERIFY2(parsed.problems.isEmpty(), qPrintable(problemsOf(parsed)));
     QCOMPARE(valuesOf(parsed), values);
 }
@@ -199,6 +204,16 @@ void TestBackupFile::refusedLines_data()
         << "owner_name = " + QString(31, QLatin1Char('a')) << "dozwolone od 0 do 30 znaków";
     QTest::newRow("phone with a letter") << "owner_phone = 600a"
                                          << "owner_phone = 600a: dozwolone od 0 do 20 znaków";
+    // The echo of a write has every run of blanks reduced to one: never confirmed.
+    QTest::newRow("two blanks in a name") << "owner_name = \"Jan  Kowalski\""
+                                          << "owner_name = \"Jan  Kowalski\": dozwolone";
+    QTest::newRow("name of blanks only") << "owner_name = \"   \""
+                                         << "owner_name = \"   \": dozwolone";
+    QTest::newRow("two blanks in a phone number") << "owner_phone = \"600  100\""
+                                                  << "owner_phone = \"600  100\": dozwolone";
+    // An escaped line feed is shown as it was written, never as a line break of the message.
+    QTest::newRow("escaped line feed") << "main_para_h1 = \"30\\x0a\""
+                                       << "main_para_h1 = \"30\\x0a\": dozwolone od 10 do 999";
     QTest::newRow("correction") << "A_0_g = 3"
                                 << "parametr \"A_0_g\" jest tylko do odczytu";
     QTest::newRow("divisor") << "countsPerG = 80"
@@ -227,8 +242,9 @@ void TestBackupFile::refusedLines()
 {
     QFETCH(QString, line);
     QFETCH(QString, message);
-    const Parsed parsed = backupfile::parse(QStringLiteral("# x\nlaunchpad_height2 = 3\n") + line +
-                                            QStringLiteral("\nmain_para_h2 = abc\n"));
+    const Parsed parsed = backupfile::parse((QStringLiteral("# x\nlaunchpad_height2 = 3\n") + line +
+                                             QStringLiteral("\nmain_para_h2 = abc\n"))
+                                                .toUtf8());
     QCOMPARE(parsed.problems.size(), 2);
     QCOMPARE(parsed.problems.at(0).line, 3);
     QVERIFY2(parsed.problems.at(0).message.contains(message),
@@ -247,7 +263,7 @@ void TestBackupFile::oddRecorderValuesAreQuotedAndRefused()
     QVERIFY2(text.contains(QStringLiteral("owner_name = \"Jan\\x0d\"")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("owner_phone = \"60#0 \\\"x\\\" \\\\\"")),
              qPrintable(text));
-    const Parsed parsed = backupfile::parse(text);
+    const Parsed parsed = backupfile::parse(text.toUtf8());
     QCOMPARE(parsed.problems.size(), 2);
     QVERIFY2(parsed.problems.at(0).message.startsWith(
                  QStringLiteral("owner_phone = \"60#0 \\\"x\\\" \\\\\": dozwolone")),
@@ -259,6 +275,51 @@ void TestBackupFile::oddRecorderValuesAreQuotedAndRefused()
              QStringLiteral("\"Jan Kowalski\""));
     QCOMPARE(backupfile::quoted(QStringLiteral("300")), QStringLiteral("300"));
     QCOMPARE(backupfile::quoted(QStringLiteral("300"), true), QStringLiteral("\"300\""));
+}
+
+// A file is read whole: a byte that is no text of the format ends nothing silently, and a
+// backup that "dump" began but did not end is cut short. Each is named by its line.
+void TestBackupFile::damagedFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray zero(1, '\0');
+    QTest::newRow("zero byte") << "main_para_h1 = 300\nmain_para_h2 = 4" + zero +
+                                      "50\nlaunchpad_height1 = 2\n"
+                               << 2 << "znak sterujący \\x00 poza końcem wiersza";
+    QTest::newRow("zero byte in a comment") << "# a" + zero + "b\nmain_para_h1 = 300\n"
+                                            << 1 << "znak sterujący \\x00";
+    QTest::newRow("escape character")
+        << QByteArray("owner_name = Jan\x1b[2J\n") << 1 << "znak sterujący \\x1b";
+    QTest::newRow("carriage return inside a line")
+        << QByteArray("main_para_h1 = 3\r00\n") << 1 << "znak sterujący \\x0d";
+    QTest::newRow("not UTF-8") << QByteArray("main_para_h1 = 300\nowner_name = J\xffn\n") << 2
+                               << "nie są tekstem UTF-8";
+
+    const QByteArray whole = fileOf(recorderWith({})).toUtf8();
+    const int cut = whole.indexOf("main_para_h3 = 20") + int(qstrlen("main_para_h3 = 20"));
+    const int cutLine = whole.left(cut).count('\n') + 1;
+    QTest::newRow("dump cut in a value") << whole.left(cut) << cutLine << "plik urywa się";
+    QTest::newRow("dump cut after a line")
+        << whole.left(cut + 50) + "\n\n"
+        << whole.left(cut + 50).count('\n') + 1 << "plik urywa się";
+    const int lines = whole.count('\n');
+    QTest::newRow("text after the end line")
+        << whole + "main_para_h1 = 300\n"
+        << lines + 1 << "po wierszu \"# tervalink-cli dump end\"";
+}
+
+void TestBackupFile::damagedFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+    QFETCH(QString, message);
+    const Parsed parsed = backupfile::parse(bytes);
+    QVERIFY2(!parsed.problems.isEmpty(), "a damaged file was taken");
+    QCOMPARE(parsed.problems.first().line, line);
+    QVERIFY2(parsed.problems.first().message.contains(message), qPrintable(problemsOf(parsed)));
 }
 
 QTEST_GUILESS_MAIN(TestBackupFile)

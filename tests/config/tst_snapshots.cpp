@@ -129,7 +129,7 @@ void TestSnapshots::fileRoundTrip()
     QCOMPARE(read.program, QStringLiteral("tervalink-cli"));
     QCOMPARE(config::notedSerial(text), QStringLiteral("4711"));
 
-    const backupfile::Parsed parsed = backupfile::parse(text);
+    const backupfile::Parsed parsed = backupfile::parse(text.toUtf8());
     QCOMPARE(parsed.problems.isEmpty(), restorable);
     if (restorable)
         QCOMPARE(parsed.entries.size(), 18);
@@ -151,6 +151,9 @@ void TestSnapshots::incompleteFilesAreNoSnapshots_data()
                              << "niepełny nagłówek kopii";
     QTest::newRow("unknown reason")
         << QString(whole).replace("reason = read", "reason = maybe") << "niepełny nagłówek kopii";
+    QTest::newRow("cut short") << whole.left(
+                                      whole.indexOf(QStringLiteral("\n# tervalink-cli dump end")))
+                               << "urywa się";
     QTest::newRow("a broken line")
         << QString(whole).replace("main_para_h1 = 200", "main_para_h1") << "oczekiwano wiersza";
 }

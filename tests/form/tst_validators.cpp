@@ -268,14 +268,36 @@ void TestValidators::typingContinuesAStartText()
 }
 
 // A save and a restore of tervalink-cli take a value as finished by the parameter table's rule;
-// it must say exactly what the field's own validator calls Acceptable (and not Intermediate).
+// it must say exactly what the field's own validator calls Acceptable (and not Intermediate),
+// except that the owner's name and telephone number also refuse two blanks in a row and blanks
+// only, which the recorder's echo can never confirm.
 void TestValidators::finishedValueIsTheValidatorsAcceptable_data()
 {
     QTest::addColumn<QString>("fieldName");
     QTest::addColumn<QString>("text");
-    QStringList texts = {
-        "",   "0",    "5",     "05",     "10",  "99", "100",   "999",  "1000",           "-1",
-        "+5", "-999", "12345", "123456", "Jan", " ",  "Jan K", "R2D2", "+48 600-700_800"};
+    QStringList texts = {"",
+                         "0",
+                         "5",
+                         "05",
+                         "10",
+                         "99",
+                         "100",
+                         "999",
+                         "1000",
+                         "-1",
+                         "+5",
+                         "-999",
+                         "12345",
+                         "123456",
+                         "Jan",
+                         " ",
+                         "Jan K",
+                         "R2D2",
+                         "+48 600-700_800",
+                         "Jan  K",
+                         "   ",
+                         " Jan",
+                         "600  700"};
     texts << QString(30, 'a') << QString(31, 'a') << QString(20, '7') << QString(21, '7');
     for (const kestrolog::Parameter &p : kestrolog::parameters()) {
         if (!p.field)
@@ -300,8 +322,12 @@ void TestValidators::finishedValueIsTheValidatorsAcceptable()
     QVERIFY(p);
     QString copy = text;
     int position = copy.size();
+    const bool ownerText = p->address == kestrolog::address::kOwnerName ||
+                           p->address == kestrolog::address::kOwnerPhone;
+    const bool unconfirmable = ownerText && (text.contains(QLatin1String("  ")) ||
+                                             (!text.isEmpty() && text.trimmed().isEmpty()));
     const bool acceptable = edit->validator()->validate(copy, position) == QValidator::Acceptable;
-    QCOMPARE(kestrolog::acceptsValue(*p, text), acceptable);
+    QCOMPARE(kestrolog::acceptsValue(*p, text), acceptable && !unconfirmable);
 }
 
 FORM_TEST_MAIN(TestValidators)

@@ -70,8 +70,9 @@ private slots:
 
 void TestProtocol::framingSplitAtEveryByte()
 {
-    const QByteArray stream = "I,Kestrolog,EMU,2.2\nP1,0,0,0,0,85,24,0,200,200,200,200,0,0,0,0,1,1,1,1\n"
-                              "M,85,0,0,24,101325,21.50,88,0,0,0,3.97\n";
+    const QByteArray stream =
+        "I,Kestrolog,EMU,2.2\nP1,0,0,0,0,85,24,0,200,200,200,200,0,0,0,0,1,1,1,1\n"
+        "M,85,0,0,24,101325,21.50,88,0,0,0,3.97\n";
     for (int cut = 0; cut <= stream.size(); ++cut) {
         LineFramer framer;
         framer.append(stream.left(cut));
@@ -92,8 +93,7 @@ void TestProtocol::framing_data()
 
     QTest::newRow("several lines in one read")
         << QList<QByteArray>{"a\nb\nc\n"} << QStringList{"a", "b", "c"} << "";
-    QTest::newRow("unfinished rest kept")
-        << QList<QByteArray>{"a\nbc"} << QStringList{"a"} << "bc";
+    QTest::newRow("unfinished rest kept") << QList<QByteArray>{"a\nbc"} << QStringList{"a"} << "bc";
     QTest::newRow("carriage return kept")
         << QList<QByteArray>{"I,Kestrolog,x,2.2\r\n"} << QStringList{"I,Kestrolog,x,2.2\r"} << "";
     QTest::newRow("empty lines come out empty")
@@ -103,8 +103,8 @@ void TestProtocol::framing_data()
     QTest::newRow("zero byte first drops the whole read")
         << QList<QByteArray>{QByteArray("\0x\n", 3), "y\n"} << QStringList{"y"} << "";
     QTest::newRow("utf-8 decoded")
-        << QList<QByteArray>{"P2,1,1,1,1,0,,Zo\xc5\xbc\n"} << QStringList{QString::fromUtf8("P2,1,1,1,1,0,,Zo\xc5\xbc")}
-        << "";
+        << QList<QByteArray>{"P2,1,1,1,1,0,,Zo\xc5\xbc\n"}
+        << QStringList{QString::fromUtf8("P2,1,1,1,1,0,,Zo\xc5\xbc")} << "";
 }
 
 void TestProtocol::framing()
@@ -224,61 +224,83 @@ void TestProtocol::classify_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<ReplyKind>("kind");
+    QTest::addColumn<bool>("unreadablePage"); // tagged as a page, with another field count
 
     const QString p1 = "P1,0,0,0,0,85,24,0,200,200,200,200,0,0,0,0,1,1,1,1";
     const QString m = "M,85,0,0,24,101325,21.50,88,0,0,0,3.97";
-    QTest::newRow("first page") << p1 << ReplyKind::FirstPage;
-    QTest::newRow("first page, 19 fields") << "P1,0,0,0,0,85,24,0,200,200,200,200,0,0,0,0,1,1,1"
-                                           << ReplyKind::Unrecognised;
-    QTest::newRow("first page, 21 fields") << p1 + ",1" << ReplyKind::Unrecognised;
-    QTest::newRow("lower-case tag") << "p1" + p1.mid(2) << ReplyKind::Unrecognised;
-    QTest::newRow("second page") << "P2,1,1,1,1,0,," << ReplyKind::SecondPage;
-    QTest::newRow("second page, 9 fields") << "P2,1,1,1,1,0,,," << ReplyKind::Unrecognised;
-    QTest::newRow("identification") << "I,Kestrolog,EMU,2.2" << ReplyKind::Identification;
-    QTest::newRow("identification, extra fields") << "I,Kestrolog,EMU,2.2,x,y"
-                                                  << ReplyKind::Identification;
-    QTest::newRow("identification without version") << "I,Kestrolog,EMU"
-                                                    << ReplyKind::Unrecognised;
-    QTest::newRow("identification, tag only") << "I" << ReplyKind::Unrecognised;
-    QTest::newRow("measurement") << m << ReplyKind::Measurement;
-    QTest::newRow("measurement, 11 fields") << m.left(m.lastIndexOf(','))
-                                            << ReplyKind::Unrecognised;
-    QTest::newRow("measurement, CR in last field") << m + "\r" << ReplyKind::Measurement;
-    QTest::newRow("tag with blank") << " M,85,0,0,24,101325,21.50,88,0,0,0,3.97"
-                                    << ReplyKind::Unrecognised;
-    QTest::newRow("echo outside a write") << "ATW(8,200)" << ReplyKind::Unrecognised;
-    QTest::newRow("empty fields only") << ",,,,,,," << ReplyKind::Unrecognised;
+    QTest::newRow("first page") << p1 << ReplyKind::FirstPage << false;
+    QTest::newRow("first page, 19 fields")
+        << "P1,0,0,0,0,85,24,0,200,200,200,200,0,0,0,0,1,1,1" << ReplyKind::Unrecognised << true;
+    QTest::newRow("first page, 21 fields") << p1 + ",1" << ReplyKind::Unrecognised << true;
+    QTest::newRow("lower-case tag") << "p1" + p1.mid(2) << ReplyKind::Unrecognised << false;
+    QTest::newRow("second page") << "P2,1,1,1,1,0,," << ReplyKind::SecondPage << false;
+    QTest::newRow("second page, 9 fields") << "P2,1,1,1,1,0,,," << ReplyKind::Unrecognised << true;
+    QTest::newRow("second page, comma in the owner's name")
+        << "P2,1,1,1,1,0,600,Kowalski, Jan" << ReplyKind::Unrecognised << true;
+    QTest::newRow("identification") << "I,Kestrolog,EMU,2.2" << ReplyKind::Identification << false;
+    QTest::newRow("identification, extra fields")
+        << "I,Kestrolog,EMU,2.2,x,y" << ReplyKind::Identification << false;
+    QTest::newRow("identification without version")
+        << "I,Kestrolog,EMU" << ReplyKind::Unrecognised << false;
+    QTest::newRow("identification, tag only") << "I" << ReplyKind::Unrecognised << false;
+    QTest::newRow("measurement") << m << ReplyKind::Measurement << false;
+    QTest::newRow("measurement, 11 fields")
+        << m.left(m.lastIndexOf(',')) << ReplyKind::Unrecognised << false;
+    QTest::newRow("measurement, CR in last field") << m + "\r" << ReplyKind::Measurement << false;
+    QTest::newRow("tag with blank")
+        << " M,85,0,0,24,101325,21.50,88,0,0,0,3.97" << ReplyKind::Unrecognised << false;
+    QTest::newRow("echo outside a write") << "ATW(8,200)" << ReplyKind::Unrecognised << false;
+    QTest::newRow("empty fields only") << ",,,,,,," << ReplyKind::Unrecognised << false;
 }
 
 void TestProtocol::classify()
 {
     QFETCH(QString, line);
     QFETCH(ReplyKind, kind);
+    QFETCH(bool, unreadablePage);
     QCOMPARE(kestrolog::classify(splitFields(line)), kind);
+    QCOMPARE(kestrolog::isUnreadablePage(splitFields(line)), unreadablePage);
 }
 
+// Whether a received line confirms a write, and whether it says that the recorder stored
+// another value at the same address (which fails the attempt waiting for the echo).
 void TestProtocol::echo_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("line");
     QTest::addColumn<bool>("confirms");
+    QTest::addColumn<bool>("contradicts");
 
-    QTest::newRow("exact echo") << "ATW(8,200)\n" << "ATW(8,200)" << true;
-    QTest::newRow("other value") << "ATW(8,200)\n" << "ATW(8,201)" << false;
-    QTest::newRow("other address") << "ATW(8,200)\n" << "ATW(9,200)" << false;
-    QTest::newRow("trailing blank") << "ATW(8,200)\n" << "ATW(8,200) " << false;
-    QTest::newRow("carriage return") << "ATW(8,200)\n" << "ATW(8,200)\r" << false;
-    QTest::newRow("empty line") << "ATW(8,200)\n" << "" << false;
+    QTest::newRow("exact echo") << "ATW(8,200)\n"
+                                << "ATW(8,200)" << true << false;
+    QTest::newRow("other value") << "ATW(8,200)\n"
+                                 << "ATW(8,201)" << false << true;
+    QTest::newRow("value cut short") << "ATW(8,250)\n"
+                                     << "ATW(8,25)" << false << true;
+    QTest::newRow("other address") << "ATW(8,200)\n"
+                                   << "ATW(9,200)" << false << false;
+    QTest::newRow("address with the same start") << "ATW(2,5)\n"
+                                                 << "ATW(20,5)" << false << false;
+    QTest::newRow("trailing blank") << "ATW(8,200)\n"
+                                    << "ATW(8,200) " << false << true;
+    QTest::newRow("carriage return") << "ATW(8,200)\n"
+                                     << "ATW(8,200)\r" << false << true;
+    QTest::newRow("empty line") << "ATW(8,200)\n"
+                                << "" << false << false;
     QTest::newRow("measurement line") << "ATW(8,200)\n"
-                                      << "M,85,0,0,24,101325,21.50,88,0,0,0,3.97" << false;
-    QTest::newRow("lower case") << "ATW(8,200)\n" << "atw(8,200)" << false;
-    QTest::newRow("name with one blank") << "ATW(39,Jan Kowalski)\n" << "ATW(39,Jan Kowalski)"
-                                         << true;
+                                      << "M,85,0,0,24,101325,21.50,88,0,0,0,3.97" << false << false;
+    QTest::newRow("lower case") << "ATW(8,200)\n"
+                                << "atw(8,200)" << false << false;
+    QTest::newRow("name with one blank") << "ATW(39,Jan Kowalski)\n"
+                                         << "ATW(39,Jan Kowalski)" << true << false;
     // The expected line is simplified, so a recorder that echoes two blanks as it got them
     // is not recognised.
-    QTest::newRow("name with two blanks") << "ATW(39,Jan  Kowalski)\n" << "ATW(39,Jan  Kowalski)"
-                                          << false;
-    QTest::newRow("empty value") << "ATW(29,)\n" << "ATW(29,)" << true;
+    QTest::newRow("name with two blanks") << "ATW(39,Jan  Kowalski)\n"
+                                          << "ATW(39,Jan  Kowalski)" << false << true;
+    QTest::newRow("empty value") << "ATW(29,)\n"
+                                 << "ATW(29,)" << true << false;
+    QTest::newRow("emptied value echoed with one") << "ATW(29,)\n"
+                                                   << "ATW(29,6)" << false << true;
 }
 
 void TestProtocol::echo()
@@ -286,7 +308,9 @@ void TestProtocol::echo()
     QFETCH(QString, command);
     QFETCH(QString, line);
     QFETCH(bool, confirms);
+    QFETCH(bool, contradicts);
     QCOMPARE(confirmsWrite(line, expectedEcho(command)), confirms);
+    QCOMPARE(kestrolog::contradictsWrite(line, expectedEcho(command)), contradicts);
 }
 
 void TestProtocol::writeCommand_data()
@@ -295,17 +319,17 @@ void TestProtocol::writeCommand_data()
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<QByteArray>("command");
 
-    QTest::newRow("start text of the first height") << 8 << QByteArray("200")
-                                                    << QByteArray("ATW(8,200)\n");
+    QTest::newRow("start text of the first height")
+        << 8 << QByteArray("200") << QByteArray("ATW(8,200)\n");
     QTest::newRow("emptied field") << 8 << QByteArray() << QByteArray("ATW(8,)\n");
     QTest::newRow("unfinished single digit") << 9 << QByteArray("5") << QByteArray("ATW(9,5)\n");
     QTest::newRow("leading zero as typed") << 12 << QByteArray("05") << QByteArray("ATW(12,05)\n");
     QTest::newRow("two-word name in one command")
         << 39 << QByteArray("Jan Kowalski") << QByteArray("ATW(39,Jan Kowalski)\n");
-    QTest::newRow("longest name: 39 bytes") << 39 << QByteArray(30, 'N')
-                                            << QByteArray("ATW(39," + QByteArray(30, 'N') + ")\n");
-    QTest::newRow("longest possible fit: 49 bytes") << 39 << QByteArray(40, 'N')
-                                                    << QByteArray("ATW(39," + QByteArray(40, 'N') + ")\n");
+    QTest::newRow("longest name: 39 bytes")
+        << 39 << QByteArray(30, 'N') << QByteArray("ATW(39," + QByteArray(30, 'N') + ")\n");
+    QTest::newRow("longest possible fit: 49 bytes")
+        << 39 << QByteArray(40, 'N') << QByteArray("ATW(39," + QByteArray(40, 'N') + ")\n");
 }
 
 void TestProtocol::writeCommand()
@@ -417,13 +441,27 @@ void TestProtocol::saveOrder()
         int step;
     };
     const Row expected[] = {
-        {"A_0_g_l", 1}, {"Y_0_g_l", 1}, {"Z_0_g_l", 2}, {"Ha_0_g_l", 3}, {"T1_offset_l", 4},
-        {"second_engine_delay_trigger1_l", 5}, {"second_engine_delay_trigger2_l", 6},
-        {"second_engine_delay_trigger3_l", 7}, {"second_engine_delay_trigger4_l", 8},
-        {"main_para_h1_l", 9}, {"main_para_h2_l", 10}, {"main_para_h3_l", 11},
-        {"main_para_h4_l", 12}, {"launchpad_height1_l", 13}, {"launchpad_height2_l", 14},
-        {"launchpad_height3_l", 15}, {"launchpad_height4_l", 16}, {"Para_fail_detect1_l", -1},
-        {"Para_fail_detect2_l", -1}, {"Para_fail_detect3_l", -1}, {"Para_fail_detect4_l", -1},
+        {"A_0_g_l", 1},
+        {"Y_0_g_l", 1},
+        {"Z_0_g_l", 2},
+        {"Ha_0_g_l", 3},
+        {"T1_offset_l", 4},
+        {"second_engine_delay_trigger1_l", 5},
+        {"second_engine_delay_trigger2_l", 6},
+        {"second_engine_delay_trigger3_l", 7},
+        {"second_engine_delay_trigger4_l", 8},
+        {"main_para_h1_l", 9},
+        {"main_para_h2_l", 10},
+        {"main_para_h3_l", 11},
+        {"main_para_h4_l", 12},
+        {"launchpad_height1_l", 13},
+        {"launchpad_height2_l", 14},
+        {"launchpad_height3_l", 15},
+        {"launchpad_height4_l", 16},
+        {"Para_fail_detect1_l", -1},
+        {"Para_fail_detect2_l", -1},
+        {"Para_fail_detect3_l", -1},
+        {"Para_fail_detect4_l", -1},
     };
     const QVector<const Parameter *> &order = optionsSaveOrder();
     QCOMPARE(order.size(), int(std::size(expected)));
@@ -471,8 +509,8 @@ void TestProtocol::writableParametersAndTheirNames()
         const QString name = QLatin1String(p.name);
         QCOMPARE(p.slot, name.startsWith(QLatin1String("owner")) ? 0 : name.right(1).toInt());
     }
-    QCOMPARE(writable, (QList<int>{8,  9,  10, 11, 12, 13, 14, 15, 16,
-                                   17, 18, 19, 20, 21, 22, 23, 29, 39}));
+    QCOMPARE(writable,
+             (QList<int>{8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 29, 39}));
     QVERIFY(!parameterNamed(QStringLiteral("main_para_h5")));
     QVERIFY(!parameterNamed(QStringLiteral("")));
     QCOMPARE(fieldCaption(*parameterAt(10)), QStringLiteral("Konf 3, Spadochron główny [m]"));

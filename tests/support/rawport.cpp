@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 bool openLinkedPty(emulator::PseudoTerminal &pty, int number, QString *error)
@@ -71,6 +72,24 @@ QByteArray RawPort::receiveUntil(const QByteArray &expected, int timeoutMs)
     while (!out.contains(expected) && clock.elapsed() < timeoutMs)
         out += received(10);
     return out;
+}
+
+bool RawPort::waitUntilRead(int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        int waiting = 0;
+        // The input queue of a terminal is one for all its descriptors: the own slave
+        // descriptor sees what the program has not read yet.
+        if (!m_pty.isOpen() || ::ioctl(m_pty.slaveFd(), FIONREAD, &waiting) != 0)
+            return false;
+        if (waiting == 0)
+            return true;
+        if (clock.elapsed() >= timeoutMs)
+            return false;
+        QThread::usleep(100);
+    }
 }
 
 void RawPort::unplug()

@@ -35,6 +35,9 @@ public:
     QByteArray received(int timeoutMs = 0);
     // Reads until `expected` has arrived whole or the time is up; returns all read.
     QByteArray receiveUntil(const QByteArray &expected, int timeoutMs = 3000);
+    // Waits up to timeoutMs until the program has read everything sent to it (the port's input
+    // queue is empty); false when it has not.
+    bool waitUntilRead(int timeoutMs = 3000);
     // The port disappears: the master closes (the slave hangs up) and the link goes.
     void unplug();
 

@@ -14,11 +14,6 @@
 
 namespace {
 
-QByteArray factoryPage(kestrolog::Page which)
-{
-    return emulator::ParameterStore().page(which) + '\n';
-}
-
 void pauseMs(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -27,9 +22,7 @@ void pauseMs(int ms)
 } // namespace
 
 ThreadRecorder::ThreadRecorder(int number, const QByteArray &identification)
-    : m_number(number), m_identification(identification),
-      m_firstPage(factoryPage(kestrolog::Page::First)),
-      m_secondPage(factoryPage(kestrolog::Page::Second))
+    : m_number(number), m_identification(identification)
 {
     if (openLinkedPty(m_pty, number, &m_error))
         m_thread = std::thread([this] { run(); });
@@ -47,6 +40,24 @@ void ThreadRecorder::setRule(Rule rule)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_rule = std::move(rule);
+}
+
+void ThreadRecorder::setPageRule(PageRule rule)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pageRule = std::move(rule);
+}
+
+void ThreadRecorder::storeValue(int address, const QByteArray &value)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_store.setValue(address, value);
+}
+
+QByteArray ThreadRecorder::storedValue(int address) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_store.value(address);
 }
 
 void ThreadRecorder::setSource(Source source)
@@ -70,10 +81,27 @@ QVector<ThreadRecorder::Piece> ThreadRecorder::answer(const QByteArray &line)
 {
     if (line == "ATI")
         return {{0, m_identification}};
-    if (line == "ATP1")
-        return {{0, m_firstPage}};
-    if (line == "ATP2")
-        return {{0, m_secondPage}};
+    if (line == "ATP1" || line == "ATP2") {
+        const kestrolog::Page which =
+            line == "ATP1" ? kestrolog::Page::First : kestrolog::Page::Second;
+        QByteArray page;
+        PageRule pageRule;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            page = m_store.page(which) + '\n';
+            pageRule = m_pageRule;
+        }
+        if (pageRule)
+            return pageRule(which, page);
+        return {{0, page}};
+    }
+    // "ATW(<address>,<value>)": stored as it came.
+    const int comma = line.indexOf(',');
+    if (line.startsWith("ATW(") && comma > 0 && line.endsWith(')')) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_store.setValue(line.mid(4, comma - 4).toInt(),
+                         line.mid(comma + 1, line.size() - comma - 2));
+    }
     Rule rule;
     {
         std::lock_guard<std::mutex> lock(m_mutex);

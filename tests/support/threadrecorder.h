@@ -5,6 +5,7 @@
 // process can answer during it.
 #pragma once
 
+#include "parameterstore.h"
 #include "pseudoterminal.h"
 
 #include <QByteArray>
@@ -17,9 +18,10 @@
 #include <thread>
 
 // A recorder on a pseudo-terminal of its own, reached by the window as ttyV<n> like the
-// emulator. It answers the start sequence like a recorder with factory values, every later
-// command line by a rule the test sets, in pieces with pauses between them, and sends what a
-// source the test sets gives it unasked, whenever the port takes more.
+// emulator. It stores every write command as it arrives, answers the identification and the
+// page requests from what it stores (factory values at first), every other command line by a
+// rule the test sets, in pieces with pauses between them, and sends what a source the test sets
+// gives it unasked, whenever the port takes more.
 class ThreadRecorder
 {
 public:
@@ -33,6 +35,9 @@ public:
     // Bytes to send unasked behind those still waiting for the port (`waiting` of them); asked
     // on the recorder's thread at every turn, about every millisecond.
     using Source = std::function<QByteArray(int waiting)>;
+    // Answers a page request with the page as stored (line feed included); runs on the
+    // recorder's thread.
+    using PageRule = std::function<QVector<Piece>(kestrolog::Page which, const QByteArray &page)>;
 
     // identification: the line the recorder answers "ATI" with.
     explicit ThreadRecorder(int number, const QByteArray &identification = "I,Kestrolog,EMU,2.2\n");
@@ -44,9 +49,15 @@ public:
     QString errorString() const { return m_error; } // why it is not valid
     QString listedName() const { return QStringLiteral("ttyV%1").arg(m_number); }
 
-    // Answers to the command lines after the start sequence ("ATS1" included). Until a rule is
-    // set, write commands are echoed and nothing else is answered.
+    // Answers to the command lines other than the identification and the page requests. Until
+    // a rule is set, write commands are echoed and nothing else is answered.
     void setRule(Rule rule);
+    // Answers to "ATP1" and "ATP2"; until one is set, the page as stored, at once.
+    void setPageRule(PageRule rule);
+    // What the recorder holds at an address; a rule may store something other than what
+    // arrived, as a recorder that lost a digit on the way would.
+    void storeValue(int address, const QByteArray &value);
+    QByteArray storedValue(int address) const;
     // What the recorder sends unasked; nothing until a source is set.
     void setSource(Source source);
 
@@ -66,8 +77,7 @@ private:
 
     const int m_number;
     const QByteArray m_identification;
-    const QByteArray m_firstPage;
-    const QByteArray m_secondPage;
+    emulator::ParameterStore m_store; // guarded by m_mutex
     emulator::PseudoTerminal m_pty;
     QString m_error;
     std::atomic<bool> m_stop{false};
@@ -75,6 +85,7 @@ private:
     mutable std::mutex m_mutex;
     QByteArray m_received;
     Rule m_rule;
+    PageRule m_pageRule;
     Source m_source;
     std::thread m_thread;
 };

@@ -73,6 +73,8 @@ QString igniterState(QWidget *strip)
         return QStringLiteral("1");
     if (strip->styleSheet() == QLatin1String("background-color: black;"))
         return QStringLiteral("0");
+    if (strip->styleSheet() == QLatin1String("background-color: rgb(160, 160, 160);"))
+        return QStringLiteral("not live");
     return QStringLiteral("?");
 }
 
@@ -150,7 +152,6 @@ void TestCliWatch::sameNumbersAsTheWindow()
             QString::fromUtf8(cli.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), kLines.size() + 1);
 
-        QString igniterShown[3] = {"0", "0", "0"};
         for (int i = 0; i < kLines.size(); ++i) {
             const QStringList cells = lines.at(i + 1).split(QLatin1Char(','));
             QCOMPARE(cells.size(), 11);
@@ -164,12 +165,11 @@ void TestCliWatch::sameNumbersAsTheWindow()
                                         .arg(k)
                                         .arg(numbers.at(k), window.at(i).texts.at(k))));
             }
-            // An igniter field other than 0 or 1 leaves the window's strip as it was.
+            // An igniter field other than 0 or 1 shows the window's strip not live.
             for (int k = 0; k < 3; ++k) {
                 const QString state = cells.at(7 + k);
-                if (state == QLatin1String("0") || state == QLatin1String("1"))
-                    igniterShown[k] = state;
-                QCOMPARE(window.at(i).igniters.at(k), igniterShown[k]);
+                const bool told = state == QLatin1String("0") || state == QLatin1String("1");
+                QCOMPARE(window.at(i).igniters.at(k), told ? state : QStringLiteral("not live"));
             }
         }
     }

@@ -408,7 +408,7 @@ void TestHistory::saveFieldsToFile()
              qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("\n# serial_number = 0\n")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("\n# countsPerG = 85\n")), qPrintable(text));
-    QVERIFY(backupfile::parse(text).problems.isEmpty());
+    QVERIFY(backupfile::parse(text.toUtf8()).problems.isEmpty());
 
     retype(field(*m_window, 8), QStringLiteral("200"));
     QVERIFY(m_history->loadFile(file));

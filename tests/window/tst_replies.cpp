@@ -28,7 +28,8 @@ const QByteArray kFirstPage = "P1,1,2,3,4,85,24,7,300,310,320,330,11,12,13,14,2,
 const QByteArray kSecondPage = "P2,10,20,30,40,12345,+48 600 100 200,Jan Kowalski\n";
 const QByteArray kStartPage = "P1,0,0,0,0,85,24,0,200,200,200,200,0,0,0,0,1,1,1,1\n";
 
-QByteArray measurement(const QByteArray &x, const QByteArray &rest = "0,0,24,101325,21.50,88,0,0,0,3.97")
+QByteArray measurement(const QByteArray &x,
+                       const QByteArray &rest = "0,0,24,101325,21.50,88,0,0,0,3.97")
 {
     return "M," + x + "," + rest + "\n";
 }
@@ -50,6 +51,7 @@ private slots:
     void shortIdentificationIsUnrecognised();
     void unrecognisedLines();
     void linesWhileBoxIsOpen();
+    void refusedIdentificationFlood();
     void zeroByteDropsRestOfRead();
     void pageWithBadNumbers();
     void carriageReturnStaysInLastField();
@@ -73,6 +75,7 @@ private slots:
     void editMarksField();
     void refusedKeystrokeMarksNothing();
     void pageOverwritesUnsavedEdit();
+    void pageWhileCloseQuestionOpen();
 
 private:
     // Connects the window to the port and answers the start sequence up to the stream.
@@ -151,7 +154,8 @@ void TestReplies::startSequence()
         if (address == 5 || address == 6)
             continue;
         QCOMPARE(field(*m_window, address)->text(), p1.at(address));
-        QCOMPARE(field(*m_window, address)->styleSheet(), QStringLiteral("background-color: white"));
+        QCOMPARE(field(*m_window, address)->styleSheet(),
+                 QStringLiteral("background-color: white"));
     }
     QCOMPARE((QList<int>{A_0_g, Y_0_g, Z_0_g, Ha_0_g, countsPerG, countsPerGHigh}),
              (QList<int>{1, 2, 3, 4, 85, 24}));
@@ -163,7 +167,8 @@ void TestReplies::startSequence()
     const int second[] = {20, 21, 22, 23, 28, 29, 39};
     for (int i = 0; i < 7; ++i) {
         QCOMPARE(field(*m_window, second[i])->text(), p2.at(i + 1));
-        QCOMPARE(field(*m_window, second[i])->styleSheet(), QStringLiteral("background-color: white"));
+        QCOMPARE(field(*m_window, second[i])->styleSheet(),
+                 QStringLiteral("background-color: white"));
     }
 
     send(measurement("86")); // X offset 1 of the page above
@@ -191,15 +196,17 @@ void TestReplies::rejectedIdentification_data()
     const QString versionText = QStringLiteral(
         "Nie rozpoznano prawidłowej wersji Kestrologa.\nWersja Kestrologa, którą używasz, to %1\n"
         "Upewnij się, czy używasz najnowszej wersji Tervalinka.");
-    QTest::newRow("other device word") << QByteArray("I,Kestrel,EMU,2.2\n")
-                                       << QStringLiteral("Nie rozpoznano Kestrologa.");
-    QTest::newRow("lower-case device word") << QByteArray("I,kestrolog,EMU,2.2\n")
-                                            << QStringLiteral("Nie rozpoznano Kestrologa.");
+    QTest::newRow("other device word")
+        << QByteArray("I,Kestrel,EMU,2.2\n") << QStringLiteral("Nie rozpoznano Kestrologa.");
+    QTest::newRow("lower-case device word")
+        << QByteArray("I,kestrolog,EMU,2.2\n") << QStringLiteral("Nie rozpoznano Kestrologa.");
     QTest::newRow("other version") << QByteArray("I,Kestrolog,EMU,2.3\n") << versionText.arg("2.3");
     QTest::newRow("carriage return after version")
         << QByteArray("I,Kestrolog,EMU,2.2\r\n") << versionText.arg("2.2\r");
-    QTest::newRow("trailing blank") << QByteArray("I,Kestrolog,EMU,2.2 \n") << versionText.arg("2.2 ");
-    QTest::newRow("fourth character") << QByteArray("I,Kestrolog,EMU,2.20\n") << versionText.arg("2.20");
+    QTest::newRow("trailing blank")
+        << QByteArray("I,Kestrolog,EMU,2.2 \n") << versionText.arg("2.2 ");
+    QTest::newRow("fourth character")
+        << QByteArray("I,Kestrolog,EMU,2.20\n") << versionText.arg("2.20");
 }
 
 void TestReplies::rejectedIdentification()
@@ -268,20 +275,57 @@ void TestReplies::linesWhileBoxIsOpen()
             return;
         sent = true;
         // While the first box is open: an accepted identification, a page and two
-        // measurement lines, then a second rejected identification.
+        // measurement lines, then an identification rejected for another reason.
         m_port->send(kIdentification + kStartPage + measurement("85") + measurement("85") +
-                     "I,Other,EMU,2.2\n");
+                     "I,Kestrolog,EMU,2.3\n");
     });
     // The rejected identification and the lines behind it in the same read.
     send("I,Kestrel,EMU,2.2\nhello\n");
     QVERIFY2(m_boxes->waitForBoxes(2), "expected two boxes");
     QCOMPARE(m_boxes->boxes().at(0).text, QStringLiteral("Nie rozpoznano Kestrologa."));
-    QCOMPARE(m_boxes->boxes().at(1).text, QStringLiteral("Nie rozpoznano Kestrologa."));
+    QVERIFY2(m_boxes->boxes().at(1).text.contains(QStringLiteral("to 2.3\n")),
+             qPrintable(m_boxes->boxes().at(1).text));
     // Every line handled exactly once: one ATP1 and one ATP2, readings moved twice.
     QCOMPARE(m_port->receiveUntil("ATP2\n", 1000), QByteArray("ATP1\nATP2\n"));
     QCOMPARE(m_port->received(100), QByteArray());
     QCOMPARE(m_window->form()->X_l->text(), QStringLiteral("0.19"));
     QVERIFY(receiveBuffer.pending().isEmpty());
+}
+
+// 300 identifications of another firmware, a third of them while the box for the first is
+// open and a third after it has closed: one box in all for this connection. A new connection
+// shows the refusal again, once.
+void TestReplies::refusedIdentificationFlood()
+{
+    const QByteArray line = "I,Kestrolog,EMU,2.1\n";
+    auto lines = [&line](int count) {
+        QByteArray out;
+        for (int i = 0; i < count; ++i)
+            out += line;
+        return out;
+    };
+    click(m_window->form()->polacz);
+    QCOMPARE(m_port->receiveUntil("ATI\n"), QByteArray("ATI\n"));
+    m_boxes->setHoldMs(200);
+    m_boxes->setWhileOpen([&](QMessageBox *) { m_port->send(lines(100)); });
+    send(lines(100));
+    QVERIFY2(m_boxes->waitForBoxes(1), "no box for another firmware");
+    QVERIFY(m_boxes->boxes().at(0).text.contains(QStringLiteral("to 2.1\n")));
+    QTest::qWait(300);
+    send(lines(100));
+    QTRY_VERIFY(receiveBuffer.pending().isEmpty());
+    QTest::qWait(300);
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    QCOMPARE(linkState, int(PortConnected));
+    QCOMPARE(m_port->received(50), QByteArray());
+
+    click(m_window->form()->polacz);
+    click(m_window->form()->polacz);
+    QCOMPARE(m_port->receiveUntil("ATI\n"), QByteArray("ATS0\nATI\n"));
+    send(lines(20));
+    QVERIFY2(m_boxes->waitForBoxes(2), "no box for the new connection");
+    QTest::qWait(300);
+    QCOMPARE(m_boxes->boxes().size(), 2);
 }
 
 void TestReplies::zeroByteDropsRestOfRead()
@@ -327,7 +371,8 @@ void TestReplies::endlessLineIsBounded()
         send(junk);
         QTest::qWait(5);
         QVERIFY2(receiveBuffer.pending().size() <= kestrolog::kMaxLineLength * 2,
-                 qPrintable(QString("receive buffer holds %1 chars").arg(receiveBuffer.pending().size())));
+                 qPrintable(
+                     QString("receive buffer holds %1 chars").arg(receiveBuffer.pending().size())));
     }
     QTRY_COMPARE(statusText(*m_window), QStringLiteral("Nie rozpoznano polecenia"));
     // The line that follows the flood is not lost.
@@ -587,9 +632,13 @@ void TestReplies::igniterIndicators_data()
     const QString black = "background-color: black;";
     QTest::newRow("fired") << QByteArray("1") << red << "color: black;";
     QTest::newRow("idle") << QByteArray("0") << black << "color: white;";
-    QTest::newRow("other text leaves it") << QByteArray("2") << red << "color: black;";
-    QTest::newRow("blank leaves it") << QByteArray(" ") << red << "color: black;";
-    QTest::newRow("empty leaves it") << QByteArray("") << red << "color: black;";
+    // A state that is neither says nothing about the igniter: not live, never the red of before.
+    const QString grey = "background-color: rgb(160, 160, 160);";
+    const QString greyLabel = "color: rgb(230, 230, 230);";
+    QTest::newRow("other text") << QByteArray("2") << grey << greyLabel;
+    QTest::newRow("blank") << QByteArray(" ") << grey << greyLabel;
+    QTest::newRow("empty") << QByteArray("") << grey << greyLabel;
+    QTest::newRow("1 with a carriage return") << QByteArray("1\r") << grey << greyLabel;
 }
 
 void TestReplies::igniterIndicators()
@@ -600,11 +649,13 @@ void TestReplies::igniterIndicators()
     bringUp();
     Ui::Tervalink *ui = m_window->form();
     send("M,85,0,0,24,101325,21.5,88,1,1,1,3.9\n");
-    QTRY_COMPARE(ui->fuse_stage2_g->styleSheet(), QStringLiteral("background-color: rgb(255, 0, 0);"));
+    QTRY_COMPARE(ui->fuse_stage2_g->styleSheet(),
+                 QStringLiteral("background-color: rgb(255, 0, 0);"));
     send("M,85,0,0,24,101325,21.5,88," + state + "," + state + "," + state + ",4.0\n");
     QTRY_COMPARE(ui->Battery_l->text(), QStringLiteral("4.0"));
-    for (QWidget *w : {static_cast<QWidget *>(ui->fuse_para1_g), static_cast<QWidget *>(ui->fuse_para2_g),
-                       static_cast<QWidget *>(ui->fuse_stage2_g)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(ui->fuse_para1_g), static_cast<QWidget *>(ui->fuse_para2_g),
+          static_cast<QWidget *>(ui->fuse_stage2_g)})
         QCOMPARE(w->styleSheet(), strip);
     for (QLabel *l : {ui->fuse_para1_l, ui->fuse_para2_l, ui->fuse_stage2_l})
         QCOMPARE(l->styleSheet(), label);
@@ -680,13 +731,14 @@ void TestReplies::readingsLookNotLiveWithoutLink()
     bringUp();
     QCOMPARE(texts(), greyed);
     QCOMPARE(looks(strips), threeTimes(greyStrip));
-    // PAR1 idle; PAR2 and STG2 report nothing usable and show what they showed before.
+    // PAR1 idle; PAR2 and STG2 report nothing usable: they stay not live and never show the
+    // red the earlier connection left.
     send("M,86,1,2,25,101326,21.50,88,0,2,,3.97\n");
     QTRY_COMPARE(ui->Pressure_l->text(), QStringLiteral("101326"));
     for (QLineEdit *field : readings)
         QVERIFY2(field->isEnabled(), qPrintable(field->objectName()));
-    QCOMPARE(looks(strips), (QStringList{black, black, red}));
-    QCOMPARE(looks(labels), (QStringList{"color: white;", "color: white;", "color: black;"}));
+    QCOMPARE(looks(strips), (QStringList{black, greyStrip, greyStrip}));
+    QCOMPARE(looks(labels), (QStringList{"color: white;", greyLabel, greyLabel}));
 }
 
 void TestReplies::zeroDivisorRecovers()
@@ -785,6 +837,36 @@ void TestReplies::pageOverwritesUnsavedEdit()
     send(kSecondPage);
     QTRY_COMPARE(name->text(), QStringLiteral("Jan Kowalski"));
     QVERIFY(!isEdited(39));
+}
+
+// Pages that arrive while the close question is open fill the fields the user has not
+// edited, and leave the edits the user is about to keep, pink and marked, when the answer is
+// to stay.
+void TestReplies::pageWhileCloseQuestionOpen()
+{
+    bringUp();
+    QLineEdit *height = field(*m_window, 9);
+    retype(height, "555");
+    QLineEdit *name = field(*m_window, 39);
+    type(name, "x");
+    bool pagesHandled = false;
+    m_boxes->enqueueButton(QMessageBox::No);
+    m_boxes->setWhileOpen([&](QMessageBox *) {
+        send(kStartPage + "P2,1,1,1,1,0,,\n");
+        pagesHandled = m_port->receiveUntil("ATS1\n").endsWith("ATS1\n");
+    });
+    QVERIFY(!m_window->close());
+    QVERIFY2(pagesHandled, "the pages were not handled while the question was open");
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    QCOMPARE(height->text(), QStringLiteral("555"));
+    QCOMPARE(height->styleSheet(), QStringLiteral("background-color: pink"));
+    QVERIFY(isEdited(9));
+    QCOMPARE(name->text(), QStringLiteral("Jan Kowalskix"));
+    QVERIFY(isEdited(39));
+    // The fields not edited show the pages' values.
+    QCOMPARE(field(*m_window, 8)->text(), QStringLiteral("200"));
+    QCOMPARE(field(*m_window, 20)->text(), QStringLiteral("1"));
+    QCOMPARE(field(*m_window, 20)->styleSheet(), QStringLiteral("background-color: white"));
 }
 
 QTEST_MAIN(TestReplies)

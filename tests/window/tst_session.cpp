@@ -356,8 +356,10 @@ void TestSession::saveAndReadBack()
     QCOMPARE(height->styleSheet(), kWhite);
     QVERIFY(!isEdited(10));
     QVERIFY(ui->settings_pb->isHidden());
-    QVERIFY2(m_emulator->waitForTranscript(kStartSequence + "ATS0\nATW(10,456)\nATS1\n"),
-             qPrintable(transcriptText()));
+    // The save reads both pages back before it reports.
+    QVERIFY2(
+        m_emulator->waitForTranscript(kStartSequence + "ATS0\nATW(10,456)\nATP1\nATP2\nATS1\n"),
+        qPrintable(transcriptText()));
     QCOMPARE(storeLine(m_storePath, 10), QByteArray("10,456"));
     // The stream comes back after the save.
     ui->Battery_l->clear();

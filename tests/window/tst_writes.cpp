@@ -43,8 +43,17 @@ const QString kSaveFailed = QStringLiteral(
     "Jeśli mimo wszystko problem będzie się powtarzał skontaktuj się z konstruktorem:\n"
     "tervalink@example.org");
 const QString kCannotSave = QStringLiteral("Kestrolog nie podłączony,\nnie można zapisać zmian.");
+
+// The failure box when the pages read back after the writes carry other values: one line per
+// value ("caption: w oknie „shown”, w Kestrologu „held”"), then the failure text.
+QString readBackDiffers(const QStringList &lines)
+{
+    return QStringLiteral("Kestrolog podaje po zapisie inne wartości niż te w oknie:\n") +
+           lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + kSaveFailed;
+}
 const QString kPink = QStringLiteral("background-color: pink");
 const QString kWhite = QStringLiteral("background-color: white");
+const QString kGrey = QStringLiteral("background-color: rgb(220, 220, 220)"); // not read
 
 // A measurement line whose pressure field marks where it came from; the readings show the
 // pressure as received.
@@ -57,6 +66,13 @@ QByteArray measurementWithPressure(const QByteArray &pressure)
 QByteArray shown(QByteArray bytes)
 {
     return bytes.replace('\r', "\\r").replace('\n', "\\n");
+}
+
+// What a save sends: the stop command, its writes and, once anything was written, both page
+// requests of the read-back, then the start command.
+QByteArray saveOnWire(const QByteArray &writes)
+{
+    return "ATS0\n" + writes + (writes.isEmpty() ? "" : "ATP1\nATP2\n") + "ATS1\n";
 }
 
 QByteArray repeated(const QByteArray &line, int times)
@@ -108,7 +124,8 @@ private slots:
     void receivePathCutWhileBoxOpen();
 
     void ownerNameOfTwoWords();
-    void ownerNameWithDoubleSpace();
+    void blanksNoEchoConfirms_data();
+    void blanksNoEchoConfirms();
     void emptiedPhone();
     void ownerButtonWithoutEdit_data();
     void ownerButtonWithoutEdit();
@@ -134,6 +151,13 @@ private slots:
     void unfinishedValuesAreNotWritten();
     void finishedValuesAreWrittenAsTyped_data();
     void finishedValuesAreWrittenAsTyped();
+
+    void lateEchoAndGarbledRetry_data();
+    void lateEchoAndGarbledRetry();
+    void readBackFails_data();
+    void readBackFails();
+    void editsForAnotherRecorder_data();
+    void editsForAnotherRecorder();
 
 private:
     // Starts the emulator with these switches, opens a window and connects it; on success the
@@ -356,7 +380,7 @@ void TestWrites::saveOneField()
 
     click(ui->settings_b);
     QVERIFY2(verifyResultBox(0, kSaved, QMessageBox::Information), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\nATW(9,250)\nATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire("ATW(9,250)\n")), qPrintable(m_problem));
     QCOMPARE(field(*m_window, 9)->styleSheet(), kWhite);
     QVERIFY(!isEdited(9));
     QCOMPARE(field(*m_window, 9)->text(), QStringLiteral("250"));
@@ -376,7 +400,7 @@ void TestWrites::echoOnSecondAttempt()
     edit(9, "250");
     click(m_window->form()->settings_b);
     QVERIFY2(verifyResultBox(0, kSaved, QMessageBox::Information), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\nATW(9,250)\nATW(9,250)\nATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire("ATW(9,250)\nATW(9,250)\n")), qPrintable(m_problem));
     QCOMPARE(field(*m_window, 9)->styleSheet(), kWhite);
     QVERIFY(!isEdited(9));
 }
@@ -392,7 +416,7 @@ void TestWrites::mixedResultAndRetry()
     edit(8, "300");
     click(ui->settings_b);
     QVERIFY2(verifyResultBox(0, kSaveFailed, QMessageBox::Warning), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\n" + repeated("ATW(8,300)\n", 3) + "ATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire(repeated("ATW(8,300)\n", 3))), qPrintable(m_problem));
     QCOMPARE(field(*m_window, 8)->styleSheet(), kPink);
     QVERIFY(isEdited(8));
     takeBaseline();
@@ -400,7 +424,7 @@ void TestWrites::mixedResultAndRetry()
     edit(16, "5");
     click(ui->settings_b);
     QVERIFY2(verifyResultBox(1, kSaveFailed, QMessageBox::Warning), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\nATW(8,300)\n" + repeated("ATW(16,5)\n", 3) + "ATS1\n"),
+    QVERIFY2(expectSent(saveOnWire("ATW(8,300)\n" + repeated("ATW(16,5)\n", 3))),
              qPrintable(m_problem));
     QCOMPARE(field(*m_window, 8)->styleSheet(), kWhite);
     QVERIFY(!isEdited(8));
@@ -411,11 +435,13 @@ void TestWrites::mixedResultAndRetry()
     // The next save writes the failed field again, and only that one.
     click(ui->settings_b);
     QVERIFY2(verifyResultBox(2, kSaved, QMessageBox::Information), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\nATW(16,5)\nATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire("ATW(16,5)\n")), qPrintable(m_problem));
     QCOMPARE(field(*m_window, 16)->styleSheet(), kWhite);
     QVERIFY(!isEdited(16));
 }
 
+// An echo with another value, or with a carriage return, confirms nothing; a recorder that
+// stored another value is named with it in the failure box once the pages are read back.
 void TestWrites::differingEcho_data()
 {
     QTest::addColumn<QStringList>("switches");
@@ -424,15 +450,19 @@ void TestWrites::differingEcho_data()
     QTest::addColumn<int>("address");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("attempts");
+    QTest::addColumn<QString>("readBack"); // the failure box's line for the value held, if any
 
     QTest::newRow("options, other value")
-        << QStringList{"--wrong-echo"} << QString() << "settings_b" << 9 << "250" << 3;
+        << QStringList{"--wrong-echo"} << QString() << "settings_b" << 9 << "250" << 3
+        << "Konf 2, Spadochron główny [m]: w oknie „250”, w Kestrologu „251”";
     QTest::newRow("options, carriage return") << QStringList() << "set crlf 1"
-                                              << "settings_b" << 9 << "250" << 3;
+                                              << "settings_b" << 9 << "250" << 3 << QString();
     QTest::newRow("owner name, other value")
-        << QStringList{"--wrong-echo"} << QString() << "owner_name_b" << 39 << "Jan" << 1;
-    QTest::newRow("owner phone, carriage return") << QStringList() << "set crlf 1"
-                                                  << "owner_phone_b" << 29 << "600" << 1;
+        << QStringList{"--wrong-echo"} << QString() << "owner_name_b" << 39 << "Jan" << 1
+        << "Imię i Nazwisko właściciela: w oknie „Jan”, w Kestrologu „Janx”";
+    QTest::newRow("owner phone, carriage return")
+        << QStringList() << "set crlf 1"
+        << "owner_phone_b" << 29 << "600" << 1 << QString();
 }
 
 void TestWrites::differingEcho()
@@ -443,16 +473,20 @@ void TestWrites::differingEcho()
     QFETCH(int, address);
     QFETCH(QString, text);
     QFETCH(int, attempts);
+    QFETCH(QString, readBack);
 
     QVERIFY2(connectEmulator(switches), qPrintable(m_problem));
     if (!control.isEmpty())
         QVERIFY2(m_emulator->control(control), qPrintable(m_emulator->errorString()));
     edit(address, text);
     click(button(buttonName));
-    QVERIFY2(verifyResultBox(0, kSaveFailed, QMessageBox::Warning), qPrintable(m_problem));
+    QVERIFY2(verifyResultBox(0, readBack.isEmpty() ? kSaveFailed : readBackDiffers({readBack}),
+                             QMessageBox::Warning),
+             qPrintable(m_problem));
     const QByteArray command = QStringLiteral("ATW(%1,%2)\n").arg(address).arg(text).toLatin1();
-    QVERIFY2(expectSent("ATS0\n" + repeated(command, attempts) + "ATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire(repeated(command, attempts))), qPrintable(m_problem));
     QCOMPARE(field(*m_window, address)->styleSheet(), kPink);
+    QCOMPARE(field(*m_window, address)->text(), text);
     QVERIFY(isEdited(address));
 }
 
@@ -461,27 +495,35 @@ void TestWrites::differingEcho()
 void TestWrites::echoRule_data()
 {
     QTest::addColumn<QByteArrayList>("pieces");
+    QTest::addColumn<int>("attempts"); // sent in all
     QTest::addColumn<bool>("confirms");
 
     const QByteArray late = measurementWithPressure("55555");
-    QTest::newRow("exact echo") << QByteArrayList{"ATW(9,250)\n"} << true;
-    QTest::newRow("echo in two pieces") << QByteArrayList{"ATW(9,", "250)\n"} << true;
+    QTest::newRow("exact echo") << QByteArrayList{"ATW(9,250)\n"} << 1 << true;
+    QTest::newRow("echo in two pieces") << QByteArrayList{"ATW(9,", "250)\n"} << 1 << true;
     QTest::newRow("after empty and stray lines")
-        << QByteArrayList{"DBG,stray\n\n\nATW(8,250)\nATW(9,25)\n", "\n\nATW(9,250)\n"} << true;
+        << QByteArrayList{"DBG,stray\n\n\nATW(8,250)\nATW(19,25)\n", "\n\nATW(9,250)\n"} << 1
+        << true;
     QTest::newRow("after late measurement lines")
-        << QByteArrayList{late + late, late, "ATW(9,250)\n"} << true;
-    QTest::newRow("trailing blank") << QByteArrayList{"ATW(9,250) \n"} << false;
-    QTest::newRow("leading blank") << QByteArrayList{" ATW(9,250)\n"} << false;
-    QTest::newRow("carriage return") << QByteArrayList{"ATW(9,250)\r\n"} << false;
-    QTest::newRow("other value") << QByteArrayList{"ATW(9,251)\n"} << false;
-    QTest::newRow("other address") << QByteArrayList{"ATW(19,250)\n"} << false;
-    QTest::newRow("lower case") << QByteArrayList{"atw(9,250)\n"} << false;
-    QTest::newRow("measurement lines only") << QByteArrayList{late, late} << false;
+        << QByteArrayList{late + late, late, "ATW(9,250)\n"} << 1 << true;
+    QTest::newRow("trailing blank") << QByteArrayList{"ATW(9,250) \n"} << 3 << false;
+    QTest::newRow("leading blank") << QByteArrayList{" ATW(9,250)\n"} << 3 << false;
+    QTest::newRow("carriage return") << QByteArrayList{"ATW(9,250)\r\n"} << 3 << false;
+    QTest::newRow("other value") << QByteArrayList{"ATW(9,251)\n"} << 3 << false;
+    // An echo for the same address with another value fails the attempt waiting, although the
+    // right echo follows: the command goes out again, and the right echo, left over from the
+    // first attempt, confirms the second as a late echo does.
+    QTest::newRow("other value before the echo")
+        << QByteArrayList{"ATW(9,25)\nATW(9,250)\n"} << 2 << true;
+    QTest::newRow("other address") << QByteArrayList{"ATW(19,250)\n"} << 3 << false;
+    QTest::newRow("lower case") << QByteArrayList{"atw(9,250)\n"} << 3 << false;
+    QTest::newRow("measurement lines only") << QByteArrayList{late, late} << 3 << false;
 }
 
 void TestWrites::echoRule()
 {
     QFETCH(QByteArrayList, pieces);
+    QFETCH(int, attempts);
     QFETCH(bool, confirms);
 
     QVERIFY2(connectThreadRecorder(), qPrintable(m_problem));
@@ -502,9 +544,7 @@ void TestWrites::echoRule()
     QVERIFY2(verifyResultBox(0, confirms ? kSaved : kSaveFailed,
                              confirms ? QMessageBox::Information : QMessageBox::Warning),
              qPrintable(m_problem));
-    const int attempts = confirms ? 1 : 3;
-    QVERIFY2(expectSent("ATS0\n" + repeated("ATW(9,250)\n", attempts) + "ATS1\n"),
-             qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire(repeated("ATW(9,250)\n", attempts))), qPrintable(m_problem));
     QCOMPARE(field(*m_window, 9)->styleSheet(), confirms ? kWhite : kPink);
     QCOMPARE(isEdited(9), !confirms);
 
@@ -548,8 +588,7 @@ void TestWrites::pendingLinesDiscarded()
     click(ui->settings_b);
     QVERIFY2(verifyResultBox(0, kSaved, QMessageBox::Information), qPrintable(m_problem));
     // The first wait is not disturbed: one attempt is enough.
-    QVERIFY2(expectSent(address ? "ATS0\nATW(9,250)\nATS1\n" : "ATS0\nATS1\n"),
-             qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire(address ? "ATW(9,250)\n" : "")), qPrintable(m_problem));
     QTRY_COMPARE(ui->Pressure_l->text(), QStringLiteral("101325"));
     QVERIFY2(!shownPressures.contains(QStringLiteral("55555")),
              qPrintable(shownPressures.join(QLatin1Char(' '))));
@@ -565,7 +604,7 @@ void TestWrites::pendingStreamAtHighRate()
     edit(9, "250");
     click(ui->settings_b);
     QVERIFY2(verifyResultBox(0, kSaved, QMessageBox::Information), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\nATW(9,250)\nATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire("ATW(9,250)\n")), qPrintable(m_problem));
     QCOMPARE(field(*m_window, 9)->styleSheet(), kWhite);
 }
 
@@ -607,25 +646,61 @@ void TestWrites::ownerNameOfTwoWords()
     edit(39, "Jan Kowalski");
     const qint64 ms = timedClick(m_window->form()->owner_name_b);
     QVERIFY2(verifyResultBox(0, kOwnerSaved, QMessageBox::Information), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\nATW(39,Jan Kowalski)\nATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire("ATW(39,Jan Kowalski)\n")), qPrintable(m_problem));
     QVERIFY2(ms >= kestrolog::kSingleWritePauseMs, qPrintable(QString::number(ms)));
     QCOMPARE(field(*m_window, 39)->styleSheet(), kWhite);
     QVERIFY(!isEdited(39));
 }
 
-// The expected echo has one blank where the name has two; a recorder that echoes what it got
-// is not recognised, and the single attempt waits out its whole budget.
-void TestWrites::ownerNameWithDoubleSpace()
+// The expected echo has one blank where the name has two, so no recorder could confirm such a
+// value: it is refused before anything is sent, as an unfinished value, naming what the field
+// takes. With single blanks it is written and confirmed.
+void TestWrites::blanksNoEchoConfirms_data()
 {
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<int>("address");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("finished");
+
+    QTest::newRow("two blanks in a name") << "owner_name_b" << 39 << "Jan  Kowalski"
+                                          << "Jan Kowalski";
+    QTest::newRow("a name of blanks only") << "owner_name_b" << 39 << "   "
+                                           << "Jan";
+    QTest::newRow("two blanks in a phone number") << "owner_phone_b" << 29 << "600  100"
+                                                  << "600 100";
+}
+
+void TestWrites::blanksNoEchoConfirms()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(int, address);
+    QFETCH(QString, text);
+    QFETCH(QString, finished);
+
     QVERIFY2(connectEmulator({}), qPrintable(m_problem));
-    edit(39, "Jan  Kowalski");
-    QCOMPARE(field(*m_window, 39)->text(), QStringLiteral("Jan  Kowalski"));
-    const qint64 ms = timedClick(m_window->form()->owner_name_b);
-    QVERIFY2(verifyResultBox(0, kSaveFailed, QMessageBox::Warning), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\nATW(39,Jan  Kowalski)\nATS1\n"), qPrintable(m_problem));
-    QVERIFY2(ms >= ownerSaveWorstCaseMs(), qPrintable(QString::number(ms)));
-    QCOMPARE(field(*m_window, 39)->styleSheet(), kPink);
-    QVERIFY(isEdited(39));
+    edit(address, text);
+    QCOMPARE(field(*m_window, address)->text(), text);
+    click(button(buttonName));
+    QVERIFY2(m_boxes->waitForBoxes(1), "no warning");
+    const kestrolog::Parameter &p = *kestrolog::parameterAt(address);
+    QCOMPARE(m_boxes->boxes().at(0).text,
+             QStringLiteral("Nic nie zostało zapisane: te pola mają niedokończone wartości.\n\n"
+                            "%1: „%2”, dozwolone: %3\n\nUzupełnij je i zapisz jeszcze raz.")
+                 .arg(kestrolog::fieldCaption(p), text, kestrolog::acceptedValues(p)));
+    QVERIFY2(kestrolog::acceptedValues(p).contains(QStringLiteral("nie dwie obok siebie")),
+             qPrintable(kestrolog::acceptedValues(p)));
+    QTest::qWait(200);
+    QCOMPARE(shown(sentSinceBaseline()), QByteArray());
+    QCOMPARE(field(*m_window, address)->styleSheet(), kPink);
+    QVERIFY(isEdited(address));
+
+    edit(address, finished);
+    click(button(buttonName));
+    QVERIFY2(verifyResultBox(1, kOwnerSaved, QMessageBox::Information), qPrintable(m_problem));
+    QVERIFY2(expectSent(
+                 saveOnWire(QStringLiteral("ATW(%1,%2)\n").arg(address).arg(finished).toLatin1())),
+             qPrintable(m_problem));
+    QCOMPARE(field(*m_window, address)->styleSheet(), kWhite);
 }
 
 void TestWrites::emptiedPhone()
@@ -635,7 +710,7 @@ void TestWrites::emptiedPhone()
     edit(29, "+48 600 100 200");
     click(save);
     QVERIFY2(verifyResultBox(0, kOwnerSaved, QMessageBox::Information), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\nATW(29,+48 600 100 200)\nATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire("ATW(29,+48 600 100 200)\n")), qPrintable(m_problem));
     takeBaseline();
 
     edit(29, QString());
@@ -643,7 +718,7 @@ void TestWrites::emptiedPhone()
     QVERIFY(isEdited(29));
     click(save);
     QVERIFY2(verifyResultBox(1, kOwnerSaved, QMessageBox::Information), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\nATW(29,)\nATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire("ATW(29,)\n")), qPrintable(m_problem));
     QCOMPARE(field(*m_window, 29)->styleSheet(), kWhite);
     QVERIFY(!isEdited(29));
 }
@@ -687,15 +762,15 @@ void TestWrites::lateEchoAndWaitBudgets()
     edit(39, "Jan");
     click(ui->owner_name_b);
     QVERIFY2(verifyResultBox(0, kOwnerSaved, QMessageBox::Information), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\nATW(39,Jan)\nATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire("ATW(39,Jan)\n")), qPrintable(m_problem));
     QCOMPARE(field(*m_window, 39)->styleSheet(), kWhite);
     takeBaseline();
 
     edit(8, "300");
     click(ui->settings_b);
     QVERIFY2(verifyResultBox(1, kSaved, QMessageBox::Information), qPrintable(m_problem));
-    const QByteArray once = "ATS0\nATW(8,300)\nATS1\n";
-    const QByteArray twice = "ATS0\nATW(8,300)\nATW(8,300)\nATS1\n";
+    const QByteArray once = saveOnWire("ATW(8,300)\n");
+    const QByteArray twice = saveOnWire("ATW(8,300)\nATW(8,300)\n");
     QVERIFY2(QTest::qWaitFor([&] {
                  const QByteArray sent = sentSinceBaseline();
                  return sent == once || sent == twice;
@@ -719,16 +794,19 @@ void TestWrites::eachButtonWritesOnlyItsFields()
 
     click(ui->settings_b);
     QVERIFY2(verifyResultBox(0, kSaved, QMessageBox::Information), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\nATW(8,300)\nATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire("ATW(8,300)\n")), qPrintable(m_problem));
+    // The pages read back carry the owner fields too: they replace nothing typed there.
     for (int owner : {29, 39}) {
         QCOMPARE(field(*m_window, owner)->styleSheet(), kPink);
         QVERIFY(isEdited(owner));
     }
+    QCOMPARE(field(*m_window, 39)->text(), QStringLiteral("Jan"));
+    QCOMPARE(field(*m_window, 29)->text(), QStringLiteral("600"));
     takeBaseline();
 
     click(ui->owner_phone_b);
     QVERIFY2(verifyResultBox(1, kOwnerSaved, QMessageBox::Information), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\nATW(29,600)\nATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire("ATW(29,600)\n")), qPrintable(m_problem));
     QCOMPARE(field(*m_window, 29)->styleSheet(), kWhite);
     QVERIFY(!isEdited(29));
     QCOMPARE(field(*m_window, 39)->styleSheet(), kPink);
@@ -1147,8 +1225,7 @@ void TestWrites::staleEchoDoesNotConfirm()
     click(button(buttonName));
     QVERIFY2(verifyResultBox(0, saved, QMessageBox::Information), qPrintable(m_problem));
     const QByteArray first = QStringLiteral("ATW(%1,%2)\n").arg(address).arg(firstValue).toLatin1();
-    QVERIFY2(expectSent("ATS0\n" + repeated(first, firstAnswers.size()) + "ATS1\n"),
-             qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire(repeated(first, firstAnswers.size()))), qPrintable(m_problem));
     QCOMPARE(field(*m_window, address)->styleSheet(), kWhite);
 
     if (reconnect) {
@@ -1168,14 +1245,13 @@ void TestWrites::staleEchoDoesNotConfirm()
         QStringLiteral("ATW(%1,%2)\n").arg(address).arg(secondValue).toLatin1();
     if (secondConfirmed) {
         QVERIFY2(verifyResultBox(1, saved, QMessageBox::Information), qPrintable(m_problem));
-        QVERIFY2(expectSent("ATS0\n" + second + "ATS1\n"), qPrintable(m_problem));
+        QVERIFY2(expectSent(saveOnWire(second)), qPrintable(m_problem));
         QCOMPARE(field(*m_window, address)->styleSheet(), kWhite);
         QVERIFY(!isEdited(address));
     } else {
         QVERIFY2(verifyResultBox(1, kSaveFailed, QMessageBox::Warning), qPrintable(m_problem));
         const int attempts = options ? kestrolog::kOptionsSaveAttempts : 1;
-        QVERIFY2(expectSent("ATS0\n" + repeated(second, attempts) + "ATS1\n"),
-                 qPrintable(m_problem));
+        QVERIFY2(expectSent(saveOnWire(repeated(second, attempts))), qPrintable(m_problem));
         QCOMPARE(field(*m_window, address)->styleSheet(), kPink);
         QVERIFY(isEdited(address));
     }
@@ -1207,8 +1283,12 @@ void TestWrites::staleEchoAfterStopAndContinue()
     QVERIFY2(m_emulator->control("set wrong-echo 1"), qPrintable(m_emulator->errorString()));
     edit(20, "30");
     click(m_window->form()->settings_b);
-    QVERIFY2(verifyResultBox(1, kSaveFailed, QMessageBox::Warning), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\n" + repeated("ATW(20,30)\n", 3) + "ATS1\n"), qPrintable(m_problem));
+    QVERIFY2(verifyResultBox(1,
+                             readBackDiffers({"Konf 1, Maksymalna prędkość opadania rakiety "
+                                              "[m/s]: w oknie „30”, w Kestrologu „31”"}),
+                             QMessageBox::Warning),
+             qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire(repeated("ATW(20,30)\n", 3))), qPrintable(m_problem));
     QCOMPARE(field(*m_window, 20)->styleSheet(), kPink);
     QVERIFY(isEdited(20));
 
@@ -1306,7 +1386,7 @@ void TestWrites::unfinishedValuesAreNotWritten()
     }
     click(ui->settings_b);
     QVERIFY2(verifyResultBox(1, kSaved, QMessageBox::Information), qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\n" + writes + "ATS1\n"), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire(writes)), qPrintable(m_problem));
     for (int address : addresses)
         QCOMPARE(field(*m_window, address)->styleSheet(), kWhite);
 }
@@ -1340,11 +1420,228 @@ void TestWrites::finishedValuesAreWrittenAsTyped()
     QVERIFY2(verifyResultBox(0, buttonName == QLatin1String("settings_b") ? kSaved : kOwnerSaved,
                              QMessageBox::Information),
              qPrintable(m_problem));
-    QVERIFY2(expectSent("ATS0\n" +
-                        QStringLiteral("ATW(%1,%2)\n").arg(address).arg(text).toLatin1() +
-                        "ATS1\n"),
-             qPrintable(m_problem));
+    QVERIFY2(
+        expectSent(saveOnWire(QStringLiteral("ATW(%1,%2)\n").arg(address).arg(text).toLatin1())),
+        qPrintable(m_problem));
     QCOMPARE(field(*m_window, address)->styleSheet(), kWhite);
+}
+
+// The recorder stores the first attempt of ATW(8,250) but echoes it late; the retry reaches it
+// with a digit lost. Whatever the echoes say, the pages read back decide: the box names the value
+// the recorder holds and the field stays pink. An echo with the other value before the right
+// one fails that attempt, and the next one goes on.
+void TestWrites::lateEchoAndGarbledRetry_data()
+{
+    QTest::addColumn<QByteArrayList>("answers"); // to each arrival of ATW(8,250), in turn
+    QTest::addColumn<QByteArrayList>("stored");  // what each arrival leaves stored at address 8
+    QTest::addColumn<int>("attempts");
+    QTest::addColumn<QString>("held"); // what the failure box names; empty: saved
+
+    QTest::newRow("late echo, then the garbled retry's own")
+        << QByteArrayList{"", "ATW(8,250)\nATW(8,25)\n"} << QByteArrayList{"250", "25"} << 2
+        << "25";
+    QTest::newRow("the garbled retry's echo, then the late one")
+        << QByteArrayList{"", "ATW(8,25)\nATW(8,250)\n", "ATW(8,250)\n"}
+        << QByteArrayList{"250", "25", "250"} << 3 << QString();
+}
+
+void TestWrites::lateEchoAndGarbledRetry()
+{
+    QFETCH(QByteArrayList, answers);
+    QFETCH(QByteArrayList, stored);
+    QFETCH(int, attempts);
+    QFETCH(QString, held);
+
+    QVERIFY2(connectThreadRecorder(), qPrintable(m_problem));
+    auto arrivals = std::make_shared<std::atomic<int>>(0);
+    ThreadRecorder *recorder = m_recorder.get();
+    m_recorder->setRule([=](const QByteArray &line) -> QVector<ThreadRecorder::Piece> {
+        if (line != "ATW(8,250)")
+            return {};
+        const int arrival = (*arrivals)++;
+        recorder->storeValue(8, stored.value(arrival, "250"));
+        const QByteArray answer = answers.value(arrival);
+        if (answer.isEmpty())
+            return {};
+        return {{0, answer}};
+    });
+
+    edit(8, "250");
+    click(m_window->form()->settings_b);
+    if (held.isEmpty()) {
+        QVERIFY2(verifyResultBox(0, kSaved, QMessageBox::Information), qPrintable(m_problem));
+    } else {
+        QVERIFY2(verifyResultBox(0,
+                                 readBackDiffers({QStringLiteral("Konf 1, Spadochron główny [m]: w "
+                                                                 "oknie „250”, w Kestrologu „%1”")
+                                                      .arg(held)}),
+                                 QMessageBox::Warning),
+                 qPrintable(m_problem));
+    }
+    QVERIFY2(expectSent(saveOnWire(repeated("ATW(8,250)\n", attempts))), qPrintable(m_problem));
+    QCOMPARE(field(*m_window, 8)->text(), QStringLiteral("250"));
+    QCOMPARE(field(*m_window, 8)->styleSheet(), held.isEmpty() ? kWhite : kPink);
+    QCOMPARE(isEdited(8), !held.isEmpty());
+}
+
+// A save whose pages cannot be read back after the writes reports failure, whatever the echoes
+// said, and leaves the field pink; so does a recorder that names itself another firmware in the
+// middle of the save, after which nothing more is sent and saving stays refused.
+void TestWrites::readBackFails_data()
+{
+    QTest::addColumn<QByteArray>("secondPage"); // the second page the read-back gets, "" none
+    QTest::addColumn<QByteArray>("beforeEcho"); // sent in front of the echo of the write
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QByteArray>("wire");
+
+    const QByteArray write = "ATW(39,Jan)\n";
+    QTest::newRow("no pages come back")
+        << QByteArray() << QByteArray()
+        << "Po zapisie Kestrolog nie przysłał swoich ustawień do sprawdzenia, więc nie wiadomo, "
+           "co zapamiętał."
+        << "ATS0\n" + write + "ATP1\nATS1\n";
+    QTest::newRow("second page with a comma in the name")
+        << QByteArray("P2,1,1,1,1,0,,Jan, Kowalski\n") << QByteArray()
+        << "Po zapisie Kestrolog przysłał ustawienia, których Tervalink nie umie odczytać, więc "
+           "nie wiadomo, co zapamiętał."
+        << saveOnWire(write);
+    QTest::newRow("another firmware during the save")
+        << QByteArray("P2,1,1,1,1,0,,Jan\n") << QByteArray("I,Kestrolog,EMU,2.1\n")
+        << "Podczas zapisu urządzenie przedstawiło się jako inne niż Kestrolog, z którym "
+           "Tervalink współpracuje; dalsze zmiany nie zostały wysłane.\n\n"
+           "Nie rozpoznano prawidłowej wersji Kestrologa.\nWersja Kestrologa, którą używasz, to "
+           "2.1\nUpewnij się, czy używasz najnowszej wersji Tervalinka."
+        << "ATS0\n" + write + "ATS1\n";
+}
+
+void TestWrites::readBackFails()
+{
+    QFETCH(QByteArray, secondPage);
+    QFETCH(QByteArray, beforeEcho);
+    QFETCH(QString, problem);
+    QFETCH(QByteArray, wire);
+
+    QVERIFY2(connectThreadRecorder(), qPrintable(m_problem));
+    m_recorder->setPageRule([secondPage](kestrolog::Page which,
+                                         const QByteArray &page) -> QVector<ThreadRecorder::Piece> {
+        if (secondPage.isEmpty())
+            return {};
+        return {{0, which == kestrolog::Page::Second ? secondPage : page}};
+    });
+    m_recorder->setRule([beforeEcho](const QByteArray &line) -> QVector<ThreadRecorder::Piece> {
+        if (!line.startsWith("ATW("))
+            return {};
+        return {{0, beforeEcho + line + '\n'}};
+    });
+
+    edit(39, "Jan");
+    click(m_window->form()->owner_name_b);
+    QVERIFY2(
+        verifyResultBox(0, problem + QStringLiteral("\n\n") + kSaveFailed, QMessageBox::Warning),
+        qPrintable(m_problem));
+    QVERIFY2(expectSent(wire), qPrintable(m_problem));
+    QCOMPARE(field(*m_window, 39)->styleSheet(), kPink);
+    QVERIFY(isEdited(39));
+
+    // A page that cannot be read, or another firmware: nothing more is written until the
+    // recorder has been shown again.
+    if (secondPage.isEmpty())
+        return;
+    takeBaseline();
+    click(m_window->form()->owner_name_b);
+    QVERIFY2(m_boxes->waitForBoxes(2), "no second box");
+    QVERIFY2(m_boxes->boxes().at(1).text.startsWith(QStringLiteral("Nic nie zostało zapisane")),
+             qPrintable(m_boxes->boxes().at(1).text));
+    QTest::qWait(200);
+    QCOMPARE(shown(sentSinceBaseline()), QByteArray());
+}
+
+// Recorder A connected, a descent speed edited (pink), disconnected; recorder B connected. No
+// edit typed for A, and no value the window holds from A, goes into B before both of B's pages
+// have been shown: until then Zapisz refuses with a box that says why and sends nothing, the
+// fields B has not reported are grey, and A's edit stays pink until B's page replaces it.
+void TestWrites::editsForAnotherRecorder_data()
+{
+    QTest::addColumn<int>("firstPageDelayMs");
+    QTest::addColumn<QByteArray>("secondPage"); // "" the page as stored
+    QTest::addColumn<QString>("refusal");       // while B's values are not shown
+
+    const QString pending = QStringLiteral(
+        "Nic nie zostało zapisane: Kestrolog nie przysłał jeszcze swoich ustawień, więc szare "
+        "pola nie pokazują jego wartości.\n\nZaczekaj, aż pola przestaną być szare, i zapisz "
+        "jeszcze raz; jeśli to nie nastąpi, rozłącz i połącz ponownie.");
+    QTest::newRow("pages at once") << 0 << QByteArray() << QString();
+    QTest::newRow("first page late") << 1500 << QByteArray() << pending;
+    QTest::newRow("second page with a comma in the name")
+        << 0 << QByteArray("P2,7,1,1,1,0,600,Kowalski, Jan\n")
+        << "Nic nie zostało zapisane: Kestrolog przysłał ustawienia, których Tervalink nie umie "
+           "odczytać (P2: pól 9 zamiast 8), więc szare pola nie pokazują jego wartości.\n\n"
+           "Tak bywa, gdy inny program zapisał w danych właściciela przecinek.";
+}
+
+void TestWrites::editsForAnotherRecorder()
+{
+    QFETCH(int, firstPageDelayMs);
+    QFETCH(QByteArray, secondPage);
+    QFETCH(QString, refusal);
+
+    ThreadRecorder other(uniquePortNumber(2));
+    QVERIFY2(other.isValid(), qPrintable(other.errorString()));
+    other.storeValue(8, "333");
+    other.storeValue(20, "7");
+    auto firstPages = std::make_shared<std::atomic<int>>(0);
+    other.setPageRule([=](kestrolog::Page which, const QByteArray &page) {
+        if (which == kestrolog::Page::First) // late only at the start of the connection
+            return QVector<ThreadRecorder::Piece>{{(*firstPages)++ ? 0 : firstPageDelayMs, page}};
+        return QVector<ThreadRecorder::Piece>{{0, secondPage.isEmpty() ? page : secondPage}};
+    });
+    QVERIFY2(connectThreadRecorder(), qPrintable(m_problem));
+    Ui::Tervalink *ui = m_window->form();
+    edit(20, "99");
+    click(ui->polacz);
+    QVERIFY(rescan(*m_window).contains(other.listedName()));
+    connectTo(*m_window, other.listedName());
+    QVERIFY2(other.waitForReceived(firstPageDelayMs > 0 ? "ATI\nATP1\n" : "ATI\nATP1\nATP2\n"),
+             other.received().constData());
+    QTRY_COMPARE(linkState, int(RecorderConnected));
+    QCOMPARE(ui->connected_l->text(), QStringLiteral("KESTROLOG POŁĄCZONY"));
+
+    if (!refusal.isEmpty()) {
+        QTest::qWait(100);
+        QCOMPARE(field(*m_window, 20)->styleSheet(), kPink);
+        QCOMPARE(field(*m_window, 20)->text(), QStringLiteral("99"));
+        QCOMPARE(field(*m_window, 39)->styleSheet(), kGrey); // A's empty owner, not B's
+        QCOMPARE(field(*m_window, 21)->styleSheet(), kGrey);
+        const QByteArray before = other.received();
+        for (QAbstractButton *save : {static_cast<QAbstractButton *>(ui->settings_b),
+                                      static_cast<QAbstractButton *>(ui->owner_name_b)}) {
+            const int shownBefore = m_boxes->boxes().size();
+            click(save);
+            QVERIFY2(m_boxes->waitForBoxes(shownBefore + 1), "no refusal");
+            QCOMPARE(m_boxes->boxes().at(shownBefore).text, refusal);
+            QCOMPARE(m_boxes->boxes().at(shownBefore).icon, QMessageBox::Warning);
+        }
+        QTest::qWait(200);
+        QCOMPARE(shown(other.received()), shown(before));
+        QVERIFY(isEdited(20));
+    }
+    if (!secondPage.isEmpty())
+        return; // the sequence stops at the page that cannot be read
+
+    // Once B's pages have been shown, A's edit is gone and B's values stand, white.
+    QVERIFY2(other.waitForReceived(kStartSequence, 5000), other.received().constData());
+    QTRY_COMPARE(field(*m_window, 20)->text(), QStringLiteral("7"));
+    QCOMPARE(field(*m_window, 20)->styleSheet(), kWhite);
+    QVERIFY(!isEdited(20));
+    QCOMPARE(field(*m_window, 8)->text(), QStringLiteral("333"));
+    QCOMPARE(field(*m_window, 39)->styleSheet(), kWhite);
+    const int shownBefore = m_boxes->boxes().size();
+    edit(8, "444");
+    click(ui->settings_b);
+    QVERIFY2(verifyResultBox(shownBefore, kSaved, QMessageBox::Information), qPrintable(m_problem));
+    QVERIFY2(other.waitForReceived(kStartSequence + saveOnWire("ATW(8,444)\n")),
+             other.received().constData());
+    QCOMPARE(other.storedValue(20), QByteArray("7"));
 }
 
 QTEST_MAIN(TestWrites)

@@ -281,10 +281,10 @@ bool RecorderHistory::loadFile(const QString &path)
                 Text::tr("Nie można odczytać pliku %1:\n%2").arg(shown(path), file.errorString()));
         return false;
     }
-    const QString text = QString::fromUtf8(file.readAll());
+    const QByteArray bytes = file.readAll();
 
     // The whole file first: one bad line and no field changes.
-    const backupfile::Parsed parsed = backupfile::parse(text, backupfile::ReadOnlyLines::Ignored);
+    const backupfile::Parsed parsed = backupfile::parse(bytes, backupfile::ReadOnlyLines::Ignored);
     if (!parsed.problems.isEmpty()) {
         QStringList lines;
         for (const backupfile::Problem &problem : parsed.problems)
@@ -302,7 +302,7 @@ bool RecorderHistory::loadFile(const QString &path)
         return false;
     }
 
-    const QString noted = config::notedSerial(text);
+    const QString noted = config::notedSerial(QString::fromUtf8(bytes));
     const QString connected = m_window.recorderValue(kestrolog::address::kSerialNumber);
     if (!noted.isEmpty() &&
         config::SnapshotStore::key(noted) != config::SnapshotStore::key(connected) &&

@@ -1,0 +1,244 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "restore.h"
+
+#include "commands.h"
+#include "protocol.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace cli::restore {
+
+namespace {
+
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(Tervalink)
+};
+
+using Outcome = tervalinkport::WriteTransaction::Outcome;
+using ReadBackStatus = tervalinkport::WriteTransaction::ReadBackStatus;
+
+// The parameters a restore may write, in the order the window saves them: the options in the
+// order of its "Zapisz" button, then the owner's telephone number and name.
+QVector<const kestrolog::Parameter *> writeOrder()
+{
+    QVector<const kestrolog::Parameter *> order;
+    for (const kestrolog::Parameter *p : kestrolog::optionsSaveOrder()) {
+        if (kestrolog::isWritable(*p))
+            order << p;
+    }
+    for (const kestrolog::Parameter &p : kestrolog::parameters()) {
+        if (kestrolog::isWritable(p) && p.writer != kestrolog::Writer::OptionsSave)
+            order << &p;
+    }
+    return order;
+}
+
+bool isOwnerData(const kestrolog::Parameter &p)
+{
+    return p.writer == kestrolog::Writer::OwnerName || p.writer == kestrolog::Writer::OwnerPhone;
+}
+
+Fate fateOf(const tervalinkport::WriteTransaction::Result &result)
+{
+    switch (result.outcome) {
+    case Outcome::Confirmed:
+        return Fate::Confirmed;
+    case Outcome::PortLost:
+        return result.unconfirmedAttempts > 0 ? Fate::LostDuringWrite : Fate::NotSent;
+    case Outcome::Abandoned:
+        return result.unconfirmedAttempts > 0 ? Fate::NotConfirmed : Fate::NotSent;
+    case Outcome::NotConfirmed:
+    case Outcome::NotSent:
+        break;
+    }
+    return Fate::NotConfirmed;
+}
+
+bool readBackKnown(const Run &run)
+{
+    return run.readBackDone && run.readBack == ReadBackStatus::Ok;
+}
+
+QString countsText(const Counts &counts)
+{
+    return Text::tr("potwierdzone %1, niepotwierdzone %2, niewysłane %3")
+        .arg(counts.confirmed)
+        .arg(counts.unconfirmed)
+        .arg(counts.notSent);
+}
+
+} // namespace
+
+FileCheck checkFile(const QString &fileName)
+{
+    FileCheck check;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        check.error = Text::tr("nie można odczytać pliku %1: %2")
+                          .arg(backupfile::escaped(fileName), file.errorString());
+        return check;
+    }
+    const backupfile::Parsed parsed = backupfile::parse(file.readAll());
+    for (const backupfile::Problem &problem : parsed.problems)
+        check.problemLines << QStringLiteral("%1:%2: %3")
+                                  .arg(backupfile::escaped(fileName))
+                                  .arg(problem.line)
+                                  .arg(problem.message);
+    if (!parsed.problems.isEmpty())
+        check.error = Text::tr("plik zawiera błędy; nic nie zostało wysłane");
+    else if (parsed.entries.isEmpty())
+        check.error = Text::tr("plik %1 nie zawiera żadnego parametru; nic nie zostało wysłane")
+                          .arg(backupfile::escaped(fileName));
+    else
+        check.entries = parsed.entries;
+    return check;
+}
+
+QVector<Row> plan(const QVector<backupfile::Entry> &entries,
+                  const tervalinkport::RecorderLink &link, bool dryRun)
+{
+    QVector<Row> rows;
+    for (const kestrolog::Parameter *p : writeOrder()) {
+        const auto entry =
+            std::find_if(entries.cbegin(), entries.cend(),
+                         [p](const backupfile::Entry &e) { return e.parameter == p; });
+        if (entry == entries.cend())
+            continue;
+        const QString before = link.value(*p);
+        const Fate fate =
+            before == entry->value ? Fate::Unchanged : (dryRun ? Fate::WouldWrite : Fate::NotSent);
+        rows.append({p, entry->value, before, fate, before});
+    }
+    return rows;
+}
+
+bool anyToWrite(const QVector<Row> &rows)
+{
+    return std::any_of(rows.cbegin(), rows.cend(),
+                       [](const Row &r) { return r.fate == Fate::NotSent; });
+}
+
+void write(tervalinkport::WriteTransaction &transaction, QVector<Row> &rows,
+           const std::function<bool()> &stopRequested, Run *run)
+{
+    char command[kestrolog::kCommandBufferSize];
+    for (Row &row : rows) {
+        if (row.fate != Fate::NotSent)
+            continue;
+        if (stopRequested && stopRequested()) {
+            run->interrupted = true;
+            return;
+        }
+        const bool owner = isOwnerData(*row.parameter);
+        const tervalinkport::WriteTransaction::Result result = transaction.write(
+            command, sizeof command, row.parameter->address, row.wanted.toLatin1(),
+            owner ? 1 : kestrolog::kOptionsSaveAttempts,
+            owner ? kestrolog::kOwnerBudgetPolls : kestrolog::kOptionsSaveBudgetPolls);
+        row.fate = fateOf(result);
+        if (result.outcome == Outcome::PortLost) {
+            run->lost = true;
+            return;
+        }
+        if (!transaction.refusal().isEmpty()) {
+            run->refusal = transaction.refusal();
+            return;
+        }
+    }
+}
+
+void readBack(tervalinkport::WriteTransaction &transaction, QVector<Row> &rows, Run *run)
+{
+    const tervalinkport::WriteTransaction::ReadBack back =
+        transaction.readBack(kestrolog::kReadBackBudgetPolls);
+    run->readBackDone = true;
+    run->readBack = back.status;
+    run->unreadableLine = back.unreadableLine;
+    if (back.status == ReadBackStatus::PortLost)
+        run->lost = true;
+    if (!transaction.refusal().isEmpty())
+        run->refusal = transaction.refusal();
+    if (back.status != ReadBackStatus::Ok)
+        return;
+    run->pages = back.pages;
+    for (Row &row : rows)
+        row.readBack = back.pages.value(*row.parameter);
+}
+
+Counts report(const QVector<Row> &rows, const Run &run, QTextStream &out)
+{
+    using backupfile::quoted;
+    Counts counts;
+    for (const Row &row : rows) {
+        QString fate;
+        switch (row.fate) {
+        case Fate::Unchanged:
+            fate = Text::tr("bez zmian");
+            break;
+        case Fate::WouldWrite:
+            fate = Text::tr("zostałby zapisany (teraz %1)").arg(quoted(row.before));
+            break;
+        case Fate::Confirmed:
+            ++counts.confirmed;
+            fate = Text::tr("zapisany i potwierdzony (było %1)").arg(quoted(row.before));
+            break;
+        case Fate::NotConfirmed:
+            ++counts.unconfirmed;
+            fate = Text::tr("NIEPOTWIERDZONY (było %1)").arg(quoted(row.before));
+            break;
+        case Fate::LostDuringWrite:
+            ++counts.unconfirmed;
+            fate = Text::tr("NIEPOTWIERDZONY: połączenie utracone w trakcie zapisu, nie wiadomo, "
+                            "czy Kestrolog go przyjął (było %1)")
+                       .arg(quoted(row.before));
+            break;
+        case Fate::NotSent:
+            ++counts.notSent;
+            fate = Text::tr("NIEWYSŁANY (jest %1)").arg(quoted(row.before));
+            break;
+        }
+        if (readBackKnown(run) && row.fate != Fate::WouldWrite && row.readBack != row.wanted) {
+            ++counts.different;
+            fate += QStringLiteral("; ") +
+                    Text::tr("ODCZYTANO INNĄ WARTOŚĆ: %1").arg(quoted(row.readBack));
+        }
+        out << row.parameter->name << " = " << quoted(row.wanted) << ": " << fate << '\n';
+    }
+    out.flush();
+    return counts;
+}
+
+Conclusion conclude(const Run &run, const Counts &counts)
+{
+    if (!run.refusal.isEmpty())
+        return {run.refusal + QLatin1Char('\n') +
+                    Text::tr("dalsze parametry nie zostały wysłane: %1").arg(countsText(counts)),
+                ExitNotRecognised};
+    if (run.lost)
+        return {Text::tr("Utracono połączenie z portem") + QStringLiteral(": ") +
+                    countsText(counts),
+                ExitLinkLost};
+    if (run.interrupted)
+        return {Text::tr("przerwano") + QStringLiteral(": ") + countsText(counts), ExitInterrupted};
+    if (run.readBackDone && run.readBack == ReadBackStatus::NoAnswer)
+        return {Text::tr("przekroczony czas: Kestrolog nie odpowiedział w ciągu %1 s (czekano na "
+                         "%2)")
+                    .arg(kestrolog::kReadBackBudgetPolls * kestrolog::kPollSleepMs / 1000)
+                    .arg(Text::tr("odczyt kontrolny (ATP1, ATP2)")),
+                ExitTimeout};
+    if (run.readBackDone && run.readBack == ReadBackStatus::Unreadable)
+        return {Text::tr("odczyt kontrolny (ATP1, ATP2): Kestrolog przysłał ustawienia, których "
+                         "nie da się odczytać: %1")
+                    .arg(backupfile::quoted(run.unreadableLine, true)),
+                ExitNotConfirmed};
+    if (counts.unconfirmed > 0 || counts.different > 0)
+        return {Text::tr("nie wszystko zostało zapisane: niepotwierdzone %1, różne po odczycie %2")
+                    .arg(counts.unconfirmed)
+                    .arg(counts.different),
+                ExitNotConfirmed};
+    return {QString(), ExitOk};
+}
+
+} // namespace cli::restore
