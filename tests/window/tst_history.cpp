@@ -97,12 +97,19 @@ private slots:
     void identicalReadsAddNoSnapshot();
     void valuesChangedElsewhereRaiseTheNotice();
     void historyWindowListsDiffsAndLoads();
+    void snapshotBeforeTheFirstWrite();
+    void snapshotAfterASaveIsWhatTheRecorderHolds_data();
+    void snapshotAfterASaveIsWhatTheRecorderHolds();
+    void unwritableDataFolderAsksFirst_data();
+    void unwritableDataFolderAsksFirst();
     void englishTexts();
 
 private:
     // Starts the emulator with these switches (and a store file, so that its values outlive a
     // connection), opens a window with the history installed and connects it.
-    bool connectEmulator(const QStringList &switches = {});
+    bool connectEmulator(const QStringList &switches = {}, const QString &storeRoot = QString());
+    // The same with a recorder played by a thread of the test.
+    bool connectThreadRecorder();
     bool connectAgain();
     bool disconnect();
     QByteArray sentSinceBaseline() const;
@@ -117,6 +124,7 @@ private:
     std::unique_ptr<PrivateRuntimeDir> m_runtime;
     std::unique_ptr<QTemporaryDir> m_files;
     std::unique_ptr<EmulatorProcess> m_emulator;
+    std::unique_ptr<ThreadRecorder> m_recorder;
     std::unique_ptr<Tervalink> m_window;
     RecorderHistory *m_history = nullptr; // owned by the window
     std::unique_ptr<ModalAnswerer> m_boxes;
@@ -150,9 +158,10 @@ void TestHistory::cleanup()
     m_history = nullptr;
     m_window.reset();
     m_emulator.reset();
+    m_recorder.reset();
 }
 
-bool TestHistory::connectEmulator(const QStringList &switches)
+bool TestHistory::connectEmulator(const QStringList &switches, const QString &storeRoot)
 {
     m_emulator = std::make_unique<EmulatorProcess>();
     const QStringList options = {QStringLiteral("--number"), QString::number(uniquePortNumber(0)),
@@ -163,8 +172,29 @@ bool TestHistory::connectEmulator(const QStringList &switches)
         return false;
     }
     m_window = freshWindow();
-    m_history = new RecorderHistory(*m_window);
+    m_history = storeRoot.isEmpty() ? new RecorderHistory(*m_window)
+                                    : new RecorderHistory(*m_window, storeRoot);
     return connectAgain();
+}
+
+bool TestHistory::connectThreadRecorder()
+{
+    m_recorder = std::make_unique<ThreadRecorder>(uniquePortNumber(1));
+    if (!m_recorder->isValid()) {
+        m_problem = m_recorder->errorString();
+        return false;
+    }
+    m_window = freshWindow();
+    m_history = new RecorderHistory(*m_window);
+    rescan(*m_window);
+    connectTo(*m_window, m_recorder->listedName());
+    if (!m_recorder->waitForReceived(kStartSequence) ||
+        !QTest::qWaitFor([&] { return m_window->recorderValuesKnown(); }, 5000)) {
+        m_problem = QStringLiteral("start sequence not completed, sent: %1")
+                        .arg(QString::fromLatin1(shown(m_recorder->received())));
+        return false;
+    }
+    return true;
 }
 
 bool TestHistory::connectAgain()
@@ -518,6 +548,128 @@ void TestHistory::historyWindowListsDiffsAndLoads()
     QCOMPARE(history->serialChoice()->currentText(),
              QStringLiteral("0 (numer seryjny nieustawiony)"));
     QVERIFY(!history->loadButton()->isEnabled());
+}
+
+// At the moment the recorder receives the save's first write, the snapshot of the values it held
+// before is already in the data folder (the one of the connection is taken away first, so that
+// only the save's own can be there).
+void TestHistory::snapshotBeforeTheFirstWrite()
+{
+    QVERIFY2(connectThreadRecorder(), qPrintable(m_problem));
+    QVERIFY(QDir(snapshotFolder()).removeRecursively());
+    const QString folder = snapshotFolder();
+    auto seen = std::make_shared<QStringList>();
+    auto writes = std::make_shared<std::atomic<int>>(0);
+    m_recorder->setRule([=](const QByteArray &line) -> QVector<ThreadRecorder::Piece> {
+        if (!line.startsWith("ATW"))
+            return {};
+        if ((*writes)++ == 0) {
+            // On the recorder's thread, before the echo: what the folder holds now.
+            for (const QString &name : QDir(folder).entryList(QDir::Files)) {
+                config::Snapshot snapshot;
+                QString problem;
+                QFile file(QDir(folder).filePath(name));
+                if (file.open(QIODevice::ReadOnly) &&
+                    config::readSnapshot(QString::fromUtf8(file.readAll()), &snapshot, &problem))
+                    *seen << QStringLiteral("%1 %2 %3")
+                                 .arg(name.section(QLatin1Char('-'), 3), snapshot.values.value(8),
+                                      snapshot.values.value(9));
+            }
+        }
+        return {{0, line + '\n'}};
+    });
+    edit(8, QStringLiteral("300"));
+    edit(9, QStringLiteral("400"));
+    click(m_window->form()->settings_b);
+    QVERIFY2(m_boxes->waitForBoxes(1), "no result box");
+    QCOMPARE(*writes, 2);
+    QCOMPARE(*seen, QStringList{"before-save.txt 200 200"});
+}
+
+void TestHistory::snapshotAfterASaveIsWhatTheRecorderHolds_data()
+{
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("confirmed") << QStringList{} << true;
+    // The recorder stores but never echoes: the save fails, and the snapshot after it holds what
+    // the recorder reads back, not what the window had before.
+    QTest::newRow("stored, never confirmed") << QStringList{"--no-echo"} << false;
+}
+
+// After a save, a snapshot with the values the recorder reads back; the history shows the save.
+void TestHistory::snapshotAfterASaveIsWhatTheRecorderHolds()
+{
+    QFETCH(QStringList, switches);
+    QFETCH(bool, confirmed);
+    QVERIFY2(connectEmulator(switches), qPrintable(m_problem));
+    edit(12, QStringLiteral("7"));
+    click(m_window->form()->settings_b);
+    QVERIFY2(m_boxes->waitForBoxes(1), "no result box");
+    QCOMPARE(m_boxes->boxes().at(0).icon,
+             confirmed ? QMessageBox::Information : QMessageBox::Warning);
+    QVERIFY2(QTest::qWaitFor([&] { return sentSinceBaseline().endsWith("ATS1\n"); }, 10000),
+             shown(sentSinceBaseline()).constData());
+
+    const QStringList files = snapshotFiles();
+    QCOMPARE(files.size(), 2); // the read; before the save the same values: not again
+    QVERIFY2(files.last().endsWith(QStringLiteral("-after-save.txt")), qPrintable(files.last()));
+    const std::optional<config::Snapshot> after =
+        config::SnapshotStore().newest(QStringLiteral("0"));
+    QVERIFY(after);
+    QCOMPARE(after->reason, config::Reason::AfterSave);
+    QCOMPARE(after->values.value(12), QStringLiteral("7"));
+    QCOMPARE(m_window->recorderValue(12), QStringLiteral("7"));
+    QCOMPARE(m_window->isFieldEdited(12), !confirmed);
+    QVERIFY(!m_history->notice()->isVisible());
+}
+
+void TestHistory::unwritableDataFolderAsksFirst_data()
+{
+    QTest::addColumn<ModalAnswerer::Answer>("answer");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("Enter: no") << ModalAnswerer::Answer{QMessageBox::NoButton, Qt::Key_Return}
+                               << false;
+    QTest::newRow("Escape: no") << ModalAnswerer::Answer{QMessageBox::NoButton, Qt::Key_Escape}
+                                << false;
+    QTest::newRow("yes") << ModalAnswerer::Answer{QMessageBox::Yes, 0} << true;
+}
+
+// No snapshot can be kept (a file stands where the data folder would be): the connection says
+// so in the notice, and a save asks before it sends anything; "Nie", the default, sends nothing.
+void TestHistory::unwritableDataFolderAsksFirst()
+{
+    QFETCH(ModalAnswerer::Answer, answer);
+    QFETCH(bool, written);
+    const QString blocked = m_files->filePath(QStringLiteral("blocked"));
+    QVERIFY(writeFile(blocked, "a file, not a folder"));
+    QVERIFY2(connectEmulator({}, blocked + QStringLiteral("/Tervalink/snapshots")),
+             qPrintable(m_problem));
+    QVERIFY(m_history->notice()->isVisible());
+    QCOMPARE(m_history->notice()->text(), QStringLiteral("Kopia ustawień niezapisana"));
+
+    edit(10, QStringLiteral("330"));
+    m_boxes->enqueue(answer);
+    click(m_window->form()->settings_b);
+    QVERIFY2(m_boxes->waitForBoxes(1), "no question");
+    const ModalAnswerer::Box &question = m_boxes->boxes().at(0);
+    QVERIFY2(question.text.startsWith(
+                 QStringLiteral("Nie można zapisać kopii obecnych ustawień: nie można utworzyć "
+                                "folderu ")) &&
+                 question.text.endsWith(QStringLiteral(". Zapisać mimo to?")),
+             qPrintable(question.text));
+    QCOMPARE(question.defaultButton, QStringLiteral("Nie, nie zapisuj"));
+    if (!written) {
+        QTest::qWait(300);
+        QCOMPARE(shown(sentSinceBaseline()), QByteArray());
+        QCOMPARE(editedFields(*m_window), QVector<int>{10});
+        return;
+    }
+    QVERIFY2(m_boxes->waitForBoxes(2), "no result box");
+    QVERIFY2(QTest::qWaitFor([&] { return sentSinceBaseline().endsWith("ATS1\n"); }, 10000),
+             shown(sentSinceBaseline()).constData());
+    QVERIFY2(sentSinceBaseline().startsWith("ATS0\nATW(10,330)\n"),
+             shown(sentSinceBaseline()).constData());
+    QCOMPARE(editedFields(*m_window), QVector<int>{});
 }
 
 void TestHistory::englishTexts()
