@@ -117,7 +117,6 @@ private:
     // Runs tervalink-cli with these arguments and this data folder (another computer's, say);
     // false with m_problem unless it exits with 0.
     bool runCli(const QStringList &arguments, const QString &dataFolder);
-    void edit(int address, const QString &text);
     QString snapshotFolder(const QString &serial = QStringLiteral("0")) const;
     QStringList snapshotFiles(const QString &serial = QStringLiteral("0")) const;
 
@@ -256,17 +255,6 @@ bool TestHistory::runCli(const QStringList &arguments, const QString &dataFolder
     return true;
 }
 
-void TestHistory::edit(int address, const QString &text)
-{
-    QLineEdit *line = field(*m_window, address);
-    QTabWidget *tabs = m_window->form()->tabWidget;
-    for (int i = 0; i < tabs->count(); ++i) {
-        if (tabs->widget(i)->isAncestorOf(line))
-            tabs->setCurrentIndex(i);
-    }
-    retype(line, text);
-}
-
 QString TestHistory::snapshotFolder(const QString &serial) const
 {
     return QDir(m_runtime->dataPath()).filePath(QStringLiteral("Tervalink/snapshots/") + serial);
@@ -297,7 +285,7 @@ void TestHistory::menuEntriesBeforeExit()
 void TestHistory::loadFileMarksTheDifferingFields()
 {
     QVERIFY2(connectEmulator(), qPrintable(m_problem));
-    edit(11, QStringLiteral("444")); // an edit of the user's that the file does not name
+    edit(*m_window, 11, QStringLiteral("444")); // an edit of the user's that the file does not name
     const QString file = m_files->filePath(QStringLiteral("club.txt"));
     QVERIFY(writeFile(file, "# the club's standard heights\n"
                             "[Konf 2]\n"
@@ -422,7 +410,7 @@ void TestHistory::loadOnlyWhileTheRecorderIsShown()
 void TestHistory::saveFieldsToFile()
 {
     QVERIFY2(connectEmulator(), qPrintable(m_problem));
-    edit(8, QStringLiteral("321"));
+    edit(*m_window, 8, QStringLiteral("321"));
     const QString file = m_files->filePath(QStringLiteral("saved.txt"));
     m_boxes->enqueueFile(file);
     m_history->saveFileAction()->trigger();
@@ -578,8 +566,8 @@ void TestHistory::snapshotBeforeTheFirstWrite()
         }
         return {{0, line + '\n'}};
     });
-    edit(8, QStringLiteral("300"));
-    edit(9, QStringLiteral("400"));
+    edit(*m_window, 8, QStringLiteral("300"));
+    edit(*m_window, 9, QStringLiteral("400"));
     click(m_window->form()->settings_b);
     QVERIFY2(m_boxes->waitForBoxes(1), "no result box");
     QCOMPARE(*writes, 2);
@@ -602,7 +590,7 @@ void TestHistory::snapshotAfterASaveIsWhatTheRecorderHolds()
     QFETCH(QStringList, switches);
     QFETCH(bool, confirmed);
     QVERIFY2(connectEmulator(switches), qPrintable(m_problem));
-    edit(12, QStringLiteral("7"));
+    edit(*m_window, 12, QStringLiteral("7"));
     click(m_window->form()->settings_b);
     QVERIFY2(m_boxes->waitForBoxes(1), "no result box");
     QCOMPARE(m_boxes->boxes().at(0).icon,
@@ -647,7 +635,7 @@ void TestHistory::unwritableDataFolderAsksFirst()
     QVERIFY(m_history->notice()->isVisible());
     QCOMPARE(m_history->notice()->text(), QStringLiteral("Kopia ustawień niezapisana"));
 
-    edit(10, QStringLiteral("330"));
+    edit(*m_window, 10, QStringLiteral("330"));
     m_boxes->enqueue(answer);
     click(m_window->form()->settings_b);
     QVERIFY2(m_boxes->waitForBoxes(1), "no question");
