@@ -216,7 +216,9 @@ bool TestHistory::connectAgain()
 bool TestHistory::disconnect()
 {
     click(m_window->form()->polacz);
-    if (linkState != NotConnected || sentSinceBaseline() != "ATS0\n") {
+    // The emulator reports what it received through its own output: a bounded wait.
+    if (linkState != NotConnected ||
+        !QTest::qWaitFor([&] { return sentSinceBaseline() == "ATS0\n"; }, 5000)) {
         m_problem = QStringLiteral("not disconnected, sent: %1")
                         .arg(QString::fromLatin1(shown(sentSinceBaseline())));
         return false;
