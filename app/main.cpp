@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "readingplots.h"
+#include "recorderhistory.h"
 #include "startup.h"
 #include "tervalink.h"
 #include "ui_tervalink.h"
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     QTranslator translator;
     installTranslation(translator);
     Tervalink window;
+    new RecorderHistory(window); // the window owns it
     prepareWindow(window, window.form()->menuPlik, window.form()->actionZako_cz);
     attachReadingPlots(window);
     window.show();

@@ -111,6 +111,8 @@ void Tervalink::handleLine(const QString &line)
         notePageShown(kestrolog::Page::Second);
         emit parameterPageRead(fields);
         tervalinkport::send(kestrolog::kCmdStreamOn);
+        if (recorderValuesKnown())
+            emit recorderValuesShown();
         break;
     case kestrolog::ReplyKind::Identification:
         handleIdentification(fields);
@@ -207,6 +209,7 @@ void Tervalink::handleFirstPage(const QStringList &fields)
     Y_0_g = fields.at(first::kZeroY).toInt();
     Z_0_g = fields.at(first::kZeroZ).toInt();
     Ha_0_g = fields.at(first::kZeroHighX).toInt();
+    recorderShown.pages.firstPage = fields;
     for (const kestrolog::Parameter &p : kestrolog::parameters()) {
         if (p.page == kestrolog::Page::First)
             showPageField(p.address, fields.at(p.position));
@@ -218,6 +221,7 @@ void Tervalink::handleSecondPage(const QStringList &fields)
     qDebug() << "measureData" << fields << "\n";
     qDebug() << "measureData[OWNER_PHONE - EE_LARGEST_ADDRESS]" << fields.at(1) << "\n";
     qDebug() << "measureData[OWNER_PHONE + 1 - EE_LARGEST_ADDRESS]" << fields.at(2) << "\n";
+    recorderShown.pages.secondPage = fields;
     for (const kestrolog::Parameter &p : kestrolog::parameters()) {
         if (p.page == kestrolog::Page::Second)
             showPageField(p.address, fields.at(p.position));

@@ -102,6 +102,7 @@ void Tervalink::showNotConnected(const QString &statusText)
     ui->statusBar->showMessage(statusText);
     showLinkState(QT_TR_NOOP("NIE POŁĄCZONY"), looks::kNotConnected, QT_TR_NOOP("Połącz"));
     showReadingsNotLive();
+    emit linkDown();
 }
 
 void Tervalink::showLinkState(const char *text, const char *styleSheet, const char *buttonCaption)
