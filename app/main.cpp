@@ -17,8 +17,8 @@ int main(int argc, char *argv[])
     installTranslation(translator);
     Tervalink window;
     new RecorderHistory(window); // the window owns it
-    prepareWindow(window, window.form()->menuPlik, window.form()->actionZako_cz);
     attachReadingPlots(window);
+    prepareWindow(window, window.form()->menuPlik, window.form()->actionZako_cz);
     window.show();
     return application.exec();
 }

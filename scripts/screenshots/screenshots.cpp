@@ -448,8 +448,8 @@ int main(int argc, char *argv[])
     keepEarlierSnapshots();
     Tervalink window;
     auto *history = new RecorderHistory(window); // as the program installs it
-    prepareWindow(window, window.form()->menuPlik, window.form()->actionZako_cz);
     attachReadingPlots(window);
+    prepareWindow(window, window.form()->menuPlik, window.form()->actionZako_cz);
     window.show();
     // An emulated recorder on a pseudo-terminal in the private runtime folder, started once the
     // window has been pictured without it.
