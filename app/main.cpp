@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "readingplots.h"
+#include "recorderhistory.h"
 #include "startup.h"
 #include "tervalink.h"
 #include "ui_tervalink.h"
@@ -14,6 +16,8 @@ int main(int argc, char *argv[])
     QTranslator translator;
     installTranslation(translator);
     Tervalink window;
+    new RecorderHistory(window); // the window owns it
+    attachReadingPlots(window);
     prepareWindow(window, window.form()->menuPlik, window.form()->actionZako_cz);
     window.show();
     return application.exec();

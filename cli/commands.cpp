@@ -2,6 +2,7 @@
 #include "commands.h"
 
 #include "backupfile.h"
+#include "csvformat.h"
 #include "diagnosis.h"
 #include "doctor.h"
 #include "parametermap.h"
@@ -9,9 +10,15 @@
 #include "portnames.h"
 #include "protocol.h"
 #include "readings.h"
+#include "readingseries.h"
 #include "restore.h"
+#include "snapshotstore.h"
+#include "valuechanges.h"
 #include "writetransaction.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSerialPort>
 
@@ -82,12 +89,14 @@ bool parseArguments(const QStringList &arguments, Options *options, QString *pro
         {"--port", "-p", &options->port},
         {"--output", "-o", &options->output},
         {"--count", "-n", &count},
+        {"--serial", "-s", &options->serial},
     };
     const QPair<const char *, bool *> flags[] = {
-        {"--dry-run", &options->dryRun}, {"--csv", &options->csv},
-        {"--yes", &options->yes},        {"--verbose", &options->verbose},
-        {"-v", &options->verbose},       {"--help", &options->help},
-        {"-h", &options->help},          {"--version", &options->version},
+        {"--dry-run", &options->dryRun},  {"--without-snapshot", &options->withoutSnapshot},
+        {"--csv", &options->csv},         {"--yes", &options->yes},
+        {"--verbose", &options->verbose}, {"-v", &options->verbose},
+        {"--help", &options->help},       {"-h", &options->help},
+        {"--version", &options->version},
     };
 
     QStringList words;
@@ -133,7 +142,8 @@ bool parseArguments(const QStringList &arguments, Options *options, QString *pro
     options->arguments = words;
 
     const QString &command = options->command;
-    const QStringList commands = {"ports", "info", "dump", "restore", "watch", "fire", "doctor"};
+    const QStringList commands = {"ports", "info", "dump",   "restore",
+                                  "watch", "fire", "doctor", "history"};
     if (!commands.contains(command)) {
         *problem = Commands::tr("nieznane polecenie \"%1\"").arg(command);
         return false;
@@ -154,9 +164,21 @@ bool parseArguments(const QStringList &arguments, Options *options, QString *pro
     };
     if (!onlyFor(!options->output.isEmpty(), "--output", "dump") ||
         !onlyFor(options->dryRun, "--dry-run", "restore") ||
+        !onlyFor(options->withoutSnapshot, "--without-snapshot", "restore") ||
         !onlyFor(options->csv, "--csv", "watch") ||
-        !onlyFor(!count.isEmpty(), "--count", "watch") || !onlyFor(options->yes, "--yes", "fire"))
+        !onlyFor(!count.isEmpty(), "--count", "watch") || !onlyFor(options->yes, "--yes", "fire") ||
+        !onlyFor(!options->serial.isEmpty(), "--serial", "history"))
         return false;
+    if (!options->serial.isEmpty()) {
+        if (!options->port.isEmpty()) {
+            *problem = Commands::tr("history przyjmuje --port albo --serial, nie oba");
+            return false;
+        }
+        if (config::SnapshotStore::key(options->serial) == config::SnapshotStore::key(QString())) {
+            *problem = Commands::tr("--serial wymaga numeru seryjnego od 0 do 99999");
+            return false;
+        }
+    }
     if (command == QLatin1String("ports") && !options->port.isEmpty()) {
         *problem = Commands::tr("polecenie ports nie przyjmuje --port");
         return false;
@@ -204,25 +226,32 @@ QString Commands::helpText()
               "                        odczyt (bateria, kąt, wyjścia zapalników)\n"
               "  dump [-o PLIK]        parametry Kestrologa jako plik tekstowy do przeczytania\n"
               "                        i edycji (bez -o: na standardowe wyjście)\n"
-              "  restore PLIK [--dry-run]\n"
+              "  restore PLIK [--dry-run] [--without-snapshot]\n"
               "                        sprawdza każdą wartość pliku, zapisuje parametry, które\n"
               "                        się różnią (każdy potwierdzony przez Kestrologa), czyta\n"
               "                        je z powrotem i porównuje; --dry-run tylko pokazuje, co\n"
-              "                        zostałoby zapisane\n"
+              "                        zostałoby zapisane; gdy nie da się zapisać kopii\n"
+              "                        obecnych ustawień, nic nie wysyła, chyba że podano\n"
+              "                        --without-snapshot\n"
               "  watch [--csv] [--count N]\n"
               "                        odczyty na żywo, jak w oknie, jeden wiersz na pomiar;\n"
-              "                        kończy Ctrl+C albo N pomiarów\n"
+              "                        --csv: w formacie nagrań okna wykresów; kończy\n"
+              "                        Ctrl+C albo N pomiarów\n"
               "  fire para1|para2|stage2|all --yes\n"
               "                        wyzwala zapalnik; bez --yes niczego nie wysyła\n"
               "  doctor                sprawdza po kolei, co stoi na drodze do Kestrologa:\n"
               "                        adaptery USB, uprawnienia, ModemManager i brltty, czy\n"
               "                        każdy port się otwiera i odpowiada; przy każdym\n"
               "                        problemie mówi, co zrobić\n"
+              "  history [--serial N]  kopie ustawień Kestrologa zapisane na tym komputerze,\n"
+              "                        najnowsze najpierw, każda z tym, co zmieniło się od\n"
+              "                        poprzedniej; bez --serial: Kestrologa na porcie\n"
               "\n"
               "Opcje:\n"
               "  -p, --port PORT       port (ttyUSB0, ttyACM0, ttyV0 albo ścieżka urządzenia);\n"
               "                        domyślnie pierwszy, który istnieje: zajęty albo\n"
               "                        niedostępny jest zgłaszany, nie pomijany\n"
+              "  -s, --serial N        history: Kestrolog o tym numerze seryjnym, bez łączenia\n"
               "  -v, --verbose         ślad połączenia (wysłane polecenia, odebrane wiersze)\n"
               "                        na standardowe wyjście błędów\n"
               "  -h, --help            ta pomoc\n"
@@ -232,13 +261,20 @@ QString Commands::helpText()
               "komentarz; nagłówki [Konf 1] ... grupują wiersze dla czytelnika; tekst w\n"
               "cudzysłowie jest brany dokładnie (\\\" \\\\ \\xHH). Wolno pominąć parametry.\n"
               "\n"
+              "Kopie ustawień: za każdym odczytem obu stron parametrów, tuż przed pierwszym\n"
+              "zapisem restore i po nim tervalink-cli, tak jak okno Tervalinka, zapisuje\n"
+              "wartości Kestrologa w folderze danych użytkownika, w podfolderze jego numeru\n"
+              "seryjnego; kopii takiej samej jak ostatnia nie zapisuje drugi raz. Każdą kopię\n"
+              "można przywrócić poleceniem restore.\n"
+              "\n"
               "Kod wyjścia:\n"
               "  0    wykonane; przy restore: każdy zapis potwierdzony, odczyt zgodny z plikiem\n"
               "  1    nie znaleziono portu albo port nie daje się otworzyć; doctor: żaden\n"
               "       Kestrolog nie odpowiedział\n"
               "  2    błędne wywołanie; fire bez --yes\n"
-              "  3    pliku nie da się odczytać lub zapisać albo zawiera błędny wiersz\n"
-              "       (nic nie zostało wysłane)\n"
+              "  3    pliku nie da się odczytać lub zapisać albo zawiera błędny wiersz,\n"
+              "       albo restore nie może zapisać kopii obecnych ustawień (nic nie zostało\n"
+              "       wysłane)\n"
               "  4    to nie jest Kestrolog albo ma inną wersję oprogramowania\n"
               "  5    Kestrolog nie odpowiedział w czasie\n"
               "  6    połączenie z portem zostało utracone w trakcie polecenia\n"
@@ -264,6 +300,8 @@ int Commands::run()
         return watch();
     if (command == QLatin1String("doctor"))
         return doctor();
+    if (command == QLatin1String("history"))
+        return history();
     return fire();
 }
 
@@ -342,7 +380,26 @@ int Commands::connect(RecorderLink &link, bool pages)
     if (!pages)
         return ExitOk;
     status = link.readPages(kAnswerTimeoutMs);
-    return failed(status, tr("parametry (ATP1, ATP2)"));
+    if (status != RecorderLink::Status::Ok)
+        return failed(status, tr("parametry (ATP1, ATP2)"));
+    QString problem;
+    if (!keepSnapshot(link.pages(), link.firmware(), config::Reason::Read, &problem))
+        error(tr("ostrzeżenie: nie można zapisać kopii ustawień: %1").arg(problem));
+    return ExitOk;
+}
+
+bool Commands::keepSnapshot(const tervalinkport::PageValues &pages, const QString &firmware,
+                            config::Reason reason, QString *problem)
+{
+    config::Snapshot snapshot;
+    snapshot.values =
+        config::valuesOf([&](const kestrolog::Parameter &p) { return pages.value(p); });
+    snapshot.serial = snapshot.values.value(kestrolog::address::kSerialNumber);
+    snapshot.firmware = firmware;
+    snapshot.reason = reason;
+    snapshot.program = QLatin1String(config::kCliProgram);
+    return config::SnapshotStore().store(snapshot, problem) !=
+           config::SnapshotStore::Outcome::Failed;
 }
 
 int Commands::portDidNotOpen(const QString &reason)
@@ -485,7 +542,8 @@ int Commands::dump()
     return ExitOk;
 }
 
-// Check the file, plan, write, read back, report: each step is cli/restore.h.
+// Check the file, plan, write, read back, report: each step is cli/restore.h. Before the writes
+// and after the read-back the recorder's values are kept as snapshots (config/snapshotstore.h).
 int Commands::restore()
 {
     const restore::FileCheck file = restore::checkFile(m_options.arguments.first());
@@ -502,11 +560,24 @@ int Commands::restore()
     QVector<restore::Row> rows = restore::plan(file.entries, link, m_options.dryRun);
     restore::Run run;
     if (restore::anyToWrite(rows)) {
+        // What the recorder holds is kept before anything is written into it.
+        QString problem;
+        if (!keepSnapshot(link.pages(), link.firmware(), config::Reason::BeforeRestore, &problem) &&
+            !m_options.withoutSnapshot) {
+            link.close();
+            error(tr("nie można zapisać kopii obecnych ustawień: %1; nic nie zostało wysłane "
+                     "(--without-snapshot zapisuje mimo to)")
+                      .arg(problem));
+            return ExitFile;
+        }
         WriteTransaction transaction(link.port());
         transaction.begin(kestrolog::kOptionsSavePauseMs);
         restore::write(transaction, rows, m_stopRequested, &run);
         if (!run.lost && !run.interrupted && run.refusal.isEmpty())
             restore::readBack(transaction, rows, &run);
+        if (run.readBackDone && run.readBack == WriteTransaction::ReadBackStatus::Ok &&
+            !keepSnapshot(run.pages, link.firmware(), config::Reason::AfterRestore, &problem))
+            error(tr("ostrzeżenie: nie można zapisać kopii ustawień: %1").arg(problem));
     }
     link.close();
 
@@ -530,6 +601,13 @@ int Commands::watch()
               zeroHigh = pageNumber(4), countsPerG = pageNumber(5), countsPerGHigh = pageNumber(6);
     float x = 0, y = 0, z = 0, highX = 0;
 
+    // The height and the igniter states by the plot window's rules; only the newest line is
+    // kept. Times are local, with the offset from UTC at the start.
+    recording::ReadingSeries run(0);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime start = now.toOffsetFromUtc(now.offsetFromUtc());
+    run.beginRun(start, 0);
+
     const QStringList headings = {tr("X") + QStringLiteral(" [g]"),
                                   tr("Y") + QStringLiteral(" [g]"),
                                   tr("Z") + QStringLiteral(" [g]"),
@@ -546,23 +624,27 @@ int Commands::watch()
     for (const QString &heading : headings)
         widths << std::max(heading.size(), int(m::kPressureWidth)); // the widest reading
     auto printRow = [&](const QStringList &cells) {
-        if (m_options.csv) {
-            m_out << cells.join(QLatin1Char(',')) << '\n';
-        } else {
-            QStringList padded;
-            for (int i = 0; i < cells.size(); ++i)
-                padded << (i + 1 < cells.size() ? cells.at(i).leftJustified(widths.at(i))
-                                                : cells.at(i));
-            m_out << padded.join(QStringLiteral("  ")) << '\n';
-        }
+        QStringList padded;
+        for (int i = 0; i < cells.size(); ++i)
+            padded << (i + 1 < cells.size() ? cells.at(i).leftJustified(widths.at(i))
+                                            : cells.at(i));
+        m_out << padded.join(QStringLiteral("  ")) << '\n';
         m_out.flush();
     };
-    printRow(m_options.csv
-                 ? QStringList{"x_g", "y_g", "z_g", "ha_g", "temperature_c", "pressure_pa",
-                               "angle_deg", "par1", "par2", "stg2", "battery_v"}
-                 : headings);
+    if (m_options.csv) {
+        recording::RecorderIdentity recorder;
+        recorder.firmware = link.firmware();
+        for (const kestrolog::Parameter &p : kestrolog::parameters())
+            recorder.parameters.insert(p.address, link.value(p));
+        m_out << QString::fromUtf8(recording::csv::header(recorder, start));
+        m_out.flush();
+    } else {
+        printRow(headings);
+    }
 
     link.startStream();
+    QElapsedTimer clock;
+    clock.start();
     RecorderLink::Status status = RecorderLink::Status::Ok;
     for (int shown = 0; m_options.count < 0 || shown < m_options.count; ++shown) {
         QStringList f;
@@ -570,19 +652,29 @@ int Commands::watch()
         if (status != RecorderLink::Status::Ok)
             break;
         using kestrolog::readingNumber;
-        using kestrolog::readingText;
         // As in the window: the first line starts the smoothing at its own values.
         const auto smooth = shown > 0 ? kestrolog::smoothInto : kestrolog::startSmoothing;
-        const float sx = smooth(x, readingNumber(f.at(m::kRawX)), zeroX, countsPerG);
-        const float sy = smooth(y, readingNumber(f.at(m::kRawY)), zeroY, countsPerG);
-        const float sz = smooth(z, readingNumber(f.at(m::kRawZ)), zeroZ, countsPerG);
-        const float sh = smooth(highX, readingNumber(f.at(m::kRawHighX)), zeroHigh, countsPerGHigh);
-        // Exactly what the window's fields show for this line.
-        printRow({readingText(sx, m::kAccelerationWidth), readingText(sy, m::kAccelerationWidth),
-                  readingText(sz, m::kAccelerationWidth), readingText(sh, m::kAccelerationWidth),
-                  readingText(readingNumber(f.at(m::kTemperature)), m::kTemperatureWidth),
-                  f.at(m::kPressure).left(m::kPressureWidth), f.at(m::kAngle).left(m::kAngleWidth),
-                  f.at(m::kPar1), f.at(m::kPar2), f.at(m::kStage2), f.at(m::kBattery)});
+        const recording::Reading reading{
+            f, smooth(x, readingNumber(f.at(m::kRawX)), zeroX, countsPerG),
+            smooth(y, readingNumber(f.at(m::kRawY)), zeroY, countsPerG),
+            smooth(z, readingNumber(f.at(m::kRawZ)), zeroZ, countsPerG),
+            smooth(highX, readingNumber(f.at(m::kRawHighX)), zeroHigh, countsPerGHigh)};
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        run.append(seconds, reading);
+        if (m_options.csv) {
+            const int last = run.size() - 1;
+            m_out << QString::fromUtf8(recording::csv::row(
+                start.addMSecs(qRound64(seconds * 1000)), seconds, reading,
+                double(run.value(last, recording::Channel::Height)), run.igniters(last)));
+            m_out.flush();
+            continue;
+        }
+        // Exactly what the window's fields show for this line, the igniter fields as received.
+        QStringList cells = recording::shownTexts(reading);
+        cells.insert(cells.size() - 1, f.at(m::kPar1));
+        cells.insert(cells.size() - 1, f.at(m::kPar2));
+        cells.insert(cells.size() - 1, f.at(m::kStage2));
+        printRow(cells);
     }
     if (status != RecorderLink::Status::PortLost)
         link.stopStream();
@@ -590,6 +682,51 @@ int Commands::watch()
     if (status == RecorderLink::Status::Interrupted)
         return ExitOk;
     return failed(status, tr("pomiar"));
+}
+
+int Commands::history()
+{
+    QString serial = m_options.serial;
+    if (serial.isEmpty()) {
+        RecorderLink link;
+        if (const int status = connect(link, true))
+            return status;
+        link.close();
+        serial = link.value(*kestrolog::parameterAt(kestrolog::address::kSerialNumber));
+    }
+
+    const config::SnapshotStore store;
+    QStringList unreadable;
+    const QVector<config::Snapshot> snapshots = store.list(serial, &unreadable);
+    const QString folder = QDir::toNativeSeparators(store.folder(serial));
+    if (snapshots.isEmpty())
+        m_out << tr("Brak kopii ustawień Kestrologa nr %1 (folder %2).").arg(serial, folder)
+              << '\n';
+    else
+        m_out << tr("Kopie ustawień Kestrologa nr %1, najnowsze najpierw (folder %2):")
+                     .arg(serial, folder)
+              << '\n';
+    if (config::SnapshotStore::isShared(serial))
+        m_out << tr("Kestrologi bez ustawionego numeru seryjnego mają jedną wspólną historię.")
+              << '\n';
+    for (int i = 0; i < snapshots.size(); ++i) {
+        const config::Snapshot &snapshot = snapshots.at(i);
+        m_out << '\n'
+              << config::shownTime(snapshot) << "  " << config::describeReason(snapshot) << "  "
+              << QFileInfo(snapshot.path).fileName() << '\n';
+        const QVector<config::Change> changes = config::changesFromPrevious(snapshots, i);
+        if (i + 1 == snapshots.size())
+            m_out << "    " << tr("pierwsza kopia") << '\n';
+        else if (changes.isEmpty())
+            m_out << "    " << tr("bez zmian") << '\n';
+        for (const config::Change &change : changes)
+            m_out << "    " << config::describe(change) << '\n';
+    }
+    m_out.flush();
+    m_portName.clear();
+    for (const QString &file : unreadable)
+        error(tr("pominięto plik, który nie jest kopią ustawień: %1").arg(file));
+    return ExitOk;
 }
 
 int Commands::fire()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "recorderlink.h"
+#include "snapshot.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -35,8 +36,10 @@ struct Options
     QStringList arguments; // the command's own words (the file of restore, the output of fire)
     QString port;          // empty: the first port present
     QString output;        // dump: the file; empty: standard output
+    QString serial;        // history: the recorder by its serial number instead of a port
     int count = -1;        // watch: lines to show; -1: until stopped
     bool dryRun = false;
+    bool withoutSnapshot = false; // restore: write even when no snapshot can be kept first
     bool csv = false;
     bool yes = false;
     bool verbose = false;
@@ -68,6 +71,7 @@ private:
     int restore();
     int watch();
     int fire();
+    int history();
     int doctor();
 
     // Chooses the port, opens it and identifies the recorder; with pages, reads both parameter
@@ -81,6 +85,10 @@ private:
     // Reports a failed wait and returns its exit status.
     int failed(tervalinkport::RecorderLink::Status status, const QString &awaited);
     void error(const QString &message);
+    // Keeps what the recorder's pages said as a snapshot of this reason; false with the reason
+    // when it could not be stored.
+    bool keepSnapshot(const tervalinkport::PageValues &pages, const QString &firmware,
+                      config::Reason reason, QString *problem);
     // A line on standard error about what the command does, such as the port it chose.
     void note(const QString &message);
 

@@ -162,6 +162,7 @@ void readBack(tervalinkport::WriteTransaction &transaction, QVector<Row> &rows, 
         run->refusal = transaction.refusal();
     if (back.status != ReadBackStatus::Ok)
         return;
+    run->pages = back.pages;
     for (Row &row : rows)
         row.readBack = back.pages.value(*row.parameter);
 }

@@ -56,6 +56,7 @@ struct Run
     tervalinkport::WriteTransaction::ReadBackStatus readBack =
         tervalinkport::WriteTransaction::ReadBackStatus::Ok;
     QString unreadableLine;
+    tervalinkport::PageValues pages; // what the read-back carried, when it was read
 };
 
 // Write: every row to be written, confirmed by its echo; stops at a lost port, a stop request

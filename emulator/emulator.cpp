@@ -305,6 +305,9 @@ bool Emulator::applySwitch(const QString &name, const QString &value, QString *e
     log(QStringLiteral("set %1 %2").arg(name, value));
     if (name == QLatin1String("unplug-after"))
         armUnplugTimer();
+    if (name == QLatin1String("hold-stream"))
+        log(QStringLiteral("%1 measurement lines sent in all")
+                .arg(m_machine.measurementLinesSent()));
     if (switches.chunkBytes == 0 && !m_chunkQueue.isEmpty()) {
         m_chunkTimer.stop();
         writeOut(m_chunkQueue);

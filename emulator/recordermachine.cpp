@@ -284,8 +284,10 @@ QByteArray RecorderMachine::poll(bool roomForUnasked)
                 m_nextStrayMs = now + m_switches.garbageMs;
             break;
         case Due::Measurement:
-            if (roomForUnasked)
+            if (roomForUnasked && !m_switches.holdStream) {
                 out += frame(measurement(now), LineKind::Unasked);
+                ++m_measurementLinesSent;
+            }
             ++m_streamLines;
             if (nextMeasurementMs() <= now) {
                 m_streamStartMs = now;

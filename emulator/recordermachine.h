@@ -61,6 +61,8 @@ public:
     void powerOn();
 
     bool streaming() const { return m_streaming; }
+    // Measurement lines sent since the machine was made.
+    qint64 measurementLinesSent() const { return m_measurementLinesSent; }
 
 private:
     enum class LineKind { Reply, Unasked };
@@ -95,11 +97,12 @@ private:
     Switches m_switches;
     QRandomGenerator m_random;
 
-    QByteArray m_received; // an unfinished command line
+    QByteArray m_received;              // an unfinished command line
     bool m_carriageReturnNoted = false; // the log said why m_received waits despite its CR
     bool m_streaming = false;
     qint64 m_streamStartMs = 0; // clock time of the stream's first line
     qint64 m_streamLines = 0;   // lines sent since then
+    qint64 m_measurementLinesSent = 0;
     qint64 m_nextStrayMs = -1;
     int m_strayCount = 0;
     std::multimap<qint64, QByteArray> m_pendingEchoes; // due time -> echo text, in order

@@ -33,6 +33,9 @@ const QVector<SwitchInfo> kSwitches = {
     {"unplug-on", "PREFIX",
      "Unplug once when a command line starting with PREFIX arrives (e.g. ATW or ATS0); that "
      "command is not acted on. \"set unplug-on PREFIX\" arms it again, an empty PREFIX disarms."},
+    {"hold-stream", nullptr,
+     "Send no measurement lines while on; their times pass all the same. \"set hold-stream\" "
+     "logs how many lines were sent in all, so a test knows what the program got."},
 };
 
 bool parseFlag(const QString &value, bool *flag)
@@ -105,6 +108,8 @@ bool setSwitch(Switches *switches, const QString &name, const QString &value, QS
         ok = parseCount(value, 0, kMaxBytes, &switches->longLineBytes);
     } else if (name == QLatin1String("unplug-after")) {
         ok = parseCount(value, 0, kMaxMs, &switches->unplugAfterMs);
+    } else if (name == QLatin1String("hold-stream")) {
+        ok = parseFlag(value, &switches->holdStream);
     } else if (name == QLatin1String("unplug-on")) {
         switches->unplugOn = value.toUtf8();
         ok = true;

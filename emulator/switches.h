@@ -21,12 +21,13 @@ struct Switches
     int echoFrom = 1;                    // a write is echoed from its K-th identical arrival on
     int echoDelayMs = 0;                 // the echo leaves this long after the write arrived
     bool wrongEcho = false;              // the echo (and the stored value) carry another value
-    int chunkBytes = 0;     // > 0: output leaves in pieces of this many bytes, 1 ms apart
-    int garbageMs = 0;      // > 0: a stray unrecognised line this often
-    bool zeroBytes = false; // a zero byte in the middle of every line sent
-    int longLineBytes = 0;  // > 0: this many filler bytes, no line feed, after each reply
-    int unplugAfterMs = 0;  // > 0: the port vanishes once, this long after it is armed
-    QByteArray unplugOn;    // non-empty: the port vanishes once such a command arrives
+    int chunkBytes = 0;      // > 0: output leaves in pieces of this many bytes, 1 ms apart
+    int garbageMs = 0;       // > 0: a stray unrecognised line this often
+    bool zeroBytes = false;  // a zero byte in the middle of every line sent
+    int longLineBytes = 0;   // > 0: this many filler bytes, no line feed, after each reply
+    int unplugAfterMs = 0;   // > 0: the port vanishes once, this long after it is armed
+    QByteArray unplugOn;     // non-empty: the port vanishes once such a command arrives
+    bool holdStream = false; // measurement lines fall due but are not sent
 };
 
 // One switch as the help text and the parser know it.

@@ -59,6 +59,7 @@ public:
     Status readPages(int timeoutMs);
     // A parameter's text as the last pages carried it.
     QString value(const kestrolog::Parameter &parameter) const { return m_pages.value(parameter); }
+    const PageValues &pages() const { return m_pages; }
 
     // Starts ("ATS1\n") or stops ("ATS0\n") the measurement stream.
     void startStream();

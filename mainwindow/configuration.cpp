@@ -5,14 +5,16 @@
 // A save runs in four steps. Check: the recorder is recognised, both its parameter pages of
 // this connection have been shown (so no edit or value meant for another recorder goes into
 // it), and every edited field holds a value its validator takes as finished; otherwise nothing
-// is sent. Write: a write transaction holds the GUI thread, stops the measurement stream,
-// discards what is pending, cuts the readyRead connection so that the echoes are read here and
-// nowhere else, and for every edited field sends the write command and polls for its echo.
-// Read back: both pages are asked for again and every value sent is compared with what the
-// recorder holds. Report: only a field whose echo came and whose value reads back equal turns
-// white; anything else leaves it pink and flagged and shows the failure box, naming every value
-// the recorder holds otherwise. The transaction (link/writetransaction.h) is the one
-// tervalink-cli uses too.
+// is sent. Before anything is sent, the windows beside the form may keep what the recorder holds
+// (the configuration history keeps a snapshot) and may stop the save (beforeWrites); after the
+// read-back they hear of it (recorderValuesReadBack). Write: a write transaction holds the GUI
+// thread, stops the measurement stream, discards what is pending, cuts the readyRead connection so
+// that the echoes are read here and nowhere else, and for every edited field sends the write
+// command and polls for its echo. Read back: both pages are asked for again and every value sent is
+// compared with what the recorder holds. Report: only a field whose echo came and whose value reads
+// back equal turns white; anything else leaves it pink and flagged and shows the failure box,
+// naming every value the recorder holds otherwise. The transaction (link/writetransaction.h) is the
+// one tervalink-cli uses too.
 #include "tervalink.h"
 
 #include "answerwatch.h"
@@ -215,7 +217,8 @@ struct Tervalink::SaveRun
     QVector<tervalinkport::Written> sent; // every value that went out, confirmed or not
     QVector<int> confirmed;               // the addresses whose echo came
     bool failed = false;                  // a write was not confirmed, or the recorder went
-    QString problem; // what the failure box says before its own text; empty for nothing more
+    QString problem;       // what the failure box says before its own text; empty for nothing more
+    bool readBack = false; // both pages were read back after the writes (recorderShown.pages)
 };
 
 // A save sends nothing while a marked field holds what its validator only lets the user type
@@ -405,6 +408,8 @@ void Tervalink::readBackWritten(SaveRun *run)
         run->problem = readBackProblem(status, refusal);
         return;
     }
+    recorderShown.pages = pages;
+    run->readBack = true;
 
     const QVector<tervalinkport::Difference> differ = tervalinkport::differences(run->sent, pages);
     QStringList lines;
@@ -449,8 +454,8 @@ void Tervalink::reportSave(const SavePlan &plan, const SaveRun &run)
     tervalinkport::send(kestrolog::kCmdStreamOn);
 }
 
-// Every save, in the steps a reader names: check, (nothing sent so far: the place to keep what
-// the recorder held before), write, read back, report.
+// Every save, in the steps a reader names: check, keep (what the recorder holds, by whoever
+// asked to: beforeWrites), write, read back, report.
 void Tervalink::save(const SavePlan &plan)
 {
     const QString refusal = saveRefusal(editedFields(plan));
@@ -460,6 +465,11 @@ void Tervalink::save(const SavePlan &plan)
         return;
     }
 
+    // Nothing has been sent yet: whoever keeps what the recorder holds before a save does it now,
+    // and may stop the save.
+    if (!editedFields(plan).isEmpty() && beforeWrites && !beforeWrites())
+        return;
+
     TransactionScope scope;
     if (plan.stepsProgressBar)
         ui->settings_pb->show();
@@ -467,6 +477,8 @@ void Tervalink::save(const SavePlan &plan)
     SaveRun run;
     writeFields(plan, &run);
     readBackWritten(&run);
+    if (run.readBack)
+        emit recorderValuesReadBack();
     reportSave(plan, run);
 }
 

@@ -19,9 +19,9 @@ FramePacer::FramePacer(QWidget *window) : QObject(window), m_window(window)
     window->installEventFilter(this);
 }
 
-qint64 FramePacer::frameNs() const
+qint64 FramePacer::frameNsOf(const QWidget *window)
 {
-    const QScreen *screen = m_window->screen();
+    const QScreen *screen = window->screen();
     double rate = screen ? screen->refreshRate() : kDefaultFramesPerSecond;
     if (!(rate >= kFewestFramesPerSecond))
         rate = kDefaultFramesPerSecond;

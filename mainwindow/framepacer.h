@@ -25,7 +25,8 @@ public:
     void readingChanged() { m_readingChanged = true; }
 
     // The length of one display frame of the window's screen, in nanoseconds.
-    qint64 frameNs() const;
+    qint64 frameNs() const { return frameNsOf(m_window); }
+    static qint64 frameNsOf(const QWidget *window);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

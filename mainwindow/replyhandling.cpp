@@ -103,12 +103,16 @@ void Tervalink::handleLine(const QString &line)
     case kestrolog::ReplyKind::FirstPage:
         handleFirstPage(fields);
         notePageShown(kestrolog::Page::First);
+        emit parameterPageRead(fields);
         tervalinkport::send(kestrolog::kCmdSecondPage);
         break;
     case kestrolog::ReplyKind::SecondPage:
         handleSecondPage(fields);
         notePageShown(kestrolog::Page::Second);
+        emit parameterPageRead(fields);
         tervalinkport::send(kestrolog::kCmdStreamOn);
+        if (recorderValuesKnown())
+            emit recorderValuesShown();
         break;
     case kestrolog::ReplyKind::Identification:
         handleIdentification(fields);
@@ -140,6 +144,7 @@ void Tervalink::handleIdentification(const QStringList &fields)
     ui->connected_l->setStyleSheet(QLatin1String(looks::kRecorderConnected));
     linkState = RecorderConnected;
     expectRecorderPages();
+    emit recorderRecognised(firmwareVersion);
     tervalinkport::pauseBeforeFirstPage();
     tervalinkport::send(kestrolog::kCmdFirstPage);
     ui->statusBar->showMessage(tr("Polaczono z Kestrologem"));
@@ -204,6 +209,7 @@ void Tervalink::handleFirstPage(const QStringList &fields)
     Y_0_g = fields.at(first::kZeroY).toInt();
     Z_0_g = fields.at(first::kZeroZ).toInt();
     Ha_0_g = fields.at(first::kZeroHighX).toInt();
+    recorderShown.pages.firstPage = fields;
     for (const kestrolog::Parameter &p : kestrolog::parameters()) {
         if (p.page == kestrolog::Page::First)
             showPageField(p.address, fields.at(p.position));
@@ -215,6 +221,7 @@ void Tervalink::handleSecondPage(const QStringList &fields)
     qDebug() << "measureData" << fields << "\n";
     qDebug() << "measureData[OWNER_PHONE - EE_LARGEST_ADDRESS]" << fields.at(1) << "\n";
     qDebug() << "measureData[OWNER_PHONE + 1 - EE_LARGEST_ADDRESS]" << fields.at(2) << "\n";
+    recorderShown.pages.secondPage = fields;
     for (const kestrolog::Parameter &p : kestrolog::parameters()) {
         if (p.page == kestrolog::Page::Second)
             showPageField(p.address, fields.at(p.position));
@@ -309,4 +316,5 @@ void Tervalink::handleMeasurement(const QStringList &fields)
     showIgniter(framePacer, fields.at(m::kStage2), ui->fuse_stage2_g, ui->fuse_stage2_l);
 
     setTextIfChanged(framePacer, ui->Battery_l, fields.at(m::kBattery));
+    emit measurementShown(fields, x, y, z, hz);
 }

@@ -70,6 +70,7 @@ void Tervalink::polaczHandler()
             showFieldsNotRead();
             // The readings of this connection start from its first line.
             smoothingStarted = false;
+            emit portOpened();
             // A line cut off when the previous connection closed would run into the
             // identification reply and make the recorder unrecognisable.
             receiveBuffer = kestrolog::LineFramer();
@@ -88,6 +89,7 @@ void Tervalink::polaczHandler()
     tervalinkport::send(kestrolog::kCmdStreamOff);
     tervalinkport::closeFlushed();
     showNotConnected(tr("Rozlaczono"));
+    emit linkClosed(false);
 }
 
 // The link is down, by the user's choice or by a loss: what the recorder said about itself goes,
@@ -102,6 +104,7 @@ void Tervalink::showNotConnected(const QString &statusText)
     ui->statusBar->showMessage(statusText);
     showLinkState(QT_TR_NOOP("NIE POŁĄCZONY"), looks::kNotConnected, QT_TR_NOOP("Połącz"));
     showReadingsNotLive();
+    emit linkDown();
 }
 
 void Tervalink::showLinkState(const char *text, const char *styleSheet, const char *buttonCaption)
@@ -131,6 +134,7 @@ void Tervalink::onPortError()
                 return;
             tervalinkport::closeLost();
             showNotConnected(tr("Utracono połączenie z portem"));
+            emit linkClosed(true);
         },
         Qt::QueuedConnection);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "lineframer.h"
+#include "pagevalues.h"
 #include "protocol.h"
 
 #include <QString>
@@ -49,6 +50,8 @@ struct RecorderShown
     QString refusal;
     // The refusals whose box has been shown in this connection: each once.
     QStringList refusalsShown;
+    // What its pages carried as they were shown, and after a save what it read back.
+    tervalinkport::PageValues pages;
 
     bool valuesShown() const
     {

@@ -23,11 +23,18 @@
 //                 an opened port sends no identification), replyhandling.cpp (the receive path:
 //                 what the window does with each reply, and the live readings),
 //                 configuration.cpp (change marking, confirmed writes, igniter firing),
-//                 help.cpp (about and help boxes). serialport.h holds the window's one port
+//                 help.cpp (about and help boxes), companions.cpp (what the windows beside the
+//                 form see of it and may do to it). serialport.h holds the window's one port
 //                 object: the window drives it there and nowhere else, besides handing it
 //                 to a write transaction. standin.h lets a stand-in take the place of the
 //                 device and the user, to feed the receive path in-process (the fuzzers);
 //                 looks.h holds the style sheets.
+//  - config/      the configuration outside the recorder, without widgets: the file format of
+//                 saved settings (backupfile.h), the snapshots of a recorder's values kept on
+//                 this computer (snapshotstore.h) and what changed between two of them.
+//  - windows/     windows beside the form, each in its own folder, reaching this class only
+//                 through its narrow side below: history/ (files of settings, snapshots around
+//                 every save, the history window and the notice of values changed elsewhere).
 //  - app/         main() and the start-up steps (the program's own look and built-in font, the
 //                 scale and zoom of the window, icon, the checked English catalogue).
 //  - cli/         tervalink-cli, the command-line companion on the same link layer.
@@ -59,7 +66,10 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMap>
 #include <QVector>
+
+#include <functional>
 
 class AnswerWatch;
 class FramePacer;
@@ -90,6 +100,41 @@ public:
     // The text of the help box for each system: how to find the recorder's port there.
     enum class HelpFor { Windows, Linux };
     static QString helpText(HelpFor system);
+
+    // The narrow side that the windows beside the form (windows/) see, by recorder address
+    // (companions.cpp). The recorder's values are those its pages of this connection carried,
+    // or a save read back; they are known once both pages have been shown.
+    bool recorderValuesKnown() const;
+    QString recorderValue(int address) const;
+    QString recorderFirmware() const;
+    // What a field shows, and whether it has been edited and not yet confirmed (pink).
+    QString fieldValue(int address) const;
+    bool isFieldEdited(int address) const;
+    // Puts each value into its field as an edit that nothing sends before "Zapisz": a value other
+    // than the recorder's turns its field pink, the recorder's own white. Values of rows without
+    // an editable field are left out.
+    void loadIntoFields(const QMap<int, QString> &values);
+    // Asked right before the first write of every save that writes something; false: the save
+    // sends nothing at all.
+    void setBeforeWrites(std::function<bool()> ask) { beforeWrites = std::move(ask); }
+
+signals:
+    // What the window shows of the link and the readings, for windows that follow them (the
+    // plots): the port opened, the recorder recognised with its firmware, each parameter page
+    // as received (its tag first), each measurement line as received with the smoothed
+    // accelerations shown from it (g), and the end of the link, lost when the port went away.
+    void portOpened();
+    void recorderRecognised(const QString &firmware);
+    void parameterPageRead(const QStringList &fields);
+    void measurementShown(const QStringList &fields, float x, float y, float z, float highX);
+    void linkClosed(bool lost);
+
+    // Both parameter pages of a connection have been shown.
+    void recorderValuesShown();
+    // A save has read the recorder's values back after its writes.
+    void recorderValuesReadBack();
+    // The link is down: disconnected, or the port was lost.
+    void linkDown();
 
 protected:
     // Closing with edited fields that the recorder has not confirmed asks first.
@@ -190,4 +235,5 @@ private:
     bool closeQuestionOpen = false;     // pages then leave edited fields as they are
     AnswerWatch *answerWatch = nullptr; // owned by the window
     InputHint *inputHint = nullptr;     // owned by the window
+    std::function<bool()> beforeWrites; // asked before the first write of a save
 };

@@ -3,9 +3,10 @@
 # Installs the Debian 12 packages that building, testing and running Tervalink need.
 # Safe to run again: packages already present are not touched.
 #   scripts/install-deps.sh            build and run (Qt with the private header of its
-#                                      high-DPI scaling, CMake, compiler; Carlito, the
-#                                      family of the window's texts, which the build
-#                                      embeds, and DejaVu, Qt's own fallback)
+#                                      high-DPI scaling, QCustomPlot for the plots, CMake,
+#                                      compiler; Carlito, the family of the window's texts,
+#                                      which the build embeds, and DejaVu, Qt's own
+#                                      fallback)
 #   scripts/install-deps.sh --test     also the tools of the test suite (clang, sanitizer
 #                                      and fuzzer runtimes, Xvfb for screenshots and for the
 #                                      fit of the captions on X11, with xprop to read window
@@ -17,7 +18,7 @@
 set -euo pipefail
 
 packages=(qtbase5-dev qtbase5-private-dev libqt5serialport5-dev qttools5-dev qttools5-dev-tools
-          cmake g++ make fonts-dejavu-core fonts-crosextra-carlito)
+          libqcustomplot-dev cmake g++ make fonts-dejavu-core fonts-crosextra-carlito)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(clang libclang-rt-14-dev xvfb xauth x11-utils qt5-gtk-platformtheme
                fonts-cantarell qt5ct plasma-integration breeze fonts-noto-core procps

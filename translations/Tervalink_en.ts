@@ -984,123 +984,6 @@ If the list stays empty and the status bar says you have no permission (dialout 
         <translation>%1: the connection to the port was lost</translation>
     </message>
     <message>
-        <source>Użycie: tervalink-cli [--port PORT] POLECENIE [OPCJE]
-
-Kopia zapasowa, przywracanie, sprawdzanie i podgląd Kestrologa z terminala
-albo ze skryptu. Każdy zapis kończy się potwierdzeniem przez Kestrologa albo
-widocznym błędem.
-
-Polecenia:
-  ports                 porty, które da się teraz otworzyć, po jednym w wierszu,
-                        w kolejności listy w oknie Tervalinka (pierwszy jest
-                        domyślny)
-  info                  numer seryjny, właściciel, cztery konfiguracje i jeden
-                        odczyt (bateria, kąt, wyjścia zapalników)
-  dump [-o PLIK]        parametry Kestrologa jako plik tekstowy do przeczytania
-                        i edycji (bez -o: na standardowe wyjście)
-  restore PLIK [--dry-run]
-                        sprawdza każdą wartość pliku, zapisuje parametry, które
-                        się różnią (każdy potwierdzony przez Kestrologa), czyta
-                        je z powrotem i porównuje; --dry-run tylko pokazuje, co
-                        zostałoby zapisane
-  watch [--csv] [--count N]
-                        odczyty na żywo, jak w oknie, jeden wiersz na pomiar;
-                        kończy Ctrl+C albo N pomiarów
-  fire para1|para2|stage2|all --yes
-                        wyzwala zapalnik; bez --yes niczego nie wysyła
-  doctor                sprawdza po kolei, co stoi na drodze do Kestrologa:
-                        adaptery USB, uprawnienia, ModemManager i brltty, czy
-                        każdy port się otwiera i odpowiada; przy każdym
-                        problemie mówi, co zrobić
-
-Opcje:
-  -p, --port PORT       port (ttyUSB0, ttyACM0, ttyV0 albo ścieżka urządzenia);
-                        domyślnie pierwszy, który istnieje: zajęty albo
-                        niedostępny jest zgłaszany, nie pomijany
-  -v, --verbose         ślad połączenia (wysłane polecenia, odebrane wiersze)
-                        na standardowe wyjście błędów
-  -h, --help            ta pomoc
-      --version         wersja programu
-
-Plik konfiguracji: jeden parametr w wierszu, &quot;nazwa = wartość&quot;; po &quot;#&quot;
-komentarz; nagłówki [Konf 1] ... grupują wiersze dla czytelnika; tekst w
-cudzysłowie jest brany dokładnie (\&quot; \\ \xHH). Wolno pominąć parametry.
-
-Kod wyjścia:
-  0    wykonane; przy restore: każdy zapis potwierdzony, odczyt zgodny z plikiem
-  1    nie znaleziono portu albo port nie daje się otworzyć; doctor: żaden
-       Kestrolog nie odpowiedział
-  2    błędne wywołanie; fire bez --yes
-  3    pliku nie da się odczytać lub zapisać albo zawiera błędny wiersz
-       (nic nie zostało wysłane)
-  4    to nie jest Kestrolog albo ma inną wersję oprogramowania
-  5    Kestrolog nie odpowiedział w czasie
-  6    połączenie z portem zostało utracone w trakcie polecenia
-  7    restore: zapis niepotwierdzony albo Kestrolog ma inne wartości niż plik
-  130  przerwane przez Ctrl+C (watch kończy się wtedy kodem 0)
-
-Teksty są po polsku; przy języku innym niż polski (LC_ALL, LC_MESSAGES, LANG)
-po angielsku.
-</source>
-        <translation>Usage: tervalink-cli [--port PORT] COMMAND [OPTIONS]
-
-Backs up, restores, checks and watches a Kestrolog from a terminal or a
-script. Every write ends confirmed by the Kestrolog or with a visible error.
-
-Commands:
-  ports                 the ports that open now, one per line, in the order of
-                        the port list in the Tervalink window (the first is the
-                        default)
-  info                  serial number, owner, the four configurations and one
-                        reading (battery, angle, igniter outputs)
-  dump [-o FILE]        the Kestrolog&apos;s parameters as a text file to read and
-                        edit (without -o: on standard output)
-  restore FILE [--dry-run]
-                        checks every value of the file, writes the parameters
-                        that differ (each confirmed by the Kestrolog), reads
-                        them back and compares; --dry-run only shows what would
-                        be written
-  watch [--csv] [--count N]
-                        live readings as the window shows them, one line per
-                        measurement; Ctrl+C or N measurements end it
-  fire para1|para2|stage2|all --yes
-                        fires an igniter; without --yes nothing is sent
-  doctor                checks one by one what stands between you and the
-                        Kestrolog: USB adapters, rights, ModemManager and
-                        brltty, whether each port opens and answers; for each
-                        problem it says what to do
-
-Options:
-  -p, --port PORT       the port (ttyUSB0, ttyACM0, ttyV0 or a device path);
-                        by default the first one present: one that is busy or
-                        refused is reported, not passed over
-  -v, --verbose         the link&apos;s trace (commands sent, lines received) on
-                        standard error
-  -h, --help            this help
-      --version         the program&apos;s version
-
-Configuration file: one parameter per line, &quot;name = value&quot;; after &quot;#&quot; a
-comment; headings [Konf 1] ... group the lines for the reader; text in quotes
-is taken exactly (\&quot; \\ \xHH). Parameters may be left out.
-
-Exit status:
-  0    done; for restore: every write confirmed, read back equal to the file
-  1    no port found, or the port does not open; doctor: no Kestrolog
-       answered
-  2    wrong command line; fire without --yes
-  3    a file cannot be read or written, or holds a bad line (nothing was sent)
-  4    not a Kestrolog, or another firmware version
-  5    the Kestrolog did not answer in time
-  6    the connection to the port was lost during the command
-  7    restore: a write not confirmed, or the Kestrolog holds other values than
-       the file
-  130  interrupted by Ctrl+C (watch then ends with 0)
-
-Texts are in Polish; with a language other than Polish (LC_ALL, LC_MESSAGES,
-LANG) in English.
-</translation>
-    </message>
-    <message>
         <source>port %1 (pierwszy znaleziony; inny wybierz opcją --port)</source>
         <translation>port %1 (the first found; choose another with --port)</translation>
     </message>
@@ -1289,6 +1172,666 @@ Do you really want to close the program without saving the changes?</translation
     <message>
         <source>Kestrolog nie zapisuje polskich liter, więc wpisano je bez znaków: %1.</source>
         <translation>The Kestrolog stores no Polish letters, so they were typed without their marks: %1.</translation>
+    </message>
+    <message>
+        <source>0 (numer seryjny nieustawiony)</source>
+        <translation>0 (serial number not set)</translation>
+    </message>
+    <message>
+        <source>bez numeru seryjnego</source>
+        <translation>without a serial number</translation>
+    </message>
+    <message>
+        <source>%1, podłączony</source>
+        <translation>%1, connected</translation>
+    </message>
+    <message>
+        <source>Wczytaj do pól</source>
+        <translation>Load into the fields</translation>
+    </message>
+    <message>
+        <source>Pokaż folder</source>
+        <translation>Show folder</translation>
+    </message>
+    <message>
+        <source>Historia ustawień Kestrologa</source>
+        <translation>Kestrolog settings history</translation>
+    </message>
+    <message>
+        <source>Kestrolog o numerze seryjnym:</source>
+        <translation>Kestrolog with serial number:</translation>
+    </message>
+    <message>
+        <source>Kiedy</source>
+        <translation>When</translation>
+    </message>
+    <message>
+        <source>Dlaczego i co się zmieniło</source>
+        <translation>Why, and what changed</translation>
+    </message>
+    <message>
+        <source>Wczytuje wybraną kopię do pól okna tak jak plik ustawień: pola inne niż w Kestrologu
+stają się różowe. Nic nie zostaje wysłane przed naciśnięciem „Zapisz”.</source>
+        <translation>Loads the chosen snapshot into the window&apos;s fields like a settings file: fields other than
+in the Kestrolog turn pink. Nothing is sent before you press &quot;Save&quot;.</translation>
+    </message>
+    <message>
+        <source>Otwiera folder, w którym leżą kopie tego Kestrologa</source>
+        <translation>Opens the folder that holds this Kestrolog&apos;s snapshots</translation>
+    </message>
+    <message>
+        <source>Zamknij</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Kestrologi, którym nie ustawiono numeru seryjnego (0), mają jedną wspólną historię: kopie poniżej mogą pochodzić z różnych Kestrologów.</source>
+        <translation>Kestrologs whose serial number was never set (0) share one history: the snapshots below may come from different Kestrologs.</translation>
+    </message>
+    <message>
+        <source>Kestrologi, które nie podają numeru seryjnego, mają jedną wspólną historię: kopie poniżej mogą pochodzić z różnych Kestrologów.</source>
+        <translation>Kestrologs that report no serial number share one history: the snapshots below may come from different Kestrologs.</translation>
+    </message>
+    <message>
+        <source>Brak kopii ustawień.</source>
+        <translation>No snapshots of the settings.</translation>
+    </message>
+    <message>
+        <source>pierwsza kopia</source>
+        <translation>first snapshot</translation>
+    </message>
+    <message>
+        <source>Pominięto pliki, które nie są kopiami ustawień: %1</source>
+        <translation>Skipped files that are not snapshots of the settings: %1</translation>
+    </message>
+    <message>
+        <source>Ustawienia Kestrologa (*.txt);;Wszystkie pliki (*)</source>
+        <translation>Kestrolog settings (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Zapisz ustawienia do pliku…</source>
+        <translation>Save settings to a file…</translation>
+    </message>
+    <message>
+        <source>Wczytaj ustawienia z pliku…</source>
+        <translation>Load settings from a file…</translation>
+    </message>
+    <message>
+        <source>Historia ustawień…</source>
+        <translation>Settings history…</translation>
+    </message>
+    <message>
+        <source>Zapisuje do pliku to, co pokazują pola okna</source>
+        <translation>Saves what the window&apos;s fields show to a file</translation>
+    </message>
+    <message>
+        <source>Wczytuje do pól okna ustawienia z pliku; nic nie zostaje wysłane przed „Zapisz”</source>
+        <translation>Loads settings from a file into the window&apos;s fields; nothing is sent before &quot;Save&quot;</translation>
+    </message>
+    <message>
+        <source>Kopie ustawień Kestrologa zapisane na tym komputerze</source>
+        <translation>Snapshots of the Kestrolog&apos;s settings kept on this computer</translation>
+    </message>
+    <message>
+        <source>Nie można zapisać kopii obecnych ustawień: %1. Zapisać mimo to?</source>
+        <translation>The current settings cannot be backed up: %1. Save anyway?</translation>
+    </message>
+    <message>
+        <source>Tak, zapisz bez kopii</source>
+        <translation>Yes, save without a backup</translation>
+    </message>
+    <message>
+        <source>Nie, nie zapisuj</source>
+        <translation>No, don&apos;t save</translation>
+    </message>
+    <message>
+        <source>Inne niż w ostatniej kopii: %1</source>
+        <translation>Changed since the last snapshot: %1</translation>
+    </message>
+    <message>
+        <source>Kestrolog ma inne wartości (%1) niż w ostatniej kopii jego ustawień zapisanej na tym komputerze:
+zmienione na innym komputerze, innym programem albo przez reset. Kliknij, aby zobaczyć historię ustawień.</source>
+        <translation>The Kestrolog holds other values (%1) than the last snapshot of its settings kept on this computer:
+changed on another computer, by another program or by a reset. Click to see the settings history.</translation>
+    </message>
+    <message>
+        <source>Kopia ustawień niezapisana</source>
+        <translation>Settings not backed up</translation>
+    </message>
+    <message>
+        <source>Nie można zapisać kopii ustawień: %1</source>
+        <translation>The settings cannot be backed up: %1</translation>
+    </message>
+    <message>
+        <source>Zapisz ustawienia do pliku</source>
+        <translation>Save settings to a file</translation>
+    </message>
+    <message>
+        <source>zmieniona w oknie, nie ma jej jeszcze w Kestrologu</source>
+        <translation>changed in the window, not in the Kestrolog yet</translation>
+    </message>
+    <message>
+        <source>Ustawienia Kestrologa zapisane przez Tervalink z pól okna, %1.</source>
+        <translation>Kestrolog settings saved by Tervalink from the window&apos;s fields, %1.</translation>
+    </message>
+    <message>
+        <source>Numer seryjny %1.</source>
+        <translation>Serial number %1.</translation>
+    </message>
+    <message>
+        <source>Numer seryjny %1, oprogramowanie %2.</source>
+        <translation>Serial number %1, firmware %2.</translation>
+    </message>
+    <message>
+        <source>Wartości z uwagą „zmieniona w oknie, nie ma jej jeszcze w Kestrologu” były w oknie różowe:
+Kestrolog ich jeszcze nie potwierdził. Zapisują je „Wczytaj ustawienia z pliku…” i „Zapisz”
+w oknie albo &quot;tervalink-cli restore PLIK&quot;.</source>
+        <translation>Values noted &quot;changed in the window, not in the Kestrolog yet&quot; were pink in the window:
+the Kestrolog has not confirmed them yet. &quot;Load settings from a file…&quot; and &quot;Save&quot; in the
+window, or &quot;tervalink-cli restore FILE&quot;, write them to the Kestrolog.</translation>
+    </message>
+    <message>
+        <source>Nie można zapisać pliku %1:
+%2</source>
+        <translation>The file %1 cannot be written:
+%2</translation>
+    </message>
+    <message>
+        <source>Wczytaj ustawienia z pliku</source>
+        <translation>Load settings from a file</translation>
+    </message>
+    <message>
+        <source>Ustawienia z pliku wczytuje się do pól podłączonego Kestrologa.
+Połącz się z Kestrologiem i zaczekaj, aż pola pokażą jego wartości.</source>
+        <translation>Settings from a file are loaded into the fields of a connected Kestrolog.
+Connect to the Kestrolog and wait until the fields show its values.</translation>
+    </message>
+    <message>
+        <source>Nie można odczytać pliku %1:
+%2</source>
+        <translation>The file %1 cannot be read:
+%2</translation>
+    </message>
+    <message>
+        <source>wiersz %1: %2</source>
+        <translation>line %1: %2</translation>
+    </message>
+    <message>
+        <source>Plik %1 nie został wczytany, pola się nie zmieniły:
+
+%2</source>
+        <translation>The file %1 was not loaded, the fields have not changed:
+
+%2</translation>
+    </message>
+    <message>
+        <source>Plik %1 nie zawiera żadnego parametru do wczytania, pola się nie zmieniły.</source>
+        <translation>The file %1 holds no parameter to load, the fields have not changed.</translation>
+    </message>
+    <message>
+        <source>Ten plik zapisano z Kestrologa o numerze seryjnym %1, a podłączony jest Kestrolog o numerze %2.
+Czy wczytać jego ustawienia mimo to?</source>
+        <translation>This file was saved from the Kestrolog with serial number %1, and the Kestrolog connected has number %2.
+Load its settings anyway?</translation>
+    </message>
+    <message>
+        <source>Tak, wczytaj</source>
+        <translation>Yes, load</translation>
+    </message>
+    <message>
+        <source>Nie, nie wczytuj</source>
+        <translation>No, don&apos;t load</translation>
+    </message>
+    <message>
+        <source>Wczytano ustawienia z pliku %1.
+
+Kestrolog ma już wszystkie te wartości.</source>
+        <translation>Settings loaded from the file %1.
+
+The Kestrolog holds all these values already.</translation>
+    </message>
+    <message>
+        <source>Wczytano ustawienia z pliku %1.
+
+Inne niż w Kestrologu: %2 (różowe pola). Nic nie zostało jeszcze wysłane:
+opcje zapisuje przycisk „Zapisz”, dane właściciela ich własne przyciski „Zapisz”.</source>
+        <translation>Settings loaded from the file %1.
+
+Other than in the Kestrolog: %2 (pink fields). Nothing has been sent yet:
+the &quot;Save&quot; button saves the options, the owner details&apos; own &quot;Save&quot; buttons save those.</translation>
+    </message>
+    <message>
+        <source>odczyt</source>
+        <translation>read</translation>
+    </message>
+    <message>
+        <source>przed zapisem</source>
+        <translation>before a save</translation>
+    </message>
+    <message>
+        <source>po zapisie</source>
+        <translation>after a save</translation>
+    </message>
+    <message>
+        <source>przed przywróceniem z pliku</source>
+        <translation>before a restore from a file</translation>
+    </message>
+    <message>
+        <source>po przywróceniu z pliku</source>
+        <translation>after a restore from a file</translation>
+    </message>
+    <message>
+        <source>Kopia ustawień Kestrologa zapisana przez %1: %2.</source>
+        <translation>Snapshot of the Kestrolog&apos;s settings kept by %1: %2.</translation>
+    </message>
+    <message>
+        <source>Numer seryjny %1, oprogramowanie %2, %3.</source>
+        <translation>Serial number %1, firmware %2, %3.</translation>
+    </message>
+    <message>
+        <source>&quot;tervalink-cli restore PLIK&quot; zapisuje ją do Kestrologa jak każdy plik ustawień.</source>
+        <translation>&quot;tervalink-cli restore FILE&quot; writes it to the Kestrolog like any settings file.</translation>
+    </message>
+    <message>
+        <source>brak ostatniego wiersza &quot;%1&quot;: plik urywa się</source>
+        <translation>the last line &quot;%1&quot; is missing: the file is cut short</translation>
+    </message>
+    <message>
+        <source>brak parametru %1</source>
+        <translation>parameter %1 missing</translation>
+    </message>
+    <message>
+        <source>niepełny nagłówek kopii</source>
+        <translation>incomplete snapshot header</translation>
+    </message>
+    <message>
+        <source>nie można utworzyć folderu %1</source>
+        <translation>the folder %1 cannot be created</translation>
+    </message>
+    <message>
+        <source>history przyjmuje --port albo --serial, nie oba</source>
+        <translation>history takes --port or --serial, not both</translation>
+    </message>
+    <message>
+        <source>--serial wymaga numeru seryjnego od 0 do 99999</source>
+        <translation>--serial needs a serial number from 0 to 99999</translation>
+    </message>
+    <message>
+        <source>Użycie: tervalink-cli [--port PORT] POLECENIE [OPCJE]
+
+Kopia zapasowa, przywracanie, sprawdzanie i podgląd Kestrologa z terminala
+albo ze skryptu. Każdy zapis kończy się potwierdzeniem przez Kestrologa albo
+widocznym błędem.
+
+Polecenia:
+  ports                 porty, które da się teraz otworzyć, po jednym w wierszu,
+                        w kolejności listy w oknie Tervalinka (pierwszy jest
+                        domyślny)
+  info                  numer seryjny, właściciel, cztery konfiguracje i jeden
+                        odczyt (bateria, kąt, wyjścia zapalników)
+  dump [-o PLIK]        parametry Kestrologa jako plik tekstowy do przeczytania
+                        i edycji (bez -o: na standardowe wyjście)
+  restore PLIK [--dry-run] [--without-snapshot]
+                        sprawdza każdą wartość pliku, zapisuje parametry, które
+                        się różnią (każdy potwierdzony przez Kestrologa), czyta
+                        je z powrotem i porównuje; --dry-run tylko pokazuje, co
+                        zostałoby zapisane; gdy nie da się zapisać kopii
+                        obecnych ustawień, nic nie wysyła, chyba że podano
+                        --without-snapshot
+  watch [--csv] [--count N]
+                        odczyty na żywo, jak w oknie, jeden wiersz na pomiar;
+                        --csv: w formacie nagrań okna wykresów; kończy
+                        Ctrl+C albo N pomiarów
+  fire para1|para2|stage2|all --yes
+                        wyzwala zapalnik; bez --yes niczego nie wysyła
+  doctor                sprawdza po kolei, co stoi na drodze do Kestrologa:
+                        adaptery USB, uprawnienia, ModemManager i brltty, czy
+                        każdy port się otwiera i odpowiada; przy każdym
+                        problemie mówi, co zrobić
+  history [--serial N]  kopie ustawień Kestrologa zapisane na tym komputerze,
+                        najnowsze najpierw, każda z tym, co zmieniło się od
+                        poprzedniej; bez --serial: Kestrologa na porcie
+
+Opcje:
+  -p, --port PORT       port (ttyUSB0, ttyACM0, ttyV0 albo ścieżka urządzenia);
+                        domyślnie pierwszy, który istnieje: zajęty albo
+                        niedostępny jest zgłaszany, nie pomijany
+  -s, --serial N        history: Kestrolog o tym numerze seryjnym, bez łączenia
+  -v, --verbose         ślad połączenia (wysłane polecenia, odebrane wiersze)
+                        na standardowe wyjście błędów
+  -h, --help            ta pomoc
+      --version         wersja programu
+
+Plik konfiguracji: jeden parametr w wierszu, &quot;nazwa = wartość&quot;; po &quot;#&quot;
+komentarz; nagłówki [Konf 1] ... grupują wiersze dla czytelnika; tekst w
+cudzysłowie jest brany dokładnie (\&quot; \\ \xHH). Wolno pominąć parametry.
+
+Kopie ustawień: za każdym odczytem obu stron parametrów, tuż przed pierwszym
+zapisem restore i po nim tervalink-cli, tak jak okno Tervalinka, zapisuje
+wartości Kestrologa w folderze danych użytkownika, w podfolderze jego numeru
+seryjnego; kopii takiej samej jak ostatnia nie zapisuje drugi raz. Każdą kopię
+można przywrócić poleceniem restore.
+
+Kod wyjścia:
+  0    wykonane; przy restore: każdy zapis potwierdzony, odczyt zgodny z plikiem
+  1    nie znaleziono portu albo port nie daje się otworzyć; doctor: żaden
+       Kestrolog nie odpowiedział
+  2    błędne wywołanie; fire bez --yes
+  3    pliku nie da się odczytać lub zapisać albo zawiera błędny wiersz,
+       albo restore nie może zapisać kopii obecnych ustawień (nic nie zostało
+       wysłane)
+  4    to nie jest Kestrolog albo ma inną wersję oprogramowania
+  5    Kestrolog nie odpowiedział w czasie
+  6    połączenie z portem zostało utracone w trakcie polecenia
+  7    restore: zapis niepotwierdzony albo Kestrolog ma inne wartości niż plik
+  130  przerwane przez Ctrl+C (watch kończy się wtedy kodem 0)
+
+Teksty są po polsku; przy języku innym niż polski (LC_ALL, LC_MESSAGES, LANG)
+po angielsku.
+</source>
+        <translation>Usage: tervalink-cli [--port PORT] COMMAND [OPTIONS]
+
+Backs up, restores, checks and watches a Kestrolog from a terminal or a
+script. Every write ends confirmed by the Kestrolog or with a visible error.
+
+Commands:
+  ports                 the ports that open now, one per line, in the order of
+                        the port list in the Tervalink window (the first is the
+                        default)
+  info                  serial number, owner, the four configurations and one
+                        reading (battery, angle, igniter outputs)
+  dump [-o FILE]        the Kestrolog&apos;s parameters as a text file to read and
+                        edit (without -o: on standard output)
+  restore FILE [--dry-run] [--without-snapshot]
+                        checks every value of the file, writes the parameters
+                        that differ (each confirmed by the Kestrolog), reads
+                        them back and compares; --dry-run only shows what would
+                        be written; when the current settings cannot be backed
+                        up first, sends nothing unless --without-snapshot is
+                        given
+  watch [--csv] [--count N]
+                        live readings as the window shows them, one line per
+                        measurement; --csv: in the plot window&apos;s recording
+                        format; Ctrl+C or N measurements end it
+  fire para1|para2|stage2|all --yes
+                        fires an igniter; without --yes nothing is sent
+  doctor                checks one by one what stands between you and the
+                        Kestrolog: USB adapters, rights, ModemManager and
+                        brltty, whether each port opens and answers; for each
+                        problem it says what to do
+  history [--serial N]  the snapshots of the Kestrolog&apos;s settings kept on this
+                        computer, newest first, each with what changed from
+                        the one before; without --serial: the Kestrolog&apos;s on
+                        the port
+
+Options:
+  -p, --port PORT       the port (ttyUSB0, ttyACM0, ttyV0 or a device path);
+                        by default the first one present: one that is busy or
+                        refused is reported, not passed over
+  -s, --serial N        history: the Kestrolog with this serial number, without
+                        connecting
+  -v, --verbose         the link&apos;s trace (commands sent, lines received) on
+                        standard error
+  -h, --help            this help
+      --version         the program&apos;s version
+
+Configuration file: one parameter per line, &quot;name = value&quot;; after &quot;#&quot; a
+comment; headings [Konf 1] ... group the lines for the reader; text in quotes
+is taken exactly (\&quot; \\ \xHH). Parameters may be left out.
+
+Snapshots: whenever it has read both parameter pages, right before the first
+write of restore and after it, tervalink-cli, like the Tervalink window, keeps
+the Kestrolog&apos;s values in the user&apos;s data folder, in a folder of its serial
+number; a snapshot equal to the last one is not kept again. Every snapshot can
+be restored with restore.
+
+Exit status:
+  0    done; for restore: every write confirmed, read back equal to the file
+  1    no port found, or the port does not open; doctor: no Kestrolog
+       answered
+  2    wrong command line; fire without --yes
+  3    a file cannot be read or written, or holds a bad line, or restore cannot
+       back up the current settings (nothing was sent)
+  4    not a Kestrolog, or another firmware version
+  5    the Kestrolog did not answer in time
+  6    the connection to the port was lost during the command
+  7    restore: a write not confirmed, or the Kestrolog holds other values than
+       the file
+  130  interrupted by Ctrl+C (watch then ends with 0)
+
+Texts are in Polish; with a language other than Polish (LC_ALL, LC_MESSAGES,
+LANG) in English.
+</translation>
+    </message>
+    <message>
+        <source>X [g]</source>
+        <translation>X [g]</translation>
+    </message>
+    <message>
+        <source>Y [g]</source>
+        <translation>Y [g]</translation>
+    </message>
+    <message>
+        <source>Z [g]</source>
+        <translation>Z [g]</translation>
+    </message>
+    <message>
+        <source>Ha [g]</source>
+        <translation>Ha [g]</translation>
+    </message>
+    <message>
+        <source>Kąt [°]</source>
+        <translation>Angle [°]</translation>
+    </message>
+    <message>
+        <source>Ciśnienie [Pa]</source>
+        <translation>Pressure [Pa]</translation>
+    </message>
+    <message>
+        <source>Wysokość [m]</source>
+        <translation>Height [m]</translation>
+    </message>
+    <message>
+        <source>Temp [°C]</source>
+        <translation>Temp [°C]</translation>
+    </message>
+    <message>
+        <source>Bateria [V]</source>
+        <translation>Battery [V]</translation>
+    </message>
+    <message>
+        <source>Wykresy odczytów</source>
+        <translation>Reading plots</translation>
+    </message>
+    <message>
+        <source>10 s</source>
+        <translation>10 s</translation>
+    </message>
+    <message>
+        <source>60 s</source>
+        <translation>60 s</translation>
+    </message>
+    <message>
+        <source>10 min</source>
+        <translation>10 min</translation>
+    </message>
+    <message>
+        <source>Czas pokazany na wykresach</source>
+        <translation>The time the plots show</translation>
+    </message>
+    <message>
+        <source>Pauza</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Zatrzymuje wykresy, żeby je przewinąć (przeciągnij) i powiększyć (kółko myszy);
+odczyty są dalej odbierane</source>
+        <translation>Stops the plots so that you can scroll (drag) and zoom (mouse wheel);
+readings are still received</translation>
+    </message>
+    <message>
+        <source>Stałe skale</source>
+        <translation>Fixed scales</translation>
+    </message>
+    <message>
+        <source>Osie pionowe zostają, jak są; Shift z kółkiem myszy je powiększa</source>
+        <translation>The vertical axes stay as they are; Shift with the mouse wheel zooms them</translation>
+    </message>
+    <message>
+        <source>Nagrywaj</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Zapisuje każdy odczyt do pliku CSV w folderze nagrań</source>
+        <translation>Writes every reading to a CSV file in the recordings folder</translation>
+    </message>
+    <message>
+        <source>Folder nagrań…</source>
+        <translation>Recordings folder…</translation>
+    </message>
+    <message>
+        <source>Eksportuj PNG…</source>
+        <translation>Export PNG…</translation>
+    </message>
+    <message>
+        <source>Zapisuje obraz widocznych wykresów</source>
+        <translation>Saves a picture of the plots as shown</translation>
+    </message>
+    <message>
+        <source>Eksportuj CSV…</source>
+        <translation>Export CSV…</translation>
+    </message>
+    <message>
+        <source>Zapisuje odczyty widocznego czasu w formacie nagrań</source>
+        <translation>Saves the readings of the time shown in the recording format</translation>
+    </message>
+    <message>
+        <source>Zakres:</source>
+        <translation>Span:</translation>
+    </message>
+    <message>
+        <source>Czas [s]</source>
+        <translation>Time [s]</translation>
+    </message>
+    <message>
+        <source>Nagrywanie zakończone wraz z połączeniem: %1 (wiersze: %2).</source>
+        <translation>Recording ended with the connection: %1 (rows: %2).</translation>
+    </message>
+    <message>
+        <source>Wznów</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Wskaż wykres, żeby odczytać wartości.</source>
+        <translation>Point at a plot to read its values.</translation>
+    </message>
+    <message>
+        <source>Czekam na odczyty: połącz się z Kestrologiem w głównym oknie.</source>
+        <translation>Waiting for readings: connect to the Kestrolog in the main window.</translation>
+    </message>
+    <message>
+        <source>Wstrzymano; odczyty są dalej odbierane (%1).</source>
+        <translation>Paused; readings are still received (%1).</translation>
+    </message>
+    <message>
+        <source>Odczyty na żywo: %1.</source>
+        <translation>Live readings: %1.</translation>
+    </message>
+    <message>
+        <source>Utracono połączenie z portem: wykresy zatrzymane (odczyty: %1).</source>
+        <translation>Connection to the port lost: plots stopped (readings: %1).</translation>
+    </message>
+    <message>
+        <source>Rozłączono: wykresy zatrzymane (odczyty: %1).</source>
+        <translation>Disconnected: plots stopped (readings: %1).</translation>
+    </message>
+    <message>
+        <source>Nagrywanie do pliku %1 (wiersze: %2).</source>
+        <translation>Recording to %1 (rows: %2).</translation>
+    </message>
+    <message>
+        <source>Nie można rozpocząć nagrywania w folderze
+%1
+(%2).</source>
+        <translation>Recording cannot start in the folder
+%1
+(%2).</translation>
+    </message>
+    <message>
+        <source>Zatrzymaj nagrywanie</source>
+        <translation>Stop recording</translation>
+    </message>
+    <message>
+        <source>Nagranie zapisane: %1 (wiersze: %2).</source>
+        <translation>Recording saved: %1 (rows: %2).</translation>
+    </message>
+    <message>
+        <source>Nagrywanie przerwane: błąd zapisu (%1); wiersze zapisane wcześniej zostały w pliku %2.</source>
+        <translation>Recording stopped: write error (%1); the rows written before are kept in %2.</translation>
+    </message>
+    <message>
+        <source>Nagrywanie zostało przerwane: nie można pisać do pliku
+%1
+(%2).
+Wiersze zapisane wcześniej zostały w pliku.</source>
+        <translation>The recording has stopped: the file
+%1
+cannot be written (%2).
+The rows written before are kept in the file.</translation>
+    </message>
+    <message>
+        <source>Folder nagrań</source>
+        <translation>Recordings folder</translation>
+    </message>
+    <message>
+        <source>Eksport obrazu wykresów</source>
+        <translation>Export a picture of the plots</translation>
+    </message>
+    <message>
+        <source>Eksport odczytów</source>
+        <translation>Export the readings</translation>
+    </message>
+    <message>
+        <source>Obraz PNG (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>Plik CSV (*.csv)</source>
+        <translation>CSV file (*.csv)</translation>
+    </message>
+    <message>
+        <source>Nie można zapisać pliku
+%1.</source>
+        <translation>The file
+%1
+cannot be saved.</translation>
+    </message>
+    <message>
+        <source>Wykresy odczytów…</source>
+        <translation>Reading plots…</translation>
+    </message>
+    <message>
+        <source>ostrzeżenie: nie można zapisać kopii ustawień: %1</source>
+        <translation>warning: the settings cannot be backed up: %1</translation>
+    </message>
+    <message>
+        <source>nie można zapisać kopii obecnych ustawień: %1; nic nie zostało wysłane (--without-snapshot zapisuje mimo to)</source>
+        <translation>the current settings cannot be backed up: %1; nothing was sent (--without-snapshot writes anyway)</translation>
+    </message>
+    <message>
+        <source>Brak kopii ustawień Kestrologa nr %1 (folder %2).</source>
+        <translation>No snapshots of the settings of Kestrolog no. %1 (folder %2).</translation>
+    </message>
+    <message>
+        <source>Kopie ustawień Kestrologa nr %1, najnowsze najpierw (folder %2):</source>
+        <translation>Snapshots of the settings of Kestrolog no. %1, newest first (folder %2):</translation>
+    </message>
+    <message>
+        <source>Kestrologi bez ustawionego numeru seryjnego mają jedną wspólną historię.</source>
+        <translation>Kestrologs without a serial number set share one history.</translation>
+    </message>
+    <message>
+        <source>pominięto plik, który nie jest kopią ustawień: %1</source>
+        <translation>skipped a file that is not a snapshot of the settings: %1</translation>
     </message>
 </context>
 </TS>

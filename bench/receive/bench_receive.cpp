@@ -15,30 +15,43 @@
 // one write per line, so every line wakes the reader), and 20 lines/s, the recorder's usual
 // rate, where every line is a frame of its own.
 //
+// With --plots the first run has a third reader beside them, started the same way: the window
+// with its plot window open, showing the 10-minute span. The plots' cost is its CPU time over
+// the window's, and their memory its resident memory over the window's.
+//
 // Usage: bench_receive [--lines N] [--rate LINES_PER_SECOND | --fast] [--slow-lines M]
-//                      [--per-write K]
+//                      [--per-write K] [--plots [--record]]
 //   --lines N:      lines of the first run (default 10000, some 35 s);
 //   --rate R:       the first run at R lines/s instead of the link's full rate;
 //   --fast:         the first run without pacing: the readers take the lines as fast as they
 //                   can (many lines per read);
 //   --slow-lines M: lines of the run at 20 lines/s (default 600, 30 s; 0 leaves it out);
 //   --per-write K:  K lines per write at the same line rate, as an adapter that collects the
-//                   bytes of a few milliseconds into one USB transfer delivers them.
+//                   bytes of a few milliseconds into one USB transfer delivers them;
+//   --plots:        the first run also with the plot window open (--lines 174000 at the full
+//                   rate is 10 minutes, the longest span the plots keep);
+//   --record:       the plot window records every line to a file meanwhile.
 #include "barereader.h"
 #include "linerate.h"
 #include "privateruntime.h"
+#include "processusage.h"
 #include "ptyrecorder.h"
 
 #include "parameterstore.h"
 
+#include "plotswindow.h"
+#include "readingplots.h"
 #include "state.h"
 #include "tervalink.h"
 #include "ui_tervalink.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSerialPort>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -50,6 +63,8 @@
 namespace {
 
 constexpr double kTargetRatio = 2.0;            // window / bare reader at the full line rate
+constexpr double kTargetPlotsRatio = 1.5;       // window with plots / window, full line rate
+constexpr double kTargetPlotsMiB = 20;          // window with plots - window, resident memory
 constexpr double kSlowRate = 20;                // lines/s, the emulator's default rate
 constexpr double kTargetShareAtSlowRate = 0.01; // of one core
 constexpr double kNominalLineBytes = 50;        // a measurement line with longer numbers
@@ -59,7 +74,7 @@ constexpr int kReadyTimeoutMs = 30000;
 // which line the reader handled last (six digits fit the field).
 constexpr int kFirstPressure = 100000;
 
-enum class Role { Orchestrator, Window, Bare };
+enum class Role { Orchestrator, Window, WindowWithPlots, Bare };
 
 struct Options
 {
@@ -68,6 +83,8 @@ struct Options
     double linesPerSecond = -1; // -1: the link's full rate; 0: as fast as the reader reads
     int slowLines = 600;
     int linesPerWrite = 1;
+    bool plots = false;
+    bool record = false;
 };
 
 bool parseOptions(int argc, char *argv[], Options *options)
@@ -84,8 +101,14 @@ bool parseOptions(int argc, char *argv[], Options *options)
             options->slowLines = QByteArray(argv[++i]).toInt();
         else if (arg == "--per-write" && i + 1 < argc)
             options->linesPerWrite = QByteArray(argv[++i]).toInt();
+        else if (arg == "--plots")
+            options->plots = true;
+        else if (arg == "--record")
+            options->record = true;
         else if (arg == "--window-reader")
             options->role = Role::Window;
+        else if (arg == "--plots-reader")
+            options->role = Role::WindowWithPlots;
         else if (arg == "--bare-reader")
             options->role = Role::Bare;
         else
@@ -118,29 +141,9 @@ QByteArray measurementStream(int lines, int linesPerWrite, QVector<int> *writeEn
     return stream;
 }
 
-double processCpuSeconds()
-{
-    timespec t;
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
 double rusageSeconds(const timeval &t)
 {
     return double(t.tv_sec) + double(t.tv_usec) / 1e6;
-}
-
-double residentMiB()
-{
-    FILE *statm = std::fopen("/proc/self/statm", "r");
-    long pages = 0;
-    long resident = 0;
-    if (statm) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 void dropDebugOutput(QtMsgType type, const QMessageLogContext &, const QString &message)
@@ -354,6 +357,16 @@ int runReader(int argc, char *argv[], const Options &options)
     } else {
         QApplication application(argc, argv);
         Tervalink window;
+        PlotsWindow *plots = nullptr;
+        QTemporaryDir recordings;
+        if (options.role == Role::WindowWithPlots) {
+            plots = attachReadingPlots(window)->open();
+            plots->setSpan(PlotsWindow::spans().last());
+            if (options.record) {
+                QStandardPaths::setTestModeEnabled(true); // the folder is not remembered
+                PlotsWindow::setRecordingFolder(recordings.path());
+            }
+        }
         window.show();
         QCoreApplication::processEvents(); // the start-up scan
         QComboBox *ports = window.form()->com_number;
@@ -380,6 +393,11 @@ int runReader(int argc, char *argv[], const Options &options)
         // wake-up of its own.
         QObject::connect(window.form()->Pressure_l, &QLineEdit::textChanged,
                          [&](const QString &shown) {
+                             // The plots begin their run with the first line; the recording
+                             // then starts at once.
+                             if (plots && options.record && plots->isLive() &&
+                                 !plots->isRecording() && !plots->startRecording())
+                                 QCoreApplication::exit(1);
                              if (shown.toInt() - kFirstPressure >= middleLine)
                                  stretch.noteMiddle();
                              if (shown == lastPressure) {
@@ -390,14 +408,25 @@ int runReader(int argc, char *argv[], const Options &options)
         QTimer::singleShot(deadlineMs, &QCoreApplication::quit);
         application.exec();
         lastShown = window.form()->Pressure_l->text();
+        if (plots) {
+            const double seconds = double(stretch.finish().wall);
+            std::fprintf(stderr, "bench_receive: the plot window drew %lld frames in %.1f s",
+                         static_cast<long long>(plots->frames()), seconds);
+            if (options.record)
+                std::fprintf(stderr, " and recorded the lines into %.1f MiB",
+                             double(QFileInfo(plots->recordingPath()).size()) / 1048576.0);
+            std::fprintf(stderr, "\n");
+        }
     }
 
     const ReaderResult result = stretch.finish();
     if (!finished) {
         recorder.stopWriter();
         std::fprintf(stderr, "bench_receive: the %s reader got to %s of %d lines\n",
-                     options.role == Role::Bare ? "bare" : "window", qPrintable(lastShown),
-                     options.lines);
+                     options.role == Role::Bare              ? "bare"
+                     : options.role == Role::WindowWithPlots ? "plots"
+                                                             : "window",
+                     qPrintable(lastShown), options.lines);
         return 1;
     }
     if (!recorder.waitForWriter()) {
@@ -412,13 +441,15 @@ int runReader(int argc, char *argv[], const Options &options)
 
 // Starts one reader process and waits until it is set up.
 bool startReader(QProcess &process, const char *roleSwitch, int lines, double linesPerSecond,
-                 int linesPerWrite)
+                 int linesPerWrite, const QStringList &more = {})
 {
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QCoreApplication::applicationFilePath(),
-                  {QLatin1String(roleSwitch), QStringLiteral("--lines"), QString::number(lines),
-                   QStringLiteral("--rate"), QString::number(linesPerSecond, 'f', 3),
-                   QStringLiteral("--per-write"), QString::number(linesPerWrite)});
+                  QStringList{QLatin1String(roleSwitch), QStringLiteral("--lines"),
+                              QString::number(lines), QStringLiteral("--rate"),
+                              QString::number(linesPerSecond, 'f', 3),
+                              QStringLiteral("--per-write"), QString::number(linesPerWrite)} +
+                      more);
     QElapsedTimer clock;
     clock.start();
     QByteArray output;
@@ -447,35 +478,51 @@ struct RunResult
 {
     double linesPerSecond = 0; // as written; 0: as fast as the readers take them
     int lines = 0;
+    bool withPlots = false;
     ReaderResult window;
+    ReaderResult plots; // the window with its plot window open
     ReaderResult bare;
     double windowPerLine() const { return window.cpu / lines; }
+    double plotsPerLine() const { return plots.cpu / lines; }
     double barePerLine() const { return bare.cpu / lines; }
 };
 
-// One run: the window and the bare reader side by side, started together.
-bool measureRun(int lines, double linesPerSecond, int linesPerWrite, RunResult *run)
+// One run: the window, the bare reader and, when asked, the window with its plots (recording, if
+// asked too) side by side, started together.
+bool measureRun(int lines, double linesPerSecond, int linesPerWrite, bool withPlots, bool record,
+                RunResult *run)
 {
     run->lines = lines;
     run->linesPerSecond = linesPerSecond;
+    run->withPlots = withPlots;
     QProcess window;
+    QProcess plots;
     QProcess bare;
     if (!startReader(window, "--window-reader", lines, linesPerSecond, linesPerWrite) ||
+        (withPlots &&
+         !startReader(plots, "--plots-reader", lines, linesPerSecond, linesPerWrite,
+                      record ? QStringList{QStringLiteral("--record")} : QStringList())) ||
         !startReader(bare, "--bare-reader", lines, linesPerSecond, linesPerWrite)) {
         std::fprintf(stderr, "bench_receive: a reader did not get ready\n");
         return false;
     }
-    window.write("g");
-    bare.write("g");
-    window.waitForBytesWritten();
-    bare.waitForBytesWritten();
+    QVector<QProcess *> readers{&window, &bare};
+    if (withPlots)
+        readers << &plots;
+    for (QProcess *reader : readers)
+        reader->write("g");
+    for (QProcess *reader : readers)
+        reader->waitForBytesWritten();
     const double expectedSeconds = linesPerSecond > 0 ? lines / linesPerSecond : 0;
     const int timeoutMs = int((expectedSeconds * 1.5 + 90) * 1000);
     const bool windowDone = finishReader(window, timeoutMs, &run->window);
+    const bool plotsDone = !withPlots || finishReader(plots, timeoutMs, &run->plots);
     const bool bareDone = finishReader(bare, timeoutMs, &run->bare);
-    if (!windowDone || !bareDone) {
+    if (!windowDone || !plotsDone || !bareDone) {
         std::fprintf(stderr, "bench_receive: the %s reader failed\n",
-                     windowDone ? "bare" : "window");
+                     !windowDone  ? "window"
+                     : !plotsDone ? "plots"
+                                  : "bare");
         return false;
     }
     return true;
@@ -494,7 +541,16 @@ void printRun(const char *label, const RunResult &run)
                 "line\n",
                 run.bare.cpu, run.bare.user, run.bare.system, run.bare.wall,
                 run.barePerLine() * 1e6);
+    if (run.withPlots)
+        std::printf(
+            "  window with the plots open (10-minute span): CPU %.3f s (user %.3f s, system "
+            "%.3f s) in %.2f s, %.1f us per line\n",
+            run.plots.cpu, run.plots.user, run.plots.system, run.plots.wall,
+            run.plotsPerLine() * 1e6);
     std::printf("  window / bare reader: %.2fx\n", run.windowPerLine() / run.barePerLine());
+    if (run.withPlots)
+        std::printf("  window with plots / window: %.2fx\n",
+                    run.plotsPerLine() / run.windowPerLine());
     if (run.linesPerSecond > 0)
         std::printf("  share of one core: window %.2f %%, bare reader %.2f %%\n",
                     run.windowPerLine() * run.linesPerSecond * 100,
@@ -515,7 +571,8 @@ int orchestrate(int argc, char *argv[], const Options &options)
                 "write; the window and the bare reader read side by side\n",
                 bytesPerLine, options.linesPerWrite);
     RunResult first;
-    if (!measureRun(options.lines, firstRate, options.linesPerWrite, &first))
+    if (!measureRun(options.lines, firstRate, options.linesPerWrite, options.plots, options.record,
+                    &first))
         return 1;
     printRun(fullRate ? "at the link's full line rate" : "first run", first);
     std::printf("  (the window at %.0f lines/s, the rate of 50-byte lines: %.2f %% of a core)\n",
@@ -525,11 +582,17 @@ int orchestrate(int argc, char *argv[], const Options &options)
                 "start %+.2f MiB)\n",
                 first.window.rssStart, first.window.rssMiddle, first.window.rssEnd,
                 first.window.rssEnd - first.window.rssStart);
+    if (first.withPlots)
+        std::printf(
+            "  window with plots memory (RSS): start %.1f MiB, middle %.1f MiB, end %.1f MiB "
+            "(end - start %+.2f MiB)\n",
+            first.plots.rssStart, first.plots.rssMiddle, first.plots.rssEnd,
+            first.plots.rssEnd - first.plots.rssStart);
 
     RunResult slow;
     const bool slowRun = options.slowLines > 0;
     if (slowRun) {
-        if (!measureRun(options.slowLines, kSlowRate, options.linesPerWrite, &slow))
+        if (!measureRun(options.slowLines, kSlowRate, options.linesPerWrite, false, false, &slow))
             return 1;
         printRun("at 20 lines/s", slow);
     }
@@ -538,6 +601,15 @@ int orchestrate(int argc, char *argv[], const Options &options)
         const double ratio = first.windowPerLine() / first.barePerLine();
         std::printf("target: window <= %.0fx the bare reader at the full line rate: %.2fx %s\n",
                     kTargetRatio, ratio, ratio <= kTargetRatio ? "met" : "MISSED");
+    }
+    if (first.withPlots) {
+        const double ratio = first.plotsPerLine() / first.windowPerLine();
+        std::printf("target: window with plots <= %.1fx the window alone: %.2fx %s\n",
+                    kTargetPlotsRatio, ratio, ratio <= kTargetPlotsRatio ? "met" : "MISSED");
+        const double more = first.plots.rssEnd - first.window.rssEnd;
+        std::printf("target: window with plots <= %.0f MiB more memory than the window alone at "
+                    "the end: %+.1f MiB %s\n",
+                    kTargetPlotsMiB, more, more <= kTargetPlotsMiB ? "met" : "MISSED");
     }
     if (slowRun) {
         const double share = slow.windowPerLine() * kSlowRate;
@@ -556,7 +628,7 @@ int main(int argc, char *argv[])
     if (!parseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
                      "usage: %s [--lines N] [--rate LINES_PER_SECOND | --fast] [--slow-lines M] "
-                     "[--per-write K]\n",
+                     "[--per-write K] [--plots [--record]]\n",
                      argv[0]);
         return 2;
     }

@@ -6,14 +6,22 @@
 // included. It chooses no platform and no font: run it under the display
 // and desktop settings the pictures are to show (scripts/screenshots.sh uses Xvfb).
 //   tervalink-screenshots --out DIR [--language pl|en] [--only connected] [--suffix TEXT]
+// The window has the configuration history installed as the program has it; its data folder is
+// a private one, holding two snapshots of the emulated recorder from earlier days.
 // The catalogue "Tervalink_en" is looked up in the working directory, as the program does;
 // --language says which language that must give, and names the pictures *-pl.png or *-en.png.
 // --only connected takes only the picture of the connected window; --suffix goes into the
 // names before the language (connected-TEXT-pl.png).
 #include "emulatorfixture.h"
+#include "historywindow.h"
 #include "modalanswerer.h"
+#include "plotswindow.h"
 #include "privateruntime.h"
+#include "readingplots.h"
+#include "recorderhistory.h"
+#include "snapshotstore.h"
 #include "startup.h"
+#include "stripcharts.h"
 #include "tervalink.h"
 #include "ui_tervalink.h"
 
@@ -32,6 +40,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTranslator>
 
 #include <cstdio>
@@ -44,6 +53,9 @@ constexpr int kStepTimeoutMs = 10000;
 // Time for the readings to settle after the indicator turns green: at the emulator's 20
 // measurement lines per second this is about 20 lines.
 constexpr int kReadingsSettleMs = 1000;
+
+// Readings in the plots before an igniter is fired for their picture.
+constexpr int kPlotsFillMs = 6000;
 
 // The emulator while it runs, so that a failure does not leave it behind.
 EmulatorProcess *runningEmulator = nullptr;
@@ -122,6 +134,34 @@ void saveModalBox(Camera &camera, const QString &name, const std::function<void(
         fail(QStringLiteral("gave up after %1 ms waiting until the box for %2 opens")
                  .arg(kStepTimeoutMs)
                  .arg(name));
+}
+
+// The plot window from the menu, with a few seconds of readings and the marks of a test firing
+// of PAR1 (lit for a second, then dark).
+void takePlotPictures(Tervalink &window, Camera &camera)
+{
+    auto *plotsAction = child<QAction>(window, "actionWykresy");
+    plotsAction->trigger();
+    auto *plots = window.findChild<PlotsWindow *>();
+    if (!plots)
+        fail(QStringLiteral("the menu entry opened no plot window"));
+    // The shortest span, filled with readings before the firing.
+    plots->setSpan(PlotsWindow::spans().first());
+    QTest::qWait(kPlotsFillMs);
+    ModalAnswerer boxes;
+    boxes.enqueueButton(QMessageBox::Yes);
+    child<QAbstractButton>(window, "fuse_para1_b")->click();
+    if (!boxes.waitForBoxes(1, kStepTimeoutMs))
+        fail(QStringLiteral("no question before firing"));
+    waitUntil([&] { return plots->series().marks().size() >= 2; },
+              QStringLiteral("the plots mark PAR1 lit and dark again"));
+    QTest::qWait(kReadingsSettleMs);
+    // The pointer over the top chart, a little after the firing: the read-out shows its values.
+    QWidget *area = plots->charts()->plotArea();
+    QTest::mouseMove(area, QPoint(area->width() * 3 / 4, area->height() / 4));
+    QTest::qWait(200);
+    camera.save(plots, QStringLiteral("plots"));
+    plots->close();
 }
 
 // Scans, picks the recorder's port, connects and waits until the indicator turns green.
@@ -203,6 +243,8 @@ void takePictures(Tervalink &window, Camera &camera, EmulatorProcess &recorder, 
         return;
     }
 
+    takePlotPictures(window, camera);
+
     child<QTabWidget>(window, "tabWidget")->setCurrentWidget(child<QWidget>(window, "tab_2"));
     auto *field = child<QLineEdit>(window, "main_para_h2_l");
     field->setFocus();
@@ -236,6 +278,80 @@ void takePictures(Tervalink &window, Camera &camera, EmulatorProcess &recorder, 
     saveModalBox(camera, QStringLiteral("close-question"), [&] { window.close(); });
 
     takeRecorderPictures(window, camera, recorder);
+}
+
+// Two snapshots of the recorder from earlier days, the newer one holding the values the emulator
+// starts with, so that the first connection finds nothing changed.
+void keepEarlierSnapshots()
+{
+    const config::SnapshotStore store;
+    config::Values values = config::valuesOf([](const kestrolog::Parameter &p) {
+        return p.startText ? QString::fromLatin1(p.startText) : QString();
+    });
+    values[5] = QStringLiteral("85");
+    values[6] = QStringLiteral("24");
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    config::Values older = values;
+    older[8] = QStringLiteral("250");
+    older[16] = QStringLiteral("2");
+    older[39] = QStringLiteral("Jan Kowalski");
+    const QVector<QPair<config::Values, config::Reason>> earlier = {
+        {older, config::Reason::Read}, {values, config::Reason::AfterRestore}};
+    for (int i = 0; i < earlier.size(); ++i) {
+        config::Snapshot snapshot;
+        snapshot.serial = values.value(kestrolog::address::kSerialNumber);
+        snapshot.firmware = QStringLiteral("2.2");
+        snapshot.values = earlier.at(i).first;
+        snapshot.reason = earlier.at(i).second;
+        snapshot.program = QLatin1String(i == 1 ? config::kCliProgram : config::kWindowProgram);
+        snapshot.taken = now.addDays(-30 + 16 * i);
+        QString error;
+        if (store.store(snapshot, &error) != config::SnapshotStore::Outcome::Stored)
+            fail(QStringLiteral("could not keep a snapshot: %1").arg(error));
+    }
+}
+
+// The recorder's values changed from another computer (tervalink-cli with a data folder of its
+// own) while the window was disconnected; connected again, the window notices it, and its
+// history shows what changed when.
+void takeHistoryPictures(Tervalink &window, RecorderHistory &history, Camera &camera,
+                         EmulatorProcess &recorder, const QString &cli)
+{
+    QTemporaryDir elsewhere;
+    const QString file = elsewhere.filePath(QStringLiteral("club.txt"));
+    QFile club(file);
+    if (!club.open(QIODevice::WriteOnly) ||
+        club.write("launchpad_height3 = 4\npara_fail_detect3 = 20\n") < 0)
+        fail(QStringLiteral("could not write %1").arg(file));
+    club.close();
+    QProcess restore;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), elsewhere.path());
+    restore.setProcessEnvironment(env);
+    restore.start(
+        cli, {QStringLiteral("restore"), file, QStringLiteral("--port"), recorder.listedName()});
+    if (!restore.waitForFinished(kStepTimeoutMs) || restore.exitCode() != 0)
+        fail(QStringLiteral("tervalink-cli restore failed: %1")
+                 .arg(QString::fromUtf8(restore.readAllStandardError())));
+
+    auto *indicator = child<QWidget>(window, "connected_l");
+    child<QAbstractButton>(window, "polacz")->click();
+    waitUntil([&] { return history.notice()->isVisible(); },
+              QStringLiteral("the notice of values changed elsewhere shows"));
+    waitUntil([&] { return indicator->styleSheet().contains(QLatin1String("green")); },
+              QStringLiteral("the link indicator turns green again"));
+    QTest::qWait(kReadingsSettleMs);
+    camera.save(&window, QStringLiteral("drift-notice"));
+
+    history.notice()->click();
+    HistoryWindow *shown = history.historyWindow();
+    if (!shown)
+        fail(QStringLiteral("the notice opened no history"));
+    if (!QTest::qWaitForWindowExposed(shown))
+        fail(QStringLiteral("the history window was not shown"));
+    QTest::qWait(200);
+    camera.save(shown, QStringLiteral("history"));
+    shown->close();
 }
 
 // What the status bar says when the link does not come up: a port that sends no
@@ -329,7 +445,10 @@ int main(int argc, char *argv[])
                                                : QStringLiteral("English")));
 
     Camera camera(folder, options.value(QStringLiteral("suffix")), language);
+    keepEarlierSnapshots();
     Tervalink window;
+    auto *history = new RecorderHistory(window); // as the program installs it
+    attachReadingPlots(window);
     prepareWindow(window, window.form()->menuPlik, window.form()->actionZako_cz);
     window.show();
     // An emulated recorder on a pseudo-terminal in the private runtime folder, started once the
@@ -337,7 +456,9 @@ int main(int argc, char *argv[])
     EmulatorProcess recorder(options.value(QStringLiteral("emulator")));
     runningEmulator = &recorder;
     takePictures(window, camera, recorder, !only.isEmpty());
-    if (only.isEmpty())
+    if (only.isEmpty()) {
         takeLinkHintPictures(window, camera, recorder, QStringLiteral(TERVALINK_CLI));
+        takeHistoryPictures(window, *history, camera, recorder, QStringLiteral(TERVALINK_CLI));
+    }
     return 0;
 }

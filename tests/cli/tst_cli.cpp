@@ -50,15 +50,19 @@ QProcessEnvironment environmentFor(const QByteArray &language)
 }
 
 // Runs tervalink-cli with these arguments; runAs, when given, is the command line that runs it
-// (the program and its arguments appended), runtimeDir the runtime folder it gets.
+// (the program and its arguments appended), runtimeDir the runtime folder it gets, dataHome the
+// data folder where it keeps its snapshots (empty: the test's own).
 CliRun runCli(const QStringList &arguments, const QByteArray &language = "pl_PL.UTF-8",
-              int timeoutMs = 30000, const QStringList &runAs = {}, const QString &runtimeDir = {})
+              int timeoutMs = 30000, const QStringList &runAs = {}, const QString &runtimeDir = {},
+              const QString &dataHome = {})
 {
     CliRun run;
     QProcess process;
     QProcessEnvironment env = environmentFor(language);
     if (!runtimeDir.isEmpty())
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    if (!dataHome.isEmpty())
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     process.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
@@ -258,6 +262,10 @@ private slots:
     void englishCatalogueCheckedFirst_data();
     void englishCatalogueCheckedFirst();
 
+    void snapshotsAndHistory();
+    void restoreOfASnapshot();
+    void noSnapshotNoRestore();
+
 private:
     // Starts an emulator on a port of this test process with these switches and a store file.
     bool startEmulator(const QStringList &switches = {});
@@ -349,6 +357,16 @@ void TestCli::wrongCommandLine_data()
         << QStringList{"info", "--port"} << "brak wartości po --port";
     QTest::newRow("unknown igniter")
         << QStringList{"fire", "para3", "--yes"} << "para1, para2, stage2 albo all";
+    QTest::newRow("history of a port and a serial number")
+        << QStringList{"history", "--serial", "4", "--port", "ttyV0"}
+        << "history przyjmuje --port albo --serial, nie oba";
+    QTest::newRow("serial number that is no number")
+        << QStringList{"history", "--serial", "../x"} << "--serial wymaga numeru seryjnego";
+    QTest::newRow("--serial outside history")
+        << QStringList{"dump", "--serial", "4"} << "opcja --serial dotyczy tylko polecenia history";
+    QTest::newRow("--without-snapshot outside restore")
+        << QStringList{"dump", "--without-snapshot"}
+        << "opcja --without-snapshot dotyczy tylko polecenia restore";
 }
 
 // A command line that makes no sense opens no port: the recorder hears nothing.
@@ -1064,20 +1082,29 @@ void TestCli::watch()
         arguments << "--csv";
     const CliRun run = runCli(arguments);
     QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
-    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 5);
+    QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList first;
     if (csv) {
-        QCOMPARE(lines.first(), QStringLiteral("x_g,y_g,z_g,ha_g,temperature_c,pressure_pa,"
-                                               "angle_deg,par1,par2,stg2,battery_v"));
+        // The recording format: comments naming the recorder, the columns, the rows.
+        QVERIFY(lines.contains(QStringLiteral("# firmware = 2.2")));
+        QVERIFY(lines.contains(QStringLiteral("# main_para_h1 = 200")));
+        while (!lines.isEmpty() && lines.first().startsWith(QLatin1Char('#')))
+            lines.removeFirst();
+        QCOMPARE(lines.size(), 5);
+        QVERIFY2(lines.first().startsWith(QStringLiteral("local_time,seconds,x_raw,")),
+                 qPrintable(lines.first()));
+        first = lines.at(1).split(QLatin1Char(','));
+        QCOMPARE(first.size(), 25);
+        first = first.mid(13); // the readings as the window shows them
     } else {
+        QCOMPARE(lines.size(), 5);
         QVERIFY2(lines.first().startsWith(QStringLiteral("X [g]")), qPrintable(lines.first()));
         QVERIFY2(lines.first().contains(QStringLiteral("Bateria [V]")), qPrintable(lines.first()));
+        first = lines.at(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QCOMPARE(first.size(), 11);
     }
     // The first line shows an upright recorder's 1 g at once (within the emulator's noise), as
     // the window does: the smoothing starts from the first reading, not from zero.
-    const QStringList first = csv ? lines.at(1).split(QLatin1Char(','))
-                                  : lines.at(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QCOMPARE(first.size(), 11);
     QVERIFY2(qAbs(first.at(0).toDouble() - 1.0) < 0.05, qPrintable(lines.at(1)));
     QVERIFY2(m_emulator->waitForTranscript(kReadPages + "ATS1\nATS0\n"),
              m_emulator->transcript().constData());
@@ -1298,6 +1325,110 @@ void TestCli::englishCatalogueCheckedFirst()
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     QCOMPARE(process.exitCode(), 0);
     QVERIFY2(out.startsWith(helpStart), qPrintable(out));
+}
+
+// Every read of both pages keeps a snapshot unless the recorder's newest is the same; a restore
+// keeps one before its first write (the same as the read here, so not again) and one with the
+// values read back; "history" lists them with what changed, by a port or by a serial number.
+void TestCli::snapshotsAndHistory()
+{
+    QVERIFY2(startEmulator(), qPrintable(m_problem));
+    QDir folder(m_runtime->dataPath() + QStringLiteral("/Tervalink/snapshots/0"));
+    folder.removeRecursively();
+    CliRun run = runCli({"dump", "--port", port()});
+    QVERIFY2(run.exitCode == 0 && run.err.isEmpty(), qPrintable(describe(run)));
+    run = runCli({"info", "--port", port()});
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    QCOMPARE(folder.entryList(QDir::Files).size(), 1);
+    QVERIFY(folder.entryList(QDir::Files).first().endsWith(QStringLiteral("-read.txt")));
+
+    const QString file = filePath(QStringLiteral("change.txt"));
+    QVERIFY(writeFile(file, "main_para_h2 = 450\npara_fail_detect4 = 0\n"));
+    run = runCli({"restore", file, "--port", port()});
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    const QStringList files = folder.entryList(QDir::Files, QDir::Name);
+    QCOMPARE(files.size(), 2);
+    QVERIFY2(files.last().startsWith(QStringLiteral("000002-")) &&
+                 files.last().endsWith(QStringLiteral("-after-restore.txt")),
+             qPrintable(files.join(' ')));
+
+    const QString header =
+        QStringLiteral("Kopie ustawień Kestrologa nr 0, najnowsze najpierw (folder %1):\n"
+                       "Kestrologi bez ustawionego numeru seryjnego mają jedną wspólną "
+                       "historię.\n")
+            .arg(folder.path());
+    const QRegularExpression time(QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d"));
+    const QString listing =
+        header + QStringLiteral("\nTIME  po przywróceniu z pliku (tervalink-cli)  %1\n"
+                                "    Konf 2, Spadochron główny [m]: 200 → 450\n"
+                                "    Konf 4, Maksymalna prędkość opadania rakiety [m/s]: 1 → 0\n"
+                                "\nTIME  odczyt (tervalink-cli)  %2\n"
+                                "    pierwsza kopia\n")
+                     .arg(files.last(), files.first());
+    run = runCli({"history", "--serial", "0"});
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    QCOMPARE(QString(run.out).replace(time, QStringLiteral("TIME")), listing);
+    run = runCli({"history", "--port", port()});
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    QCOMPARE(QString(run.out).replace(time, QStringLiteral("TIME")), listing);
+    QCOMPARE(folder.entryList(QDir::Files).size(), 2);
+
+    run = runCli({"history", "--serial", "7"});
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    QVERIFY2(run.out.startsWith(QStringLiteral("Brak kopii ustawień Kestrologa nr 7")),
+             qPrintable(run.out));
+}
+
+// A snapshot is a configuration file like any other: restored, it brings the values back.
+void TestCli::restoreOfASnapshot()
+{
+    QVERIFY2(startEmulator(), qPrintable(m_problem));
+    QDir folder(m_runtime->dataPath() + QStringLiteral("/Tervalink/snapshots/0"));
+    folder.removeRecursively();
+    QVERIFY2(runCli({"dump", "--port", port()}).exitCode == 0, "dump failed");
+    const QString first = folder.filePath(folder.entryList(QDir::Files).first());
+    const QString file = filePath(QStringLiteral("change.txt"));
+    QVERIFY(writeFile(file, "launchpad_height3 = 8\nowner_name = \"Anna Nowak\"\n"));
+    QVERIFY2(runCli({"restore", file, "--port", port()}).exitCode == 0, "restore failed");
+    QCOMPARE(storeOf(storePath()).value(18), QStringLiteral("8"));
+
+    const CliRun run = runCli({"restore", first, "--port", port()});
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    QVERIFY2(
+        run.out.contains(QStringLiteral("launchpad_height3 = 1: zapisany i potwierdzony (było 8)")),
+        qPrintable(run.out));
+    QCOMPARE(storeOf(storePath()).value(18), QStringLiteral("1"));
+    QCOMPARE(storeOf(storePath()).value(39), QString());
+    QCOMPARE(folder.entryList(QDir::Files).size(), 3);
+}
+
+// Where no snapshot can be kept (a file stands where the data folder would be), a read goes on
+// with a warning, and a restore sends nothing but the reads unless told to write all the same.
+void TestCli::noSnapshotNoRestore()
+{
+    QVERIFY2(startEmulator(), qPrintable(m_problem));
+    const QString blocked = filePath(QStringLiteral("blocked"));
+    QVERIFY(writeFile(blocked, "a file, not a folder"));
+    CliRun run = runCli({"dump", "--port", port()}, "pl_PL.UTF-8", 30000, {}, {}, blocked);
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    QVERIFY2(run.err.contains(QStringLiteral("ostrzeżenie: nie można zapisać kopii ustawień: "
+                                             "nie można utworzyć folderu")),
+             qPrintable(describe(run)));
+
+    const QString file = filePath(QStringLiteral("change.txt"));
+    QVERIFY(writeFile(file, "main_para_h1 = 600\n"));
+    run = runCli({"restore", file, "--port", port()}, "pl_PL.UTF-8", 30000, {}, {}, blocked);
+    QVERIFY2(run.exitCode == 3, qPrintable(describe(run)));
+    QVERIFY2(run.err.contains(QStringLiteral("nie można zapisać kopii obecnych ustawień: ")) &&
+                 run.err.contains(QStringLiteral("nic nie zostało wysłane")),
+             qPrintable(describe(run)));
+    QVERIFY2(m_emulator->waitForTranscript(kReadPages + kReadPages),
+             m_emulator->transcript().constData());
+
+    run = runCli({"restore", file, "--without-snapshot", "--port", port()}, "pl_PL.UTF-8", 30000,
+                 {}, {}, blocked);
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    QCOMPARE(storeOf(storePath()).value(8), QStringLiteral("600"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -72,6 +72,7 @@ private slots:
     void rateChangeWhileStreaming();
     void streamStops();
     void streamDroppedWithoutRoom();
+    void heldStreamCountsWhatLeft();
     void igniterFiring_data();
     void igniterFiring();
     void strayLines();
@@ -595,6 +596,28 @@ void TestRecorderMachine::streamDroppedWithoutRoom()
     QVERIFY2(measurements >= 2 && measurements <= 3, out.constData());
     QVERIFY2(strays == 1, out.constData());
     QCOMPARE(lines.size(), measurements + strays);
+}
+
+// A held stream sends no measurement lines while their times pass; the count of lines sent is
+// what left the recorder, so a test knows how many the program must have got.
+void TestRecorderMachine::heldStreamCountsWhatLeft()
+{
+    setSwitch("rate", "100");
+    send("ATS1\n");
+    QByteArray out;
+    for (m_now = 1; m_now <= 100; ++m_now)
+        out += m_machine->poll();
+    setSwitch("hold-stream", "1");
+    QByteArray held;
+    for (; m_now <= 300; ++m_now)
+        held += m_machine->poll();
+    QCOMPARE(held, QByteArray());
+    QCOMPARE(m_machine->measurementLinesSent(), qint64(linesOf(out).size()));
+    setSwitch("hold-stream", "0");
+    for (; m_now <= 320; ++m_now)
+        out += m_machine->poll();
+    QCOMPARE(m_machine->measurementLinesSent(), qint64(linesOf(out).size()));
+    QVERIFY2(linesOf(out).size() <= 13, out.constData()); // no burst of the held lines
 }
 
 void TestRecorderMachine::igniterFiring_data()

@@ -24,6 +24,7 @@
 #include "formtestsupport.h"
 #include "look.h"
 #include "looks.h"
+#include "plotswindow.h"
 #include "startup.h"
 #include "windowscale.h"
 
@@ -32,6 +33,7 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMap>
 #include <QProcess>
@@ -434,6 +436,55 @@ QVector<Misfit> misfitsOf(Tervalink &window)
     return check.misfits;
 }
 
+// Every caption of the plot window, with the texts its buttons take while it runs, and the
+// items of its span list; its layouts must have given each the room it needs.
+QVector<Misfit> misfitsOfPlots(PlotsWindow &plots)
+{
+    FitCheck check;
+    auto settle = [&plots] {
+        QApplication::sendPostedEvents();
+        plots.layout()->activate();
+    };
+    auto checkAll = [&] {
+        settle();
+        for (QLabel *label : plots.findChildren<QLabel *>()) {
+            if (!label->objectName().isEmpty())
+                check.label(label);
+        }
+        for (QAbstractButton *button : plots.findChildren<QAbstractButton *>()) {
+            if (!button->objectName().isEmpty())
+                check.button(button);
+        }
+    };
+    checkAll();
+    // Paused and recording, the two buttons carry their other captions; the status line says
+    // more.
+    auto *pause = plots.findChild<QPushButton *>(QStringLiteral("pauseButton"));
+    auto *record = plots.findChild<QPushButton *>(QStringLiteral("recordButton"));
+    const QString recordText = record->text();
+    plots.setPaused(true);
+    record->setText(tr("Zatrzymaj nagrywanie"));
+    checkAll();
+    plots.setPaused(false);
+    record->setText(recordText);
+    if (!pause)
+        check.misfits.append({QStringLiteral("pauseButton"), QStringLiteral("(no such button)"),
+                              QStringLiteral("width"), 0, 0});
+
+    auto *spans = plots.findChild<QComboBox *>(QStringLiteral("spanBox"));
+    QStyleOptionComboBox option;
+    option.initFrom(spans);
+    const QRect room = spans->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxEditField, spans);
+    for (int i = 0; i < spans->count(); ++i) {
+        if (spans->fontMetrics().horizontalAdvance(spans->itemText(i)) > room.width())
+            check.misfits.append({spans->objectName(), spans->itemText(i), QStringLiteral("width"),
+                                  spans->fontMetrics().horizontalAdvance(spans->itemText(i)),
+                                  room.width()});
+    }
+    return check.misfits;
+}
+
 enum class Language { Polish, English };
 
 // The font a desktop might give, wider and larger than the program's own.
@@ -676,6 +727,8 @@ private slots:
     void boxesTakeTheLook();
     void formFontsKeepTheirSizes();
     void titlesAndIcon();
+    void plotWindowFits_data();
+    void plotWindowFits();
 };
 
 // The process runs under the condition its ctest entry names, so the checks below are made
@@ -989,6 +1042,36 @@ void TestFit::titlesAndIcon()
         window.form()->settings_b->click(); // not connected: a warning box
     });
     QCOMPARE(boxTitle, QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Tervalink\""));
+}
+
+void TestFit::plotWindowFits_data()
+{
+    everythingFits_data();
+}
+
+// The plot window lays itself out with the program's font, in either language, whatever font
+// the desktop had.
+void TestFit::plotWindowFits()
+{
+    QFETCH(Language, language);
+    QFETCH(bool, wideDesktopFont);
+    if (wideDesktopFont) {
+        QApplication::setFont(::wideDesktopFont());
+        setUpApplication();
+    }
+    QTranslator translator;
+    if (language == Language::English) {
+        QVERIFY(translator.load(QStringLiteral(TERVALINK_EN_QM)));
+        QCoreApplication::installTranslator(&translator);
+    }
+    {
+        PlotsWindow plots;
+        plots.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plots));
+        const QVector<Misfit> misfits = misfitsOfPlots(plots);
+        QVERIFY2(misfits.isEmpty(), qPrintable(QLatin1Char('\n') + describe(misfits)));
+    }
+    QCoreApplication::removeTranslator(&translator);
 }
 
 int main(int argc, char *argv[])

@@ -67,7 +67,8 @@ QVector<Lookup> programTexts()
 // and then before it. Returns how many texts came out translated.
 int translateEverything(const QByteArray &catalogue, const QVector<Lookup> &lookups)
 {
-    static GuardedArea area(64 * 1024);
+    // Room for the program's catalogue as it grows (72 KiB with the settings history).
+    static GuardedArea area(1024 * 1024);
     int translated = 0;
     for (const GuardedArea::Side side : {GuardedArea::GuardAfter, GuardedArea::GuardBefore}) {
         const uchar *data = area.place(catalogue, side);

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QTest>
 
@@ -47,7 +48,13 @@ void ModalAnswerer::poll()
     QWidget *modal = QApplication::activeModalWidget();
     auto *box = qobject_cast<QMessageBox *>(modal);
     if (modal && !box) {
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
+        auto *files = qobject_cast<QFileDialog *>(modal);
+        if (files && !m_files.isEmpty()) {
+            m_timer.stop(); // accepting returns into the code under test
+            files->selectFile(m_files.takeFirst());
+            static_cast<QDialog *>(files)->accept();
+            m_timer.start();
+        } else if (auto *dialog = qobject_cast<QDialog *>(modal))
             dialog->reject();
         else
             modal->close();

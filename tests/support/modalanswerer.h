@@ -2,7 +2,8 @@
 // Answers the modal message boxes that the window opens, as a user at the keyboard would, and
 // records what each box said. Every box is answered within a bounded time; a box that the
 // test did not expect is still closed (OK, else Escape, else rejected) so that no test hangs,
-// and shows up in boxes(); any other modal window is closed unrecorded. The tests, the save
+// and shows up in boxes(); a file dialog chooses the next file queued for it; any other modal
+// window, and a file dialog without a file queued, is closed unrecorded. The tests, the save
 // benchmark, the receive fuzz target and the screenshot tool all answer their boxes with it.
 #pragma once
 
@@ -48,6 +49,8 @@ public:
     void enqueue(Answer answer) { m_answers.append(answer); }
     void enqueueButton(QMessageBox::StandardButton button) { enqueue({button, 0}); }
     void enqueueKey(int key) { enqueue({QMessageBox::NoButton, key}); }
+    // The next file dialogs choose these files, in order.
+    void enqueueFile(const QString &path) { m_files.append(path); }
 
     // Called once for each box, when it is found open; the box is answered at a later look, so
     // that what the action set going (the recorder sending, say) meets the open box.
@@ -74,6 +77,7 @@ private:
 
     QTimer m_timer;
     QVector<Answer> m_answers;
+    QStringList m_files;
     QVector<Box> m_boxes;
     std::function<void(QMessageBox *)> m_whileOpen;
     QPointer<QMessageBox> m_current; // found open, not answered yet

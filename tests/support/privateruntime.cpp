@@ -18,6 +18,9 @@ PrivateRuntimeDir::PrivateRuntimeDir()
     m_hadPrevious = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
     m_previous = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path()));
+    m_hadPreviousData = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    m_previousData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataPath()));
 }
 
 PrivateRuntimeDir::~PrivateRuntimeDir()
@@ -28,6 +31,10 @@ PrivateRuntimeDir::~PrivateRuntimeDir()
         qputenv("XDG_RUNTIME_DIR", m_previous);
     else
         qunsetenv("XDG_RUNTIME_DIR");
+    if (m_hadPreviousData)
+        qputenv("XDG_DATA_HOME", m_previousData);
+    else
+        qunsetenv("XDG_DATA_HOME");
 }
 
 int uniquePortNumber(int offset)

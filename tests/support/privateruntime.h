@@ -10,8 +10,10 @@
 
 // Points XDG_RUNTIME_DIR of the whole process (and of every emulator it starts) at a fresh
 // private directory of mode 0700, so the virtual ports of one test run never meet another's.
-// Create it before the application object, which already asks for the runtime directory. The
-// previous value comes back, and the directory goes, when it goes out of scope.
+// XDG_DATA_HOME goes to a folder inside it, so that the snapshots the window and tervalink-cli
+// keep of every recorder they read stay out of the user's own data folder. Create it before the
+// application object, which already asks for the runtime directory. The previous values come
+// back, and the directory goes, when it goes out of scope.
 class PrivateRuntimeDir
 {
 public:
@@ -23,11 +25,15 @@ public:
 
     bool isValid() const { return m_dir.isValid(); }
     QString path() const { return m_dir.path(); }
+    // The data folder the process and its children use meanwhile.
+    QString dataPath() const { return m_dir.filePath(QStringLiteral("data")); }
 
 private:
     QTemporaryDir m_dir;
     QByteArray m_previous;
     bool m_hadPrevious = false;
+    QByteArray m_previousData;
+    bool m_hadPreviousData = false;
 };
 
 // QSerialPort locks a port through /run/lock/LCK..<file name>, whatever the folder, so two

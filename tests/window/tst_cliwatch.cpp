@@ -150,15 +150,20 @@ void TestCliWatch::sameNumbersAsTheWindow()
         QVERIFY2(cli.state() == QProcess::NotRunning || cli.waitForFinished(5000),
                  "watch did not end");
         QCOMPARE(cli.exitCode(), 0);
-        const QStringList lines =
+        QStringList lines =
             QString::fromUtf8(cli.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        while (!lines.isEmpty() && lines.first().startsWith(QLatin1Char('#')))
+            lines.removeFirst(); // the recorder and its parameters
         QCOMPARE(lines.size(), kLines.size() + 1);
 
         for (int i = 0; i < kLines.size(); ++i) {
             const QStringList cells = lines.at(i + 1).split(QLatin1Char(','));
-            QCOMPARE(cells.size(), 11);
-            // x, y, z, ha, temperature, pressure, angle | par1, par2, stg2 | battery
-            const QStringList numbers = cells.mid(0, 7) + QStringList{cells.at(10)};
+            QCOMPARE(cells.size(), 25);
+            // local time, seconds | the line as received | x, y, z, ha, temperature, pressure,
+            // angle, battery as shown | height | par1, par2, stg2 as the strips show them
+            QCOMPARE(QStringList(cells.mid(2, 11)).join(','),
+                     QString::fromLatin1(numbered(kLines.at(i), i).trimmed()).section(',', 1));
+            const QStringList numbers = cells.mid(13, 8);
             for (int k = 0; k < numbers.size(); ++k) {
                 QVERIFY2(numbers.at(k) == window.at(i).texts.at(k),
                          qPrintable(QStringLiteral("line %1, column %2: printed \"%3\", the "
@@ -167,11 +172,11 @@ void TestCliWatch::sameNumbersAsTheWindow()
                                         .arg(k)
                                         .arg(numbers.at(k), window.at(i).texts.at(k))));
             }
-            // An igniter field other than 0 or 1 shows the window's strip not live.
+            // The strips' states: an igniter field other than 0 or 1 shows the window's strip
+            // not live, and the file says nothing for it.
             for (int k = 0; k < 3; ++k) {
-                const QString state = cells.at(7 + k);
-                const bool told = state == QLatin1String("0") || state == QLatin1String("1");
-                QCOMPARE(window.at(i).igniters.at(k), told ? state : QStringLiteral("not live"));
+                const QString shown = window.at(i).igniters.at(k);
+                QCOMPARE(cells.at(22 + k), shown == QLatin1String("not live") ? QString() : shown);
             }
         }
     }

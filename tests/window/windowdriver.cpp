@@ -4,6 +4,7 @@
 #include "parametermap.h"
 
 #include <QSerialPort>
+#include <QTabWidget>
 
 namespace windowdriver {
 
@@ -76,6 +77,17 @@ void retype(QLineEdit *field, const QString &text)
         QTest::keyClick(field, Qt::Key_Delete);
     else
         keyClicks(field, text);
+}
+
+void edit(Tervalink &window, int address, const QString &text)
+{
+    QLineEdit *line = field(window, address);
+    QTabWidget *tabs = window.form()->tabWidget;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->widget(i)->isAncestorOf(line))
+            tabs->setCurrentIndex(i);
+    }
+    retype(line, text);
 }
 
 QString statusText(Tervalink &window)

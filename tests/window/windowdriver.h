@@ -36,6 +36,8 @@ void connectTo(Tervalink &window, const QString &listedName);
 void type(QLineEdit *field, const QString &text);
 // Selects everything in a field and types text over it (empty text: deletes it).
 void retype(QLineEdit *field, const QString &text);
+// Brings the tab of the field of a recorder address to the front and retypes the field.
+void edit(Tervalink &window, int address, const QString &text);
 
 QString statusText(Tervalink &window);
 

@@ -40,12 +40,13 @@ bool isTextValue(const kestrolog::Parameter &p)
     return p.writer == kestrolog::Writer::OwnerName || p.writer == kestrolog::Writer::OwnerPhone;
 }
 
-QString entryLine(const kestrolog::Parameter &p, const QString &value)
+QString entryLine(const kestrolog::Parameter &p, const QString &value, const QString &note)
 {
     const QString assignment =
         QLatin1String(p.name) + QStringLiteral(" = ") + quoted(value, isTextValue(p));
     return assignment.leftJustified(kCommentColumn - 1) + QStringLiteral(" # ") +
-           kestrolog::fieldCaption(p, false) + QStringLiteral(", ") + kestrolog::acceptedValues(p);
+           kestrolog::fieldCaption(p, false) + QStringLiteral(", ") + kestrolog::acceptedValues(p) +
+           (note.isEmpty() ? QString() : QStringLiteral("; ") + note);
 }
 
 QVector<const kestrolog::Parameter *>
@@ -127,8 +128,10 @@ QString quoted(const QString &value, bool alwaysQuote)
 }
 
 QString write(const std::function<QString(const kestrolog::Parameter &)> &valueOf,
-              const QStringList &headerLines)
+              const QStringList &headerLines,
+              const std::function<QString(const kestrolog::Parameter &)> &noteOf)
 {
+    auto note = [&](const kestrolog::Parameter &p) { return noteOf ? noteOf(p) : QString(); };
     QStringList lines = {QLatin1String(kFileStart)};
     for (const QString &header : headerLines)
         lines << (header.isEmpty() ? QStringLiteral("#") : QStringLiteral("# ") + header);
@@ -139,13 +142,13 @@ QString write(const std::function<QString(const kestrolog::Parameter &)> &valueO
         });
         lines << QString() << QStringLiteral("[%1]").arg(kestrolog::configurationName(slot));
         for (const kestrolog::Parameter *p : group)
-            lines << entryLine(*p, valueOf(*p));
+            lines << entryLine(*p, valueOf(*p), note(*p));
     }
 
     lines << QString() << QStringLiteral("[%1]").arg(Text::tr("Dane właściciela"));
     for (const kestrolog::Parameter *p : rows(
              [](const kestrolog::Parameter &p) { return kestrolog::isWritable(p) && p.slot == 0; }))
-        lines << entryLine(*p, valueOf(*p));
+        lines << entryLine(*p, valueOf(*p), note(*p));
 
     lines << QString()
           << QStringLiteral("# ") + Text::tr("Tylko do odczytu; \"restore\" ich nie zapisuje:");
@@ -155,6 +158,61 @@ QString write(const std::function<QString(const kestrolog::Parameter &)> &valueO
 
     lines << QString() << QLatin1String(kFileEnd);
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+LineKind readLine(const QString &text, QString *name, QString *value, QString *problem)
+{
+    QString line = text;
+    if (line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+
+    int pos = 0;
+    while (pos < line.size() && isSpace(line.at(pos)))
+        ++pos;
+    if (pos == line.size() || line.at(pos) == QLatin1Char('#'))
+        return LineKind::Blank;
+
+    if (line.at(pos) == QLatin1Char('[')) {
+        const int close = line.indexOf(QLatin1Char(']'), pos);
+        const QString rest = close < 0 ? QString() : line.mid(close + 1).trimmed();
+        if (close < 0 || !(rest.isEmpty() || rest.startsWith(QLatin1Char('#')))) {
+            *problem = Text::tr("nagłówek grupy ma postać [nazwa]");
+            return LineKind::Bad;
+        }
+        return LineKind::Heading;
+    }
+
+    int nameEnd = pos;
+    while (nameEnd < line.size() &&
+           (line.at(nameEnd).isLetterOrNumber() || line.at(nameEnd) == QLatin1Char('_')))
+        ++nameEnd;
+    *name = line.mid(pos, nameEnd - pos);
+    pos = nameEnd;
+    while (pos < line.size() && isSpace(line.at(pos)))
+        ++pos;
+    if (name->isEmpty() || pos == line.size() || line.at(pos) != QLatin1Char('=')) {
+        *problem = Text::tr("oczekiwano wiersza \"nazwa = wartość\"");
+        return LineKind::Bad;
+    }
+    ++pos;
+    while (pos < line.size() && isSpace(line.at(pos)))
+        ++pos;
+
+    if (pos < line.size() && line.at(pos) == QLatin1Char('"')) {
+        if (!readQuoted(line, &pos, value, problem))
+            return LineKind::Bad;
+        const QString rest = line.mid(pos).trimmed();
+        if (!rest.isEmpty() && !rest.startsWith(QLatin1Char('#'))) {
+            *problem = Text::tr("po cudzysłowie zamykającym może stać tylko komentarz");
+            return LineKind::Bad;
+        }
+        return LineKind::Assignment;
+    }
+    const int comment = line.indexOf(QLatin1Char('#'), pos);
+    *value = line.mid(pos, comment < 0 ? -1 : comment - pos);
+    while (!value->isEmpty() && isSpace(value->back()))
+        value->chop(1);
+    return LineKind::Assignment;
 }
 
 namespace {
@@ -207,7 +265,7 @@ void checkWholeDump(const QStringList &lines, Parsed *parsed)
 
 } // namespace
 
-Parsed parse(const QByteArray &bytes)
+Parsed parse(const QByteArray &bytes, ReadOnlyLines readOnly)
 {
     Parsed parsed;
     QHash<const kestrolog::Parameter *, int> seenAt;
@@ -228,63 +286,22 @@ Parsed parse(const QByteArray &bytes)
         if (damaged.at(index))
             continue;
         const int number = index + 1;
-        const QString &line = lines.at(index);
         auto problem = [&](const QString &message) { parsed.problems.append({number, message}); };
 
-        int pos = 0;
-        while (pos < line.size() && isSpace(line.at(pos)))
-            ++pos;
-        if (pos == line.size() || line.at(pos) == QLatin1Char('#'))
+        QString name, value, why;
+        const LineKind kind = readLine(lines.at(index), &name, &value, &why);
+        if (kind == LineKind::Bad)
+            problem(why);
+        if (kind != LineKind::Assignment)
             continue;
-
-        if (line.at(pos) == QLatin1Char('[')) {
-            const int close = line.indexOf(QLatin1Char(']'), pos);
-            const QString rest = close < 0 ? QString() : line.mid(close + 1).trimmed();
-            if (close < 0 || !(rest.isEmpty() || rest.startsWith(QLatin1Char('#'))))
-                problem(Text::tr("nagłówek grupy ma postać [nazwa]"));
-            continue;
-        }
-
-        int nameEnd = pos;
-        while (nameEnd < line.size() &&
-               (line.at(nameEnd).isLetterOrNumber() || line.at(nameEnd) == QLatin1Char('_')))
-            ++nameEnd;
-        const QString name = line.mid(pos, nameEnd - pos);
-        pos = nameEnd;
-        while (pos < line.size() && isSpace(line.at(pos)))
-            ++pos;
-        if (name.isEmpty() || pos == line.size() || line.at(pos) != QLatin1Char('=')) {
-            problem(Text::tr("oczekiwano wiersza \"nazwa = wartość\""));
-            continue;
-        }
-        ++pos;
-        while (pos < line.size() && isSpace(line.at(pos)))
-            ++pos;
-
-        QString value;
-        if (pos < line.size() && line.at(pos) == QLatin1Char('"')) {
-            QString why;
-            if (!readQuoted(line, &pos, &value, &why)) {
-                problem(why);
-                continue;
-            }
-            const QString rest = line.mid(pos).trimmed();
-            if (!rest.isEmpty() && !rest.startsWith(QLatin1Char('#'))) {
-                problem(Text::tr("po cudzysłowie zamykającym może stać tylko komentarz"));
-                continue;
-            }
-        } else {
-            const int comment = line.indexOf(QLatin1Char('#'), pos);
-            value = line.mid(pos, comment < 0 ? -1 : comment - pos);
-            while (!value.isEmpty() && isSpace(value.back()))
-                value.chop(1);
-        }
 
         const kestrolog::Parameter *p = kestrolog::parameterNamed(name);
         if (!p) {
             problem(Text::tr("nieznany parametr \"%1\"").arg(name));
             continue;
         }
+        if (!kestrolog::isWritable(*p) && readOnly == ReadOnlyLines::Ignored)
+            continue;
         if (!kestrolog::isWritable(*p)) {
             problem(Text::tr("parametr \"%1\" jest tylko do odczytu").arg(name));
             continue;

@@ -48,17 +48,31 @@ struct Parsed
     QVector<Problem> problems;
 };
 
-// The file for the values valueOf() gives, with these comment lines at the top.
+// The file for the values valueOf() gives, with these comment lines at the top; noteOf, when
+// given, adds a remark to a parameter's comment (empty: none).
 QString write(const std::function<QString(const kestrolog::Parameter &)> &valueOf,
-              const QStringList &headerLines);
+              const QStringList &headerLines,
+              const std::function<QString(const kestrolog::Parameter &)> &noteOf = {});
 
 // Reads a file, all of its bytes, as UTF-8 text. Every line that is not a comment, a group
 // heading or a "name = value" line of a writable parameter is a problem, and so is a value its
 // field would not take as finished, naming the line and what the field accepts; so are bytes
 // that are not UTF-8, control characters other than a tab or the line end (a zero byte
 // included), and a file that begins as "dump" writes it but lacks its end line. Each parameter
-// may appear once; any may be left out.
-Parsed parse(const QByteArray &bytes);
+// may appear once; any may be left out. The window loads a file into its fields, where the
+// read-only parameters have no editable field: it ignores their lines, where a restore refuses
+// them.
+enum class ReadOnlyLines { Refused, Ignored };
+Parsed parse(const QByteArray &bytes, ReadOnlyLines readOnly = ReadOnlyLines::Refused);
+
+// What one line of a file is, read by the file's syntax alone.
+enum class LineKind {
+    Blank,      // empty, or a comment
+    Heading,    // "[Konf 1]"
+    Assignment, // "name = value": *name and *value are set, the value unquoted
+    Bad,        // none of these: *problem says why, in the user's language
+};
+LineKind readLine(const QString &line, QString *name, QString *value, QString *problem);
 
 // A value as the file writes it: as it stands when it is a plain word, otherwise in quotes.
 QString quoted(const QString &value, bool alwaysQuote = false);
