@@ -255,6 +255,11 @@ void takePictures(Tervalink &window, Camera &camera, EmulatorProcess &recorder, 
     QTest::qWait(200);
     camera.save(&window, QStringLiteral("edited-field"));
 
+    // A fourth digit is refused, and the field says what it accepts.
+    QTest::keyClicks(field, QStringLiteral("0"));
+    QTest::qWait(200);
+    camera.save(&window, QStringLiteral("input-refused"));
+
     saveModalBox(camera, QStringLiteral("save-result"),
                  [&] { child<QAbstractButton>(window, "settings_b")->click(); });
     saveModalBox(camera, QStringLiteral("fire-question"),
@@ -275,6 +280,20 @@ void takePictures(Tervalink &window, Camera &camera, EmulatorProcess &recorder, 
     QTest::keyClicks(field, QStringLiteral("250"));
     waitUntil([&] { return field->styleSheet().contains(QLatin1String("pink")); },
               QStringLiteral("the edited field turns pink again"));
+    // Polish letters in the owner's name become their plain forms as they are typed.
+    auto *owner = child<QLineEdit>(window, "owner_name_l");
+    owner->setFocus();
+    owner->selectAll();
+    // Letters beyond ASCII come as the text of a key, as from a Polish keyboard.
+    for (const QChar c : QStringLiteral("Łukasz Wójcik")) {
+        if (c.unicode() < 0x80)
+            QTest::keyClicks(owner, QString(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, owner, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    QTest::qWait(200);
+    camera.save(&window, QStringLiteral("input-polish"));
+    // The close question names both unsaved fields.
     saveModalBox(camera, QStringLiteral("close-question"), [&] { window.close(); });
 
     takeRecorderPictures(window, camera, recorder);
