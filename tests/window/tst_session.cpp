@@ -375,8 +375,10 @@ void TestSession::saveAndReadBack()
     retype(height, "789");
     QCOMPARE(height->styleSheet(), kPink);
 
-    const QByteArray beforeReconnect = m_emulator->transcript();
-    QVERIFY2(beforeReconnect.endsWith("ATS1\nATS0\n"), beforeReconnect.constData());
+    // The emulator, another process, reports the ATS0 of the disconnect once it has read it.
+    const QByteArray beforeReconnect =
+        kStartSequence + "ATS0\nATW(10,456)\nATP1\nATP2\nATS1\nATS0\n";
+    QVERIFY2(m_emulator->waitForTranscript(beforeReconnect), qPrintable(transcriptText()));
     click(ui->polacz);
     QVERIFY2(m_emulator->waitForTranscript(beforeReconnect + kStartSequence),
              qPrintable(transcriptText()));
