@@ -542,8 +542,10 @@ int Commands::dump()
     return ExitOk;
 }
 
-// Check the file, plan, write, read back, report: each step is cli/restore.h. Before the writes
-// and after the read-back the recorder's values are kept as snapshots (config/snapshotstore.h).
+// Check the file, plan, write, read back, report: each step is cli/restore.h. The writes and
+// the read-back show their progress as they go; the report and its summary follow. Before the
+// writes and after the read-back the recorder's values are kept as snapshots
+// (config/snapshotstore.h).
 int Commands::restore()
 {
     const restore::FileCheck file = restore::checkFile(m_options.arguments.first());
@@ -572,16 +574,26 @@ int Commands::restore()
         }
         WriteTransaction transaction(link.port());
         transaction.begin(kestrolog::kOptionsSavePauseMs);
-        restore::write(transaction, rows, m_stopRequested, &run);
-        if (!run.lost && !run.interrupted && run.refusal.isEmpty())
+        restore::WriteProgress progress;
+        progress.starting = [this](const restore::Row &row) {
+            restore::showWriteStart(row, m_out);
+        };
+        progress.finished = [this](const restore::Row &row) { restore::showWriteEnd(row, m_out); };
+        restore::write(transaction, rows, m_stopRequested, progress, &run);
+        if (!run.lost && !run.interrupted && run.refusal.isEmpty()) {
+            restore::showReadBackStart(m_out);
             restore::readBack(transaction, rows, &run);
+            restore::showReadBackEnd(rows, run, m_out);
+        }
         if (run.readBackDone && run.readBack == WriteTransaction::ReadBackStatus::Ok &&
             !keepSnapshot(run.pages, link.firmware(), config::Reason::AfterRestore, &problem))
             error(tr("ostrzeżenie: nie można zapisać kopii ustawień: %1").arg(problem));
     }
     link.close();
 
-    const restore::Conclusion end = restore::conclude(run, restore::report(rows, run, m_out));
+    const restore::Counts counts = restore::report(rows, run, m_out);
+    restore::summarise(counts, m_options.dryRun, m_out);
+    const restore::Conclusion end = restore::conclude(run, counts);
     if (!end.message.isEmpty())
         error(end.message);
     return end.exitStatus;

@@ -101,16 +101,13 @@ QVector<Row> plan(const QVector<backupfile::Entry> &entries,
                   const tervalinkport::RecorderLink &link, bool dryRun)
 {
     QVector<Row> rows;
-    for (const kestrolog::Parameter *p : writeOrder()) {
-        const auto entry =
-            std::find_if(entries.cbegin(), entries.cend(),
-                         [p](const backupfile::Entry &e) { return e.parameter == p; });
-        if (entry == entries.cend())
+    for (const backupfile::Entry &entry : entries) {
+        if (!kestrolog::isWritable(*entry.parameter))
             continue;
-        const QString before = link.value(*p);
+        const QString before = link.value(*entry.parameter);
         const Fate fate =
-            before == entry->value ? Fate::Unchanged : (dryRun ? Fate::WouldWrite : Fate::NotSent);
-        rows.append({p, entry->value, before, fate, before});
+            before == entry.value ? Fate::Unchanged : (dryRun ? Fate::WouldWrite : Fate::NotSent);
+        rows.append({entry.parameter, entry.value, before, fate, before});
     }
     return rows;
 }
@@ -122,22 +119,29 @@ bool anyToWrite(const QVector<Row> &rows)
 }
 
 void write(tervalinkport::WriteTransaction &transaction, QVector<Row> &rows,
-           const std::function<bool()> &stopRequested, Run *run)
+           const std::function<bool()> &stopRequested, const WriteProgress &progress, Run *run)
 {
     char command[kestrolog::kCommandBufferSize];
-    for (Row &row : rows) {
-        if (row.fate != Fate::NotSent)
+    for (const kestrolog::Parameter *p : writeOrder()) {
+        const auto found =
+            std::find_if(rows.begin(), rows.end(), [p](const Row &r) { return r.parameter == p; });
+        if (found == rows.end() || found->fate != Fate::NotSent)
             continue;
+        Row &row = *found;
         if (stopRequested && stopRequested()) {
             run->interrupted = true;
             return;
         }
+        if (progress.starting)
+            progress.starting(row);
         const bool owner = isOwnerData(*row.parameter);
         const tervalinkport::WriteTransaction::Result result = transaction.write(
             command, sizeof command, row.parameter->address, row.wanted.toLatin1(),
             owner ? 1 : kestrolog::kOptionsSaveAttempts,
             owner ? kestrolog::kOwnerBudgetPolls : kestrolog::kOptionsSaveBudgetPolls);
         row.fate = fateOf(result);
+        if (progress.finished)
+            progress.finished(row);
         if (result.outcome == Outcome::PortLost) {
             run->lost = true;
             return;
@@ -167,6 +171,71 @@ void readBack(tervalinkport::WriteTransaction &transaction, QVector<Row> &rows, 
         row.readBack = back.pages.value(*row.parameter);
 }
 
+void showWriteStart(const Row &row, QTextStream &out)
+{
+    out << Text::tr("zapisuję %1 = %2 …")
+               .arg(QLatin1String(row.parameter->name), backupfile::quoted(row.wanted))
+        << ' ';
+    out.flush();
+}
+
+void showWriteEnd(const Row &row, QTextStream &out)
+{
+    switch (row.fate) {
+    case Fate::Confirmed:
+        out << Text::tr("potwierdzony");
+        break;
+    case Fate::LostDuringWrite:
+        out << Text::tr("NIEPOTWIERDZONY: połączenie utracone w trakcie zapisu");
+        break;
+    case Fate::NotSent:
+        out << Text::tr("NIEWYSŁANY: połączenie utracone");
+        break;
+    case Fate::NotConfirmed:
+    case Fate::Unchanged:
+    case Fate::WouldWrite:
+        out << Text::tr("NIEPOTWIERDZONY");
+        break;
+    }
+    out << '\n';
+    out.flush();
+}
+
+void showReadBackStart(QTextStream &out)
+{
+    out << Text::tr("odczyt kontrolny (ATP1, ATP2) …") << ' ';
+    out.flush();
+}
+
+void showReadBackEnd(const QVector<Row> &rows, const Run &run, QTextStream &out)
+{
+    switch (run.readBack) {
+    case ReadBackStatus::Ok: {
+        const auto different = std::count_if(rows.cbegin(), rows.cend(),
+                                             [](const Row &r) { return r.readBack != r.wanted; });
+        if (different == 0)
+            out << Text::tr("zgodny z plikiem");
+        else
+            out << Text::tr("INNE WARTOŚCI NIŻ W PLIKU: %1").arg(different);
+        break;
+    }
+    case ReadBackStatus::NoAnswer:
+        out << Text::tr("brak odpowiedzi");
+        break;
+    case ReadBackStatus::Unreadable:
+        out << Text::tr("nieczytelny");
+        break;
+    case ReadBackStatus::PortLost:
+        out << Text::tr("połączenie utracone");
+        break;
+    case ReadBackStatus::Abandoned:
+        out << Text::tr("przerwany");
+        break;
+    }
+    out << '\n';
+    out.flush();
+}
+
 Counts report(const QVector<Row> &rows, const Run &run, QTextStream &out)
 {
     using backupfile::quoted;
@@ -175,20 +244,24 @@ Counts report(const QVector<Row> &rows, const Run &run, QTextStream &out)
         QString fate;
         switch (row.fate) {
         case Fate::Unchanged:
-            fate = Text::tr("bez zmian");
+            ++counts.unchanged;
             break;
         case Fate::WouldWrite:
+            ++counts.wouldWrite;
             fate = Text::tr("zostałby zapisany (teraz %1)").arg(quoted(row.before));
             break;
         case Fate::Confirmed:
+            ++counts.written;
             ++counts.confirmed;
             fate = Text::tr("zapisany i potwierdzony (było %1)").arg(quoted(row.before));
             break;
         case Fate::NotConfirmed:
+            ++counts.written;
             ++counts.unconfirmed;
             fate = Text::tr("NIEPOTWIERDZONY (było %1)").arg(quoted(row.before));
             break;
         case Fate::LostDuringWrite:
+            ++counts.written;
             ++counts.unconfirmed;
             fate = Text::tr("NIEPOTWIERDZONY: połączenie utracone w trakcie zapisu, nie wiadomo, "
                             "czy Kestrolog go przyjął (było %1)")
@@ -199,15 +272,40 @@ Counts report(const QVector<Row> &rows, const Run &run, QTextStream &out)
             fate = Text::tr("NIEWYSŁANY (jest %1)").arg(quoted(row.before));
             break;
         }
+        bool failed = row.fate == Fate::NotConfirmed || row.fate == Fate::LostDuringWrite ||
+                      row.fate == Fate::NotSent;
         if (readBackKnown(run) && row.fate != Fate::WouldWrite && row.readBack != row.wanted) {
             ++counts.different;
+            failed = true;
+            if (row.fate == Fate::Unchanged)
+                fate = Text::tr("bez zmian");
             fate += QStringLiteral("; ") +
                     Text::tr("ODCZYTANO INNĄ WARTOŚĆ: %1").arg(quoted(row.readBack));
         }
-        out << row.parameter->name << " = " << quoted(row.wanted) << ": " << fate << '\n';
+        if (failed)
+            ++counts.failed;
+        if (!fate.isEmpty())
+            out << row.parameter->name << " = " << quoted(row.wanted) << ": " << fate << '\n';
     }
     out.flush();
     return counts;
+}
+
+void summarise(const Counts &counts, bool dryRun, QTextStream &out)
+{
+    if (dryRun)
+        out << Text::tr("Podsumowanie: do zapisania %1, bez zmian %2 (próba: nic nie zostało "
+                        "zapisane)")
+                   .arg(counts.wouldWrite)
+                   .arg(counts.unchanged);
+    else
+        out << Text::tr("Podsumowanie: zapisano %1, potwierdzono %2, bez zmian %3, nieudane %4")
+                   .arg(counts.written)
+                   .arg(counts.confirmed)
+                   .arg(counts.unchanged)
+                   .arg(counts.failed);
+    out << '\n';
+    out.flush();
 }
 
 Conclusion conclude(const Run &run, const Counts &counts)

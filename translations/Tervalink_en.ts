@@ -1833,5 +1833,61 @@ cannot be saved.</translation>
         <source>pominięto plik, który nie jest kopią ustawień: %1</source>
         <translation>skipped a file that is not a snapshot of the settings: %1</translation>
     </message>
+    <message>
+        <source>zapisuję %1 = %2 …</source>
+        <translation>writing %1 = %2 …</translation>
+    </message>
+    <message>
+        <source>potwierdzony</source>
+        <translation>confirmed</translation>
+    </message>
+    <message>
+        <source>NIEPOTWIERDZONY: połączenie utracone w trakcie zapisu</source>
+        <translation>NOT CONFIRMED: the link was lost during the write</translation>
+    </message>
+    <message>
+        <source>NIEWYSŁANY: połączenie utracone</source>
+        <translation>NOT SENT: the link was lost</translation>
+    </message>
+    <message>
+        <source>NIEPOTWIERDZONY</source>
+        <translation>NOT CONFIRMED</translation>
+    </message>
+    <message>
+        <source>odczyt kontrolny (ATP1, ATP2) …</source>
+        <translation>reading back (ATP1, ATP2) …</translation>
+    </message>
+    <message>
+        <source>zgodny z plikiem</source>
+        <translation>as in the file</translation>
+    </message>
+    <message>
+        <source>INNE WARTOŚCI NIŻ W PLIKU: %1</source>
+        <translation>VALUES OTHER THAN THE FILE&apos;S: %1</translation>
+    </message>
+    <message>
+        <source>brak odpowiedzi</source>
+        <translation>no answer</translation>
+    </message>
+    <message>
+        <source>nieczytelny</source>
+        <translation>unreadable</translation>
+    </message>
+    <message>
+        <source>połączenie utracone</source>
+        <translation>the link was lost</translation>
+    </message>
+    <message>
+        <source>przerwany</source>
+        <translation>abandoned</translation>
+    </message>
+    <message>
+        <source>Podsumowanie: do zapisania %1, bez zmian %2 (próba: nic nie zostało zapisane)</source>
+        <translation>Summary: to write %1, unchanged %2 (dry run: nothing was written)</translation>
+    </message>
+    <message>
+        <source>Podsumowanie: zapisano %1, potwierdzono %2, bez zmian %3, nieudane %4</source>
+        <translation>Summary: written %1, confirmed %2, unchanged %3, failed %4</translation>
+    </message>
 </context>
 </TS>

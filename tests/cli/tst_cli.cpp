@@ -143,6 +143,42 @@ QMap<QString, QString> reportOf(const QString &out)
     return report;
 }
 
+// The parameters a restore's report names, in the order it names them.
+QStringList reportedNames(const QString &out)
+{
+    QStringList names;
+    static const QRegularExpression line(QStringLiteral("^(\\w+) = "),
+                                         QRegularExpression::MultilineOption);
+    for (auto it = line.globalMatch(out); it.hasNext();)
+        names << it.next().captured(1);
+    return names;
+}
+
+// The lines of a restore's output that start with this text.
+QStringList linesStarting(const QString &out, const QString &start)
+{
+    QStringList lines;
+    for (const QString &text : out.split(QLatin1Char('\n'))) {
+        if (text.startsWith(start))
+            lines << text;
+    }
+    return lines;
+}
+
+// The addresses written, in the order the writes first went out ("ATW(a,"), repeats left out.
+QVector<int> writtenAddresses(const QByteArray &transcript)
+{
+    QVector<int> addresses;
+    static const QRegularExpression write(QStringLiteral("^ATW\\((\\d+),"),
+                                          QRegularExpression::MultilineOption);
+    for (auto it = write.globalMatch(QString::fromLatin1(transcript)); it.hasNext();) {
+        const int address = it.next().captured(1).toInt();
+        if (addresses.isEmpty() || addresses.last() != address)
+            addresses << address;
+    }
+    return addresses;
+}
+
 // Sets a parameter's value in a dumped file the way the dump itself lays a line out: the
 // comment stays in its column (or one blank after a longer assignment).
 QByteArray withValue(const QByteArray &file, const QByteArray &name, const QByteArray &value)
@@ -233,6 +269,8 @@ private slots:
     void notAKestrolog();
 
     void dumpEditRestoreDump();
+    void restoreProgressAndSummary_data();
+    void restoreProgressAndSummary();
     void restoreDryRun();
     void restoreWithoutEcho();
     void restoreFileWithABadValue_data();
@@ -762,16 +800,15 @@ void TestCli::dumpEditRestoreDump()
     run = runCli({"restore", backup, "--port", port()});
     QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
     const QMap<QString, QString> report = reportOf(run.out);
-    QCOMPARE(report.size(), 18);
-    const QStringList written = {"main_para_h1",      "second_engine_delay_trigger2",
-                                 "launchpad_height3", "para_fail_detect4",
-                                 "owner_name",        "owner_phone"};
+    QCOMPARE(reportedNames(run.out),
+             QStringList({"main_para_h1", "second_engine_delay_trigger2", "launchpad_height3",
+                          "para_fail_detect4", "owner_phone", "owner_name"}));
     for (auto it = report.cbegin(); it != report.cend(); ++it) {
-        QVERIFY2(it.value().startsWith(written.contains(it.key())
-                                           ? QStringLiteral("zapisany i potwierdzony")
-                                           : QStringLiteral("bez zmian")),
+        QVERIFY2(it.value().startsWith(QStringLiteral("zapisany i potwierdzony")),
                  qPrintable(it.key() + ": " + it.value()));
     }
+    QCOMPARE(linesStarting(run.out, QStringLiteral("Podsumowanie")),
+             QStringList("Podsumowanie: zapisano 6, potwierdzono 6, bez zmian 12, nieudane 0"));
     QVERIFY2(m_emulator->waitForTranscript(kReadPages + kReadPages +
                                            "ATS0\n"
                                            "ATW(13,12)\nATW(8,300)\nATW(18,7)\nATW(23,0)\n"
@@ -800,6 +837,71 @@ void TestCli::dumpEditRestoreDump()
              m_emulator->transcript().constData());
 }
 
+void TestCli::restoreProgressAndSummary_data()
+{
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<QStringList>("edits"); // "name=value", changed in a dump of the recorder
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+
+    QTest::newRow("two changes")
+        << QStringList() << QStringList{"main_para_h1=250", "second_engine_delay_trigger2=12"} << 0
+        << "zapisuję second_engine_delay_trigger2 = 12 … potwierdzony\n"
+           "zapisuję main_para_h1 = 250 … potwierdzony\n"
+           "odczyt kontrolny (ATP1, ATP2) … zgodny z plikiem\n"
+           "main_para_h1 = 250: zapisany i potwierdzony (było 200)\n"
+           "second_engine_delay_trigger2 = 12: zapisany i potwierdzony (było 0)\n"
+           "Podsumowanie: zapisano 2, potwierdzono 2, bez zmian 16, nieudane 0\n";
+    QTest::newRow("no change")
+        << QStringList() << QStringList() << 0
+        << "Podsumowanie: zapisano 0, potwierdzono 0, bez zmian 18, nieudane 0\n";
+    // The first attempt of every write goes unanswered: an option is confirmed by its second
+    // attempt, the owner's name has only one.
+    QTest::newRow("a write not confirmed")
+        << QStringList{"--echo-from", "2"} << QStringList{"owner_name=\"Ola\"", "main_para_h4=20"}
+        << 7
+        << "zapisuję main_para_h4 = 20 … potwierdzony\n"
+           "zapisuję owner_name = Ola … NIEPOTWIERDZONY\n"
+           "odczyt kontrolny (ATP1, ATP2) … zgodny z plikiem\n"
+           "main_para_h4 = 20: zapisany i potwierdzony (było 200)\n"
+           "owner_name = Ola: NIEPOTWIERDZONY (było \"\")\n"
+           "Podsumowanie: zapisano 2, potwierdzono 1, bez zmian 16, nieudane 1\n";
+}
+
+// While it writes, a restore shows one line for each parameter it writes, as the write ends;
+// then the read-back; then the changes in the file's order and the counts. The parameters the
+// recorder already holds are only counted.
+void TestCli::restoreProgressAndSummary()
+{
+    QFETCH(QStringList, switches);
+    QFETCH(QStringList, edits);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QVERIFY2(startEmulator(switches), qPrintable(m_problem));
+    const QString file = filePath(QStringLiteral("rocket.txt"));
+    const CliRun dump = runCli({"dump", "--port", port(), "-o", file});
+    QVERIFY2(dump.exitCode == 0, qPrintable(describe(dump)));
+    QByteArray edited = readFile(file);
+    for (const QString &edit : edits)
+        edited = withValue(edited, edit.section(QLatin1Char('='), 0, 0).toUtf8(),
+                           edit.section(QLatin1Char('='), 1).toUtf8());
+    QVERIFY(writeFile(file, edited));
+    const QByteArray before = m_emulator->transcript();
+
+    const CliRun run = runCli({"restore", file, "--port", port()});
+    QVERIFY2(run.exitCode == exitCode, qPrintable(describe(run)));
+    QCOMPARE(run.out, out);
+
+    // The progress lines name exactly the parameters written, in the order they went out.
+    QVector<int> shown;
+    for (const QString &line : linesStarting(run.out, QStringLiteral("zapisuję")))
+        shown << addressOf(line.section(QLatin1Char(' '), 1, 1));
+    const QByteArray reads = shown.isEmpty() ? kReadPages : QByteArray("ATP1\nATP2\n");
+    QVERIFY2(QTest::qWaitFor([&] { return m_emulator->transcript().endsWith(reads); }, 5000),
+             m_emulator->transcript().constData());
+    QCOMPARE(writtenAddresses(m_emulator->transcript().mid(before.size())), shown);
+}
+
 void TestCli::restoreDryRun()
 {
     QVERIFY2(startEmulator(), qPrintable(m_problem));
@@ -808,7 +910,8 @@ void TestCli::restoreDryRun()
     const CliRun run = runCli({"restore", file, "--dry-run", "--port", port()});
     QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
     QCOMPARE(run.out, QStringLiteral("main_para_h2 = 450: zostałby zapisany (teraz 200)\n"
-                                     "launchpad_height2 = 1: bez zmian\n"));
+                                     "Podsumowanie: do zapisania 1, bez zmian 1 (próba: nic nie "
+                                     "zostało zapisane)\n"));
     QVERIFY2(m_emulator->waitForTranscript(kReadPages), m_emulator->transcript().constData());
     QTest::qWait(200);
     QCOMPARE(m_emulator->transcript(), kReadPages);
@@ -829,7 +932,9 @@ void TestCli::restoreWithoutEcho()
              qPrintable(run.out));
     QVERIFY2(report.value("owner_name").startsWith(QStringLiteral("NIEPOTWIERDZONY")),
              qPrintable(run.out));
-    QCOMPARE(report.value("para_fail_detect1"), QStringLiteral("bez zmian"));
+    QVERIFY2(!report.contains("para_fail_detect1"), qPrintable(run.out));
+    QCOMPARE(linesStarting(run.out, QStringLiteral("Podsumowanie")),
+             QStringList("Podsumowanie: zapisano 2, potwierdzono 0, bez zmian 1, nieudane 2"));
     QVERIFY2(run.err.contains(QStringLiteral("niepotwierdzone 2")), qPrintable(run.err));
     // Three attempts of an option, one of the owner's name, as the window makes them.
     QVERIFY2(m_emulator->waitForTranscript(kReadPages + "ATS0\n" + "ATW(8,300)\nATW(8,300)\n" +
@@ -899,8 +1004,21 @@ void TestCli::unplugDuringRestore()
                                              "niepotwierdzone 1, niewysłane 2")),
              qPrintable(run.err));
 
+    // Progress for the writes that went out, in the order they went; the link was gone before
+    // the last two.
+    QCOMPARE(linesStarting(run.out, QStringLiteral("zapisuję")),
+             QStringList({"zapisuję second_engine_delay_trigger1 = 3 … potwierdzony",
+                          "zapisuję main_para_h1 = 150 … potwierdzony",
+                          "zapisuję launchpad_height1 = 4 … NIEPOTWIERDZONY: połączenie "
+                          "utracone w trakcie zapisu"}));
+    QCOMPARE(linesStarting(run.out, QStringLiteral("odczyt")), QStringList());
+    QCOMPARE(linesStarting(run.out, QStringLiteral("Podsumowanie")),
+             QStringList("Podsumowanie: zapisano 3, potwierdzono 2, bez zmian 1, nieudane 3"));
+
     const QMap<QString, QString> report = reportOf(run.out);
-    QCOMPARE(report.size(), 6);
+    QCOMPARE(reportedNames(run.out),
+             QStringList({"para_fail_detect1", "launchpad_height1", "main_para_h1",
+                          "second_engine_delay_trigger1", "owner_name"}));
     QVERIFY2(report.value("second_engine_delay_trigger1").startsWith("zapisany i potwierdzony"),
              qPrintable(run.out));
     QVERIFY2(report.value("main_para_h1").startsWith("zapisany i potwierdzony"),
@@ -908,7 +1026,6 @@ void TestCli::unplugDuringRestore()
     QVERIFY2(report.value("launchpad_height1").startsWith("NIEPOTWIERDZONY"), qPrintable(run.out));
     QVERIFY2(report.value("para_fail_detect1").startsWith("NIEWYSŁANY"), qPrintable(run.out));
     QVERIFY2(report.value("owner_name").startsWith("NIEWYSŁANY"), qPrintable(run.out));
-    QCOMPARE(report.value("main_para_h2"), QStringLiteral("bez zmian"));
 
     // What the report calls confirmed is stored; nothing else changed.
     const QMap<int, QString> factory = {{8, "200"}, {9, "200"}, {12, "0"},
@@ -1010,6 +1127,10 @@ void TestCli::readBackIgnoresPagesBeforeTheWrites()
     QVERIFY2(run.exitCode == 7, qPrintable(describe(run)));
     QCOMPARE(reportOf(run.out).value("main_para_h1"),
              QStringLiteral("zapisany i potwierdzony (było 200); ODCZYTANO INNĄ WARTOŚĆ: 250"));
+    QCOMPARE(linesStarting(run.out, QStringLiteral("odczyt")),
+             QStringList("odczyt kontrolny (ATP1, ATP2) … INNE WARTOŚCI NIŻ W PLIKU: 1"));
+    QCOMPARE(linesStarting(run.out, QStringLiteral("Podsumowanie")),
+             QStringList("Podsumowanie: zapisano 1, potwierdzono 1, bez zmian 0, nieudane 1"));
     QVERIFY2(recorder.waitForReceived("ATI\nATP1\nATP2\nATS0\nATW(8,300)\nATP1\nATP2\n"),
              recorder.received().constData());
 }
@@ -1055,9 +1176,26 @@ void TestCli::ctrlCDuringRestore()
     process.start(QStringLiteral(TERVALINK_CLI_PATH), {"restore", file, "--port", port()});
     QVERIFY2(QTest::qWaitFor([&] { return m_emulator->transcript().contains("ATW("); }, 10000),
              m_emulator->transcript().constData());
+    // The write waiting for its echo is already on the screen, before its outcome is known.
+    QString out;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     out += QString::fromUtf8(process.readAllStandardOutput());
+                     return !out.isEmpty();
+                 },
+                 10000),
+             "nothing shown while the first write waits");
+    QCOMPARE(out, QStringLiteral("zapisuję main_para_h1 = 300 … "));
     ::kill(pid_t(process.processId()), SIGINT);
     QVERIFY2(ended(process, 10000), "restore did not end on SIGINT");
     QCOMPARE(process.exitCode(), 130);
+    out += QString::fromUtf8(process.readAllStandardOutput());
+    QCOMPARE(out, QStringLiteral("zapisuję main_para_h1 = 300 … NIEPOTWIERDZONY\n"
+                                 "main_para_h1 = 300: NIEPOTWIERDZONY (było 200)\n"
+                                 "main_para_h2 = 400: NIEWYSŁANY (jest 200)\n"
+                                 "main_para_h3 = 500: NIEWYSŁANY (jest 200)\n"
+                                 "Podsumowanie: zapisano 1, potwierdzono 0, bez zmian 0, "
+                                 "nieudane 3\n"));
     const QString err = QString::fromUtf8(process.readAllStandardError());
     QVERIFY2(
         err.contains(QStringLiteral("przerwano: potwierdzone 0, niepotwierdzone 1, niewysłane 2")),
