@@ -88,13 +88,12 @@ void Tervalink::polaczHandler()
 
     tervalinkport::send(kestrolog::kCmdStreamOff);
     tervalinkport::closeFlushed();
-    showNotConnected(tr("Rozlaczono"));
-    emit linkClosed(false);
+    showNotConnected(tr("Rozlaczono"), false);
 }
 
 // The link is down, by the user's choice or by a loss: what the recorder said about itself goes,
 // and the readings no longer look live.
-void Tervalink::showNotConnected(const QString &statusText)
+void Tervalink::showNotConnected(const QString &statusText, bool lost)
 {
     deviceIdWord.clear();
     firmwareVersion.clear();
@@ -104,7 +103,7 @@ void Tervalink::showNotConnected(const QString &statusText)
     ui->statusBar->showMessage(statusText);
     showLinkState(QT_TR_NOOP("NIE POŁĄCZONY"), looks::kNotConnected, QT_TR_NOOP("Połącz"));
     showReadingsNotLive();
-    emit linkDown();
+    emit linkClosed(lost);
 }
 
 void Tervalink::showLinkState(const char *text, const char *styleSheet, const char *buttonCaption)
@@ -133,8 +132,7 @@ void Tervalink::onPortError()
             if (linkState == NotConnected)
                 return;
             tervalinkport::closeLost();
-            showNotConnected(tr("Utracono połączenie z portem"));
-            emit linkClosed(true);
+            showNotConnected(tr("Utracono połączenie z portem"), true);
         },
         Qt::QueuedConnection);
 }

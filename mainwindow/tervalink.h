@@ -120,9 +120,10 @@ public:
 
 signals:
     // What the window shows of the link and the readings, for windows that follow them (the
-    // plots): the port opened, the recorder recognised with its firmware, each parameter page
-    // as received (its tag first), each measurement line as received with the smoothed
-    // accelerations shown from it (g), and the end of the link, lost when the port went away.
+    // plots, the history): the port opened, the recorder recognised with its firmware, each
+    // parameter page as received (its tag first), each measurement line as received with the
+    // smoothed accelerations shown from it (g), and the end of the link, by the user's choice or
+    // lost when the port went away.
     void portOpened();
     void recorderRecognised(const QString &firmware);
     void parameterPageRead(const QStringList &fields);
@@ -133,8 +134,6 @@ signals:
     void recorderValuesShown();
     // A save has read the recorder's values back after its writes.
     void recorderValuesReadBack();
-    // The link is down: disconnected, or the port was lost.
-    void linkDown();
 
 protected:
     // Closing with edited fields that the recorder has not confirmed asks first.
@@ -184,7 +183,7 @@ private:
 
     // Serial link (seriallink.cpp)
     void showLinkState(const char *text, const char *styleSheet, const char *buttonCaption);
-    void showNotConnected(const QString &statusText);
+    void showNotConnected(const QString &statusText, bool lost);
     void onPortError();
 
     // Reply handling and live readings (replyhandling.cpp)

@@ -100,7 +100,7 @@ RecorderHistory::RecorderHistory(Tervalink &window, const QString &storeRoot)
     connect(m_notice, &QToolButton::clicked, this, &RecorderHistory::showHistory);
     connect(&window, &Tervalink::recorderValuesShown, this, &RecorderHistory::onValuesShown);
     connect(&window, &Tervalink::recorderValuesReadBack, this, &RecorderHistory::onValuesReadBack);
-    connect(&window, &Tervalink::linkDown, this, &RecorderHistory::onLinkDown);
+    connect(&window, &Tervalink::linkClosed, this, &RecorderHistory::onLinkDown);
     window.setBeforeWrites([this] { return beforeWrites(); });
     updateActions();
 }
