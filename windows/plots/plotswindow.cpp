@@ -3,6 +3,7 @@
 
 #include "framepacer.h"
 #include "programtext.h"
+#include "protocol.h"
 #include "readings.h"
 #include "stripcharts.h"
 
@@ -28,6 +29,7 @@
 #include <limits>
 
 using recording::Channel;
+namespace m = kestrolog::measurement;
 
 namespace {
 
@@ -39,22 +41,28 @@ struct CurveSpec
     QRgb color;
     int chart;
     StripCharts::Axis axis;
+    int readoutWidth; // characters of the read-out, as the window's field holds them; 0: whole
 };
 
 const CurveSpec kCurves[] = {
-    {Channel::X, QT_TRANSLATE_NOOP("Tervalink", "X [g]"), 0xd62728, 0, StripCharts::Left},
-    {Channel::Y, QT_TRANSLATE_NOOP("Tervalink", "Y [g]"), 0x2ca02c, 0, StripCharts::Left},
-    {Channel::Z, QT_TRANSLATE_NOOP("Tervalink", "Z [g]"), 0x1f77b4, 0, StripCharts::Left},
-    {Channel::HighX, QT_TRANSLATE_NOOP("Tervalink", "Ha [g]"), 0xff7f0e, 0, StripCharts::Left},
-    {Channel::Angle, QT_TRANSLATE_NOOP("Tervalink", "Kąt [°]"), 0x9467bd, 1, StripCharts::Left},
+    {Channel::X, QT_TRANSLATE_NOOP("Tervalink", "X [g]"), 0xd62728, 0, StripCharts::Left,
+     m::kAccelerationWidth},
+    {Channel::Y, QT_TRANSLATE_NOOP("Tervalink", "Y [g]"), 0x2ca02c, 0, StripCharts::Left,
+     m::kAccelerationWidth},
+    {Channel::Z, QT_TRANSLATE_NOOP("Tervalink", "Z [g]"), 0x1f77b4, 0, StripCharts::Left,
+     m::kAccelerationWidth},
+    {Channel::HighX, QT_TRANSLATE_NOOP("Tervalink", "Ha [g]"), 0xff7f0e, 0, StripCharts::Left,
+     m::kAccelerationWidth},
+    {Channel::Angle, QT_TRANSLATE_NOOP("Tervalink", "Kąt [°]"), 0x9467bd, 1, StripCharts::Left,
+     m::kAngleWidth},
     {Channel::Pressure, QT_TRANSLATE_NOOP("Tervalink", "Ciśnienie [Pa]"), 0x1f77b4, 2,
-     StripCharts::Left},
+     StripCharts::Left, m::kPressureWidth},
     {Channel::Height, QT_TRANSLATE_NOOP("Tervalink", "Wysokość [m]"), 0x8c564b, 2,
-     StripCharts::Right},
+     StripCharts::Right, m::kPressureWidth},
     {Channel::Temperature, QT_TRANSLATE_NOOP("Tervalink", "Temp [°C]"), 0xff7f0e, 3,
-     StripCharts::Left},
+     StripCharts::Left, m::kTemperatureWidth},
     {Channel::Battery, QT_TRANSLATE_NOOP("Tervalink", "Bateria [V]"), 0x2ca02c, 4,
-     StripCharts::Left},
+     StripCharts::Left, 0},
 };
 constexpr int kChartCount = 5;
 
@@ -405,7 +413,9 @@ void PlotsWindow::showReadout(double seconds)
         const float value = m_series.value(index, curve.channel);
         parts << QStringLiteral("%1: %2").arg(
             ProgramText::tr(curve.name),
-            std::isnan(value) ? QStringLiteral("–") : kestrolog::formatReading(double(value)));
+            std::isnan(value)        ? QStringLiteral("–")
+            : curve.readoutWidth > 0 ? kestrolog::readingText(double(value), curve.readoutWidth)
+                                     : kestrolog::formatReading(double(value)));
     }
     m_readout->setText(parts.join(QStringLiteral("   ")));
 }
