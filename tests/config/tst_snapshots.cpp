@@ -90,6 +90,8 @@ private slots:
     void hostileFilesArePassedOver_data();
     void hostileFilesArePassedOver();
     void twoProgramsKeepEverySnapshot();
+    void serialNumbersAFileNames_data();
+    void serialNumbersAFileNames();
     void changesAreNamedAsInTheForm();
 
 private:
@@ -150,7 +152,7 @@ void TestSnapshots::fileRoundTrip()
     QCOMPARE(read.taken, written.taken);
     QCOMPARE(read.reason, reason);
     QCOMPARE(read.program, QStringLiteral("tervalink-cli"));
-    QCOMPARE(config::notedSerial(text), QStringLiteral("4711"));
+    QCOMPARE(config::notedSerials(text), QStringList{"4711"});
 
     const backupfile::Parsed parsed = backupfile::parse(text.toUtf8());
     QCOMPARE(parsed.problems.isEmpty(), restorable);
@@ -483,6 +485,32 @@ void TestSnapshots::twoProgramsKeepEverySnapshot()
         values << snapshot.values.value(8);
     }
     QCOMPARE(values.size(), 2 * kEach);
+}
+
+void TestSnapshots::serialNumbersAFileNames_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("serials");
+    QTest::newRow("none") << "main_para_h1 = 300\n# Numer seryjny 4711.\n" << QStringList{};
+    QTest::newRow("a comment") << "main_para_h1 = 300\n# serial_number = 4711\n"
+                               << QStringList{"4711"};
+    QTest::newRow("a plain line") << "serial_number = 9999 # typed in\nmain_para_h1 = 300\n"
+                                  << QStringList{"9999"};
+    QTest::newRow("both, in the file's order")
+        << "  serial_number=9999\r\n\t# serial_number = 4711\n"
+        << QStringList{"9999", "4711"};
+    QTest::newRow("inside another value")
+        << "owner_name = \"serial_number = 1\"\n#owner_name = x # serial_number = 2\n"
+        << QStringList{};
+}
+
+// Where a file names the recorder it came from: the comment the programs write, or a plain line
+// typed in by hand.
+void TestSnapshots::serialNumbersAFileNames()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, serials);
+    QCOMPARE(config::notedSerials(text), serials);
 }
 
 void TestSnapshots::changesAreNamedAsInTheForm()
