@@ -78,6 +78,7 @@ WholeFile::WholeFile(const QString &path) : m_file(path) {}
 
 bool WholeFile::open()
 {
+    m_gathered.clear();
     m_meant = 0;
     m_error.clear();
     // Never the fallback of writing into the file itself: that is what must not happen.
@@ -94,8 +95,17 @@ bool WholeFile::write(const QByteArray &bytes)
     if (!m_file.isOpen())
         return fail(Text::tr("plik nie jest otwarty"));
     m_meant += bytes.size();
+    m_gathered += bytes;
+    return m_gathered.size() < kChunkBytes || writeGathered();
+}
+
+bool WholeFile::writeGathered()
+{
     QString reason;
-    return writeAll(m_file, bytes, &reason) || fail(reason);
+    if (!writeAll(m_file, m_gathered, &reason))
+        return fail(reason);
+    m_gathered.clear();
+    return true;
 }
 
 bool WholeFile::commit()
@@ -104,6 +114,8 @@ bool WholeFile::commit()
         return false;
     if (!m_file.isOpen())
         return fail(Text::tr("plik nie jest otwarty"));
+    if (!writeGathered())
+        return false;
     QString reason;
     if (!settle(m_file, m_meant, &reason))
         return fail(reason);
@@ -119,6 +131,7 @@ bool WholeFile::fail(const QString &reason)
 {
     if (m_error.isEmpty())
         m_error = reason.isEmpty() ? Text::tr("nieznany błąd zapisu") : reason;
+    m_gathered.clear();
     if (m_file.isOpen()) {
         m_file.cancelWriting();
         m_file.commit(); // after cancelWriting(): removes the new file, returns false

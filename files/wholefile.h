@@ -5,8 +5,9 @@
 // A plain QSaveFile does not promise that on its own: a small write only fills its buffer, the
 // real write happens in commit(), and when that fails (a full disk) commit() can still put the
 // empty new file in place of a good one and return true. So the bytes go to the system
-// unbuffered, every write is checked for its count, and before the new file takes the old
-// one's place it is flushed to the disk and its size compared with what was meant. Whatever
+// unbuffered by Qt (small writes gathered here into pieces of kChunkBytes), every write checked
+// for its count, and before the new file takes the old one's place it is flushed to the disk
+// and its size compared with what was meant. Whatever
 // fails, an earlier file of the same name stays as it was, and the caller gets the reason.
 //
 // Files that must never replace anything (the snapshots, which two programs may number at the
@@ -28,14 +29,18 @@ namespace files {
 class WholeFile
 {
 public:
+    // Small writes (a row of a table) are gathered up to this many bytes before they go to the
+    // system.
+    static constexpr int kChunkBytes = 64 * 1024;
+
     explicit WholeFile(const QString &path);
     WholeFile(const WholeFile &) = delete;
     WholeFile &operator=(const WholeFile &) = delete;
 
     // Begins the new file beside the one it will replace. False with errorString().
     bool open();
-    // Adds bytes to the new file: all of them, or false with errorString(). After a failure
-    // every later write and the commit fail too.
+    // Adds bytes to the new file: false with errorString() when the system refused them or
+    // earlier ones. After a failure every later write and the commit fail too.
     bool write(const QByteArray &bytes);
     // Puts the new file in place of the earlier one once every byte is on the disk. False with
     // errorString(); the earlier file is untouched then.
@@ -46,10 +51,12 @@ public:
     QString errorString() const { return m_error; }
 
 private:
+    bool writeGathered();
     bool fail(const QString &reason);
 
     QSaveFile m_file;
-    qint64 m_meant = 0; // bytes handed to write() so far
+    QByteArray m_gathered; // written, not yet handed to the system
+    qint64 m_meant = 0;    // bytes handed to write() so far
     QString m_error;
 };
 
