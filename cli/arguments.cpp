@@ -65,20 +65,27 @@ int wantCount(const QString &text, bool *ok)
     return n;
 }
 
-// The checks of the words and options of a command, in the order their problems are told.
-bool checkCommand(const QString &count, Options *options, QString *problem)
+// The command is known and has as many words as it takes.
+bool checkWords(const Options &options, QString *problem)
 {
-    const QString &command = options->command;
+    const QString &command = options.command;
     const Command *known = commandNamed(command);
     if (!known) {
         *problem = Text::tr("nieznane polecenie \"%1\"").arg(command);
         return false;
     }
-    if (options->arguments.size() != known->words) {
+    if (options.arguments.size() != known->words) {
         *problem = known->words ? Text::tr("%1 potrzebuje jednego argumentu").arg(command)
                                 : Text::tr("%1 nie przyjmuje argumentów").arg(command);
         return false;
     }
+    return true;
+}
+
+// Each option given belongs to the command and has a value it can use; the count is read.
+bool checkOptions(const QString &count, Options *options, QString *problem)
+{
+    const QString &command = options->command;
     auto onlyFor = [&](bool set, const char *option, const char *owner) {
         if (set && command != QLatin1String(owner)) {
             *problem = Text::tr("opcja %1 dotyczy tylko polecenia %2")
@@ -116,9 +123,15 @@ bool checkCommand(const QString &count, Options *options, QString *problem)
             return false;
         }
     }
-    if (command == QLatin1String("fire") && !igniterNamed(options->arguments.first())) {
+    return true;
+}
+
+// fire names one of its igniter outputs.
+bool checkIgniter(const Options &options, QString *problem)
+{
+    if (options.command == QLatin1String("fire") && !igniterNamed(options.arguments.first())) {
         *problem = Text::tr("fire: wyjście para1, para2, stage2 albo all, nie \"%1\"")
-                       .arg(options->arguments.first());
+                       .arg(options.arguments.first());
         return false;
     }
     return true;
@@ -173,7 +186,9 @@ bool parseArguments(const QStringList &arguments, Options *options, QString *pro
     }
     options->command = words.takeFirst();
     options->arguments = words;
-    return checkCommand(parser.value(count), options, problem);
+    // The problems in the order they are told.
+    return checkWords(*options, problem) && checkOptions(parser.value(count), options, problem) &&
+           checkIgniter(*options, problem);
 }
 
 } // namespace cli
