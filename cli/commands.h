@@ -27,6 +27,7 @@ int history(Session &session); // history.cpp
 
 } // namespace commands
 
+// A command by the word that names it on the command line.
 struct Command
 {
     const char *name;

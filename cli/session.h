@@ -16,6 +16,7 @@
 
 namespace cli {
 
+// One run of a command: what it was asked, where it speaks, and the port it chose.
 class Session
 {
 public:
