@@ -1945,7 +1945,7 @@ The rows written before are not there.</translation>
     </message>
     <message>
         <source>numer spoza zakresu kopii (od 1 do %1)</source>
-        <translation>a number outside the snapshots' range (1 to %1)</translation>
+        <translation>a number outside the snapshots&apos; range (1 to %1)</translation>
     </message>
     <message>
         <source>folder %1 jest dowiązaniem do innego miejsca; kopie zapisuje się tylko w folderze danych</source>
