@@ -6,8 +6,7 @@
 
 #include "backupfile.h"
 #include "protocol.h"
-
-#include <QSaveFile>
+#include "wholefile.h"
 
 namespace cli::commands {
 
@@ -49,10 +48,10 @@ int dump(Session &session)
         out.flush();
         return ExitOk;
     }
-    QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    QString problem;
+    if (!files::writeWhole(output, text.toUtf8(), &problem)) {
         session.forgetPort();
-        session.error(Text::tr("nie można zapisać pliku %1: %2").arg(output, file.errorString()));
+        session.error(Text::tr("nie można zapisać pliku %1: %2").arg(output, problem));
         return ExitFile;
     }
     out << Text::tr("Konfiguracja Kestrologa (numer seryjny %1) z portu %2 zapisana w pliku %3")

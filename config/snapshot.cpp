@@ -160,18 +160,18 @@ bool readSnapshot(const QString &text, Snapshot *snapshot, QString *problem)
     return true;
 }
 
-QString notedSerial(const QString &text)
+QStringList notedSerials(const QString &text)
 {
+    QStringList serials;
     for (const QString &line : text.split(QLatin1Char('\n'))) {
-        if (!line.startsWith(QLatin1Char('#')))
-            continue;
+        const QString trimmed = line.trimmed();
         QString name, value, why;
-        if (backupfile::readLine(line.mid(1), &name, &value, &why) ==
-                backupfile::LineKind::Assignment &&
+        if (backupfile::readLine(trimmed.startsWith(QLatin1Char('#')) ? trimmed.mid(1) : trimmed,
+                                 &name, &value, &why) == backupfile::LineKind::Assignment &&
             name == QLatin1String(kSerialName))
-            return value;
+            serials << value;
     }
-    return QString();
+    return serials;
 }
 
 } // namespace config

@@ -74,8 +74,10 @@ QString snapshotText(const Snapshot &snapshot);
 // complete. False with the reason otherwise.
 bool readSnapshot(const QString &text, Snapshot *snapshot, QString *problem);
 
-// The serial number a configuration file notes ("# serial_number = 4711"), empty when it notes
-// none, as a file written by hand need not.
-QString notedSerial(const QString &text);
+// The serial numbers a configuration file names, in the file's order: in the comment a dump,
+// the window and a snapshot write ("# serial_number = 4711"), or on a plain line
+// ("serial_number = 4711"), which the window's load ignores and restore refuses, as it writes
+// no read-only value. Empty when it names none, as a file written by hand need not.
+QStringList notedSerials(const QString &text);
 
 } // namespace config

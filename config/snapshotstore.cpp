@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "snapshotstore.h"
 
+#include "wholefile.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -22,6 +24,12 @@ struct Text
 const char kApplication[] = "Tervalink";
 const char kFolder[] = "snapshots";
 const char kUnknown[] = "unknown";
+// The folder's lock, held while a snapshot is numbered and written.
+const char kLockName[] = ".tervalink-snapshots.lock";
+// How long a store waits for another program's; a store takes milliseconds.
+constexpr int kLockWaitMs = 3000;
+// Names tried when the next number's is taken all the same.
+constexpr int kNameAttempts = 100;
 
 // "000012-20261217-053525-before-save.txt": the number orders the snapshots, whatever the clock
 // said when they were taken.
@@ -31,24 +39,42 @@ const QRegularExpression &fileNamePattern()
     return pattern;
 }
 
-qint64 numberOf(const QString &fileName)
-{
-    return fileNamePattern().match(fileName).captured(1).toLongLong();
-}
-
-// The snapshot in a file, with its path; nothing when it cannot be read as one.
+// The snapshot in a file, with its path; nothing when it cannot be read as one. Never more
+// than a snapshot's largest size is read.
 std::optional<Snapshot> readFile(const QString &path, QString *problem)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *problem = file.errorString();
+    QByteArray bytes;
+    switch (files::readAtMost(path, SnapshotStore::kMaxBytes, &bytes, problem)) {
+    case files::Reading::Read:
+        break;
+    case files::Reading::TooLarge:
+        *problem = Text::tr("plik większy niż %1 KiB, żadna kopia nie jest tak duża")
+                       .arg(SnapshotStore::kMaxBytes / 1024);
+        return std::nullopt;
+    case files::Reading::Failed:
         return std::nullopt;
     }
     Snapshot snapshot;
-    if (!readSnapshot(QString::fromUtf8(file.readAll()), &snapshot, problem))
+    if (!readSnapshot(QString::fromUtf8(bytes), &snapshot, problem))
         return std::nullopt;
     snapshot.path = path;
     return snapshot;
+}
+
+// Why the folder's lock could not be had, for the user.
+QString lockProblem(const QLockFile &lock, const QString &folder)
+{
+    const QString shown = QDir::toNativeSeparators(folder);
+    switch (lock.error()) {
+    case QLockFile::LockFailedError:
+        return Text::tr("folder %1 jest zajęty: inny program zapisuje w nim kopię").arg(shown);
+    case QLockFile::PermissionError:
+        return Text::tr("brak prawa zapisu w folderze %1").arg(shown);
+    case QLockFile::NoError:
+    case QLockFile::UnknownError:
+        break;
+    }
+    return Text::tr("nie można pisać w folderze %1 (pełny dysk?)").arg(shown);
 }
 
 } // namespace
@@ -89,7 +115,7 @@ QStringList SnapshotStore::serials() const
 {
     QStringList found;
     for (const QString &name : QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (key(name) == name && !files(QDir(m_root).filePath(name)).isEmpty())
+        if (key(name) == name && !numberedFiles(QDir(m_root).filePath(name)).isEmpty())
             found << name;
     }
     std::sort(found.begin(), found.end(), [](const QString &a, const QString &b) {
@@ -102,33 +128,43 @@ QStringList SnapshotStore::serials() const
     return found;
 }
 
-QStringList SnapshotStore::files(const QString &folder) const
+QVector<SnapshotStore::Numbered> SnapshotStore::numberedFiles(const QString &folder,
+                                                              QStringList *passedOver)
 {
     // Each name's number read once: a history may hold thousands of files.
-    QVector<QPair<qint64, QString>> numbered;
-    for (const QString &name : QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+    QVector<Numbered> numbered;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
         const QRegularExpressionMatch match = fileNamePattern().match(name);
-        if (match.hasMatch())
-            numbered.append({match.captured(1).toLongLong(), name});
+        if (!match.hasMatch())
+            continue;
+        bool ok = false;
+        const qint64 number = match.captured(1).toLongLong(&ok);
+        if (ok && number >= 1 && number <= kMaxNumber)
+            numbered.append({number, name});
+        else if (passedOver)
+            *passedOver << QStringLiteral("%1: %2").arg(
+                dir.filePath(name),
+                Text::tr("numer spoza zakresu kopii (od 1 do %1)").arg(kMaxNumber));
     }
-    std::sort(numbered.begin(), numbered.end(),
-              [](const auto &a, const auto &b) { return a.first > b.first; });
-    QStringList names;
-    for (const auto &entry : numbered)
-        names << entry.second;
-    return names;
+    // Newest first; a number that two files share (written by hand, or by a program that
+    // takes no lock) in the order of their names.
+    std::sort(numbered.begin(), numbered.end(), [](const Numbered &a, const Numbered &b) {
+        return a.number != b.number ? a.number > b.number : a.name > b.name;
+    });
+    return numbered;
 }
 
 QVector<Snapshot> SnapshotStore::list(const QString &serial, QStringList *unreadable) const
 {
     QVector<Snapshot> snapshots;
     const QDir dir(folder(serial));
-    for (const QString &name : files(dir.path())) {
+    for (const Numbered &file : numberedFiles(dir.path(), unreadable)) {
         QString problem;
-        if (const std::optional<Snapshot> snapshot = readFile(dir.filePath(name), &problem))
+        if (const std::optional<Snapshot> snapshot = readFile(dir.filePath(file.name), &problem))
             snapshots << *snapshot;
         else if (unreadable)
-            *unreadable << QStringLiteral("%1: %2").arg(dir.filePath(name), problem);
+            *unreadable << QStringLiteral("%1: %2").arg(dir.filePath(file.name), problem);
     }
     return snapshots;
 }
@@ -136,14 +172,14 @@ QVector<Snapshot> SnapshotStore::list(const QString &serial, QStringList *unread
 std::optional<Snapshot> SnapshotStore::newest(const QString &serial) const
 {
     const QDir dir(folder(serial));
-    return newestOf(dir, files(dir.path()));
+    return newestOf(dir, numberedFiles(dir.path()));
 }
 
-std::optional<Snapshot> SnapshotStore::newestOf(const QDir &dir, const QStringList &names)
+std::optional<Snapshot> SnapshotStore::newestOf(const QDir &dir, const QVector<Numbered> &names)
 {
-    for (const QString &name : names) {
+    for (const Numbered &file : names) {
         QString problem;
-        if (const std::optional<Snapshot> snapshot = readFile(dir.filePath(name), &problem))
+        if (const std::optional<Snapshot> snapshot = readFile(dir.filePath(file.name), &problem))
             return snapshot;
     }
     return std::nullopt;
@@ -153,8 +189,8 @@ SnapshotStore::Outcome SnapshotStore::store(Snapshot &snapshot, QString *error,
                                             std::optional<Snapshot> *previous) const
 {
     const QDir dir(folder(snapshot.serial));
-    const QStringList existing = files(dir.path());
-    const std::optional<Snapshot> last = newestOf(dir, existing);
+    // A recorder read again unchanged needs nothing written, also where nothing may be.
+    const std::optional<Snapshot> last = newestOf(dir, numberedFiles(dir.path()));
     if (previous)
         *previous = last;
     if (last && last->values == snapshot.values) {
@@ -164,29 +200,62 @@ SnapshotStore::Outcome SnapshotStore::store(Snapshot &snapshot, QString *error,
     if (!snapshot.taken.isValid())
         snapshot.taken = QDateTime::currentDateTimeUtc();
 
+    if (QFileInfo(dir.path()).isSymLink()) {
+        *error = Text::tr("folder %1 jest dowiązaniem do innego miejsca; kopie zapisuje się tylko "
+                          "w folderze danych")
+                     .arg(QDir::toNativeSeparators(dir.path()));
+        return Outcome::Failed;
+    }
     if (!QDir().mkpath(dir.path())) {
         *error =
             Text::tr("nie można utworzyć folderu %1").arg(QDir::toNativeSeparators(dir.path()));
         return Outcome::Failed;
     }
-    qint64 number = existing.isEmpty() ? 1 : numberOf(existing.first()) + 1;
-    QString path;
-    do {
-        path = dir.filePath(
-            QStringLiteral("%1-%2-%3.txt")
-                .arg(number++, 6, 10, QLatin1Char('0'))
-                .arg(snapshot.taken.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss")),
-                     reasonWord(snapshot.reason)));
-    } while (QFile::exists(path));
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(snapshotText(snapshot).toUtf8()) < 0 ||
-        !file.commit()) {
-        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    QLockFile lock(dir.filePath(QLatin1String(kLockName)));
+    if (!lock.tryLock(kLockWaitMs)) {
+        *error = lockProblem(lock, dir.path());
         return Outcome::Failed;
     }
-    snapshot.path = path;
-    return Outcome::Stored;
+    return create(dir, snapshot, error, previous);
+}
+
+SnapshotStore::Outcome SnapshotStore::create(const QDir &dir, Snapshot &snapshot, QString *error,
+                                             std::optional<Snapshot> *previous)
+{
+    // Another program may have stored one since the look above.
+    const QVector<Numbered> existing = numberedFiles(dir.path());
+    const std::optional<Snapshot> last = newestOf(dir, existing);
+    if (previous)
+        *previous = last;
+    if (last && last->values == snapshot.values) {
+        snapshot.path = last->path;
+        return Outcome::SameAsNewest;
+    }
+
+    const QByteArray text = snapshotText(snapshot).toUtf8();
+    qint64 number = existing.isEmpty() ? 1 : existing.first().number + 1;
+    // A name taken all the same (by a program that takes no lock) moves on to the next number.
+    for (int attempt = 0; attempt < kNameAttempts && number <= kMaxNumber; ++attempt, ++number) {
+        const QString path = dir.filePath(
+            QStringLiteral("%1-%2-%3.txt")
+                .arg(number, 6, 10, QLatin1Char('0'))
+                .arg(snapshot.taken.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss")),
+                     reasonWord(snapshot.reason)));
+        QString problem;
+        switch (files::createWhole(path, text, &problem)) {
+        case files::Creation::Created:
+            snapshot.path = path;
+            return Outcome::Stored;
+        case files::Creation::NameTaken:
+            continue;
+        case files::Creation::Failed:
+            *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), problem);
+            return Outcome::Failed;
+        }
+    }
+    *error = Text::tr("brak wolnego numeru kopii w folderze %1")
+                 .arg(QDir::toNativeSeparators(dir.path()));
+    return Outcome::Failed;
 }
 
 } // namespace config

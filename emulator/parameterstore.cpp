@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "parameterstore.h"
 
+#include "wholefile.h"
+
 #include "protocol.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace emulator {
 
@@ -91,15 +92,12 @@ bool ParameterStore::useFile(const QString &path, QString *error)
 
 bool ParameterStore::save(QString *error) const
 {
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("cannot write %1: %2").arg(m_path, file.errorString());
-        return false;
-    }
+    QByteArray text;
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
-        file.write(QByteArray::number(it.key()) + ',' + it.value() + '\n');
-    if (!file.commit()) {
-        *error = QStringLiteral("cannot write %1: %2").arg(m_path, file.errorString());
+        text += QByteArray::number(it.key()) + ',' + it.value() + '\n';
+    QString problem;
+    if (!files::writeWhole(m_path, text, &problem)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(m_path, problem);
         return false;
     }
     return true;

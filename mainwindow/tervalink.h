@@ -29,6 +29,8 @@
 //                 to a write transaction. standin.h lets a stand-in take the place of the
 //                 device and the user, to feed the receive path in-process (the fuzzers);
 //                 looks.h holds the style sheets.
+//  - files/       files on disk without widgets: every file the programs write is whole or an
+//                 error (wholefile.h), and files anyone may put in a folder are read bounded.
 //  - config/      the configuration outside the recorder, without widgets: the file format of
 //                 saved settings (backupfile.h), the snapshots of a recorder's values kept on
 //                 this computer (snapshotstore.h) and what changed between two of them.

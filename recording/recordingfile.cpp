@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recordingfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 namespace recording {
 
 namespace {
+
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(Tervalink)
+};
+
 // Rows wait at most this long, and at most this many bytes, before they go to the disk.
 constexpr qint64 kFlushIntervalMs = 1000;
 constexpr int kFlushBytes = 64 * 1024;
@@ -19,6 +26,7 @@ bool RecordingFile::open(const QString &folder, const RecorderIdentity &recorder
 {
     close();
     m_error.clear();
+    m_rowsKept = true;
     m_rows = 0;
     m_written = 0;
     m_waiting.clear();
@@ -92,7 +100,7 @@ bool RecordingFile::flush()
         m_waiting.clear();
         m_waitingRows = 0;
         if (!QFileInfo::exists(m_file.fileName()))
-            problem = QStringLiteral("%1: no such file").arg(m_file.fileName());
+            problem = Text::tr("pliku już nie ma na dysku (usunięty albo przeniesiony)");
     } else {
         // Part of the rows may have reached the file: it ends at its last complete row.
         m_file.resize(m_written);
@@ -104,6 +112,7 @@ bool RecordingFile::flush()
     m_waiting.clear();
     m_waitingRows = 0;
     m_file.close();
+    m_rowsKept = QFileInfo::exists(m_file.fileName());
     return false;
 }
 

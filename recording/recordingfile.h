@@ -11,7 +11,9 @@ namespace recording {
 // A recording on disk: a new file in the format of csvformat.h that grows by one row per
 // measurement line, for as long as it runs, in constant memory. Rows reach the disk at least
 // once a second; a write the disk refuses (full, removed, too large) ends the recording, and
-// the file is cut back to its last complete row and closed.
+// the file is cut back to its last complete row and closed. A file deleted meanwhile (or its
+// folder, or moved away) ends it too: its rows are no longer at path() then, and rowsKept()
+// says so.
 class RecordingFile
 {
 public:
@@ -34,6 +36,9 @@ public:
     bool close();
 
     bool isOpen() const { return m_file.isOpen(); }
+    // Whether the complete rows written before the end are in the file at path(): false when
+    // that file is gone.
+    bool rowsKept() const { return m_rowsKept; }
     QString path() const { return m_file.fileName(); }
     qint64 rows() const { return m_rows; } // written and waiting, since open()
     QString errorString() const { return m_error; }
@@ -48,6 +53,7 @@ private:
     qint64 m_rows = 0;
     QElapsedTimer m_sinceFlush;
     QString m_error;
+    bool m_rowsKept = true;
 };
 
 } // namespace recording

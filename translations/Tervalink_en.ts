@@ -1889,5 +1889,75 @@ cannot be saved.</translation>
         <source>Podsumowanie: zapisano %1, potwierdzono %2, bez zmian %3, nieudane %4</source>
         <translation>Summary: written %1, confirmed %2, unchanged %3, failed %4</translation>
     </message>
+    <message>
+        <source>Nagrywanie przerwane: pliku %1 już nie ma na dysku (usunięty albo przeniesiony); wierszy zapisanych wcześniej tam nie ma.</source>
+        <translation>Recording stopped: the file %1 is no longer on the disk (deleted or moved); the rows written before are not there.</translation>
+    </message>
+    <message>
+        <source>Nagrywanie zostało przerwane: pliku
+%1
+już nie ma na dysku (usunięty albo przeniesiony, może razem z folderem).
+Wierszy zapisanych wcześniej nie ma w tym miejscu.</source>
+        <translation>Recording was stopped: the file
+%1
+is no longer on the disk (deleted or moved, perhaps with its folder).
+The rows written before are not there.</translation>
+    </message>
+    <message>
+        <source>system nie przyjął danych</source>
+        <translation>the system did not take the data</translation>
+    </message>
+    <message>
+        <source>w pliku jest %1 B zamiast %2 B</source>
+        <translation>the file holds %1 B instead of %2 B</translation>
+    </message>
+    <message>
+        <source>plik nie jest otwarty</source>
+        <translation>the file is not open</translation>
+    </message>
+    <message>
+        <source>nieznany błąd zapisu</source>
+        <translation>unknown write error</translation>
+    </message>
+    <message>
+        <source>to nie jest zwykły plik</source>
+        <translation>not a plain file</translation>
+    </message>
+    <message>
+        <source>plik nie istnieje</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>plik większy niż %1 KiB, żadna kopia nie jest tak duża</source>
+        <translation>a file larger than %1 KiB; no snapshot is that large</translation>
+    </message>
+    <message>
+        <source>folder %1 jest zajęty: inny program zapisuje w nim kopię</source>
+        <translation>the folder %1 is busy: another program is storing a snapshot in it</translation>
+    </message>
+    <message>
+        <source>brak prawa zapisu w folderze %1</source>
+        <translation>no permission to write in the folder %1</translation>
+    </message>
+    <message>
+        <source>nie można pisać w folderze %1 (pełny dysk?)</source>
+        <translation>cannot write in the folder %1 (disk full?)</translation>
+    </message>
+    <message>
+        <source>numer spoza zakresu kopii (od 1 do %1)</source>
+        <translation>a number outside the snapshots&apos; range (1 to %1)</translation>
+    </message>
+    <message>
+        <source>folder %1 jest dowiązaniem do innego miejsca; kopie zapisuje się tylko w folderze danych</source>
+        <translation>the folder %1 is a link to another place; snapshots are only written in the data folder</translation>
+    </message>
+    <message>
+        <source>brak wolnego numeru kopii w folderze %1</source>
+        <translation>no free snapshot number in the folder %1</translation>
+    </message>
+    <message>
+        <source>pliku już nie ma na dysku (usunięty albo przeniesiony)</source>
+        <translation>the file is no longer on the disk (deleted or moved)</translation>
+    </message>
 </context>
 </TS>

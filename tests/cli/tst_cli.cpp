@@ -3,6 +3,7 @@
 // a real pseudo-terminal, its exit status, what it prints, every byte it sent (the emulator's
 // transcript) and what the recorder stored in the end (the emulator's store file).
 #include "emulatorfixture.h"
+#include "filesizelimit.h"
 #include "otherprograms.h"
 #include "privateruntime.h"
 #include "rawport.h"
@@ -303,6 +304,8 @@ private slots:
     void snapshotsAndHistory();
     void restoreOfASnapshot();
     void noSnapshotNoRestore();
+    void fullDiskNoSnapshotNoRestore();
+    void fullDiskKeepsTheDump();
 
 private:
     // Starts an emulator on a port of this test process with these switches and a store file.
@@ -1567,6 +1570,68 @@ void TestCli::noSnapshotNoRestore()
                  {}, {}, blocked);
     QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
     QCOMPARE(storeOf(storePath()).value(8), QStringLiteral("600"));
+}
+
+// The data folder on a disk that takes no more (files may not grow beyond 1000 bytes; a
+// snapshot has some 3000): info says no snapshot was kept, a restore sends nothing but the
+// reads unless told to write all the same, and no empty or partial snapshot is left behind.
+void TestCli::fullDiskNoSnapshotNoRestore()
+{
+    // The emulator, started first, keeps its own files beyond the limit.
+    QVERIFY2(startEmulator(), qPrintable(m_problem));
+    QDir folder(m_runtime->dataPath() + QStringLiteral("/Tervalink/snapshots/0"));
+    QVERIFY(folder.removeRecursively());
+    const QString file = filePath(QStringLiteral("change.txt"));
+    QVERIFY(writeFile(file, "main_para_h1 = 600\n"));
+
+    const FileSizeLimit full(1000);
+    QVERIFY(full.isSet());
+    CliRun run = runCli({"info", "--port", port()});
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    QVERIFY2(run.err.contains(QStringLiteral("ostrzeżenie: nie można zapisać kopii ustawień: ")) &&
+                 run.err.contains(QStringLiteral("large"), Qt::CaseInsensitive),
+             qPrintable(describe(run)));
+
+    run = runCli({"restore", file, "--port", port()});
+    QVERIFY2(run.exitCode == 3, qPrintable(describe(run)));
+    QVERIFY2(run.err.contains(QStringLiteral("nie można zapisać kopii obecnych ustawień: ")) &&
+                 run.err.contains(QStringLiteral("nic nie zostało wysłane")),
+             qPrintable(describe(run)));
+    QVERIFY2(m_emulator->waitForTranscript(kReadPages + "ATS1\nATS0\n" + kReadPages),
+             m_emulator->transcript().constData());
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), QStringList{});
+
+    run = runCli({"restore", file, "--without-snapshot", "--port", port()});
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    QCOMPARE(storeOf(storePath()).value(8), QStringLiteral("600"));
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
+// dump -o over a good backup on a disk that takes no more: the message names the file and the
+// reason, the exit status is 3, and the backup is byte for byte what it was.
+void TestCli::fullDiskKeepsTheDump()
+{
+    QVERIFY2(startEmulator(), qPrintable(m_problem));
+    const QString backup = filePath(QStringLiteral("old-backup.txt"));
+    CliRun run = runCli({"dump", "-o", backup, "--port", port()});
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    const QByteArray good = readFile(backup);
+    QVERIFY(good.size() > 2000);
+
+    {
+        const FileSizeLimit full(1000);
+        QVERIFY(full.isSet());
+        run = runCli({"dump", "-o", backup, "--port", port()});
+    }
+    QVERIFY2(run.exitCode == 3, qPrintable(describe(run)));
+    QVERIFY2(run.err.contains(QStringLiteral("nie można zapisać pliku %1: ").arg(backup)) &&
+                 run.err.contains(QStringLiteral("large"), Qt::CaseInsensitive),
+             qPrintable(describe(run)));
+    QVERIFY2(!run.out.contains(QStringLiteral("zapisana w pliku")), qPrintable(describe(run)));
+    QCOMPARE(readFile(backup), good);
+    QCOMPARE(QDir(m_files->path())
+                 .entryList({QStringLiteral("old-backup*")}, QDir::Files | QDir::Hidden),
+             QStringList{"old-backup.txt"});
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -2,14 +2,20 @@
 // The snapshots on their own, in a data folder of the test's own (XDG_DATA_HOME): a snapshot's
 // file gives back exactly what it was written from and restores like any configuration file,
 // where the store puts it, that an unchanged recorder adds no snapshot, the order of a history
-// whatever the clock said, a data folder that cannot be written, and how changes are named.
+// whatever the clock said, a data folder that cannot be written, a full disk, names and files
+// no snapshot has, two programs storing at the same moment, and how changes are named.
 #include "backupfile.h"
+#include "filesizelimit.h"
 #include "snapshotstore.h"
 #include "valuechanges.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using config::Reason;
 using config::Snapshot;
@@ -46,6 +52,18 @@ QStringList filesIn(const QString &folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(config::Reason)
@@ -67,6 +85,13 @@ private slots:
     void unchangedValuesAreNotStoredAgain();
     void historyOrderIsTheOrderTaken();
     void unwritableDataFolder();
+    void fullDiskKeepsNothingAndSaysSo();
+    void linkedFolderIsNotWrittenThrough();
+    void hostileFilesArePassedOver_data();
+    void hostileFilesArePassedOver();
+    void twoProgramsKeepEverySnapshot();
+    void serialNumbersAFileNames_data();
+    void serialNumbersAFileNames();
     void changesAreNamedAsInTheForm();
 
 private:
@@ -127,7 +152,7 @@ void TestSnapshots::fileRoundTrip()
     QCOMPARE(read.taken, written.taken);
     QCOMPARE(read.reason, reason);
     QCOMPARE(read.program, QStringLiteral("tervalink-cli"));
-    QCOMPARE(config::notedSerial(text), QStringLiteral("4711"));
+    QCOMPARE(config::notedSerials(text), QStringList{"4711"});
 
     const backupfile::Parsed parsed = backupfile::parse(text.toUtf8());
     QCOMPARE(parsed.problems.isEmpty(), restorable);
@@ -282,6 +307,210 @@ void TestSnapshots::unwritableDataFolder()
     QVERIFY(snapshot.path.isEmpty());
     QCOMPARE(filesIn(elsewhere.path()), QStringList{"data"});
     QVERIFY(!store.newest("9"));
+}
+
+// A disk that takes no more (here: a file may not grow beyond 1000 bytes, a snapshot has some
+// 3000): the store fails with the system's reason and the file it meant, leaves no empty or
+// partial snapshot, and the newest one stays what it was.
+void TestSnapshots::fullDiskKeepsNothingAndSaysSo()
+{
+    SnapshotStore store;
+    QString error;
+    Snapshot first = snapshotOf("4321", Reason::Read, {{8, "300"}});
+    QCOMPARE(store.store(first, &error), SnapshotStore::Outcome::Stored);
+    const QByteArray kept = readAll(first.path);
+
+    Snapshot second = snapshotOf("4321", Reason::BeforeSave, {{8, "400"}});
+    SnapshotStore::Outcome outcome;
+    {
+        const FileSizeLimit full(1000);
+        QVERIFY(full.isSet());
+        outcome = store.store(second, &error);
+    }
+    QCOMPARE(outcome, SnapshotStore::Outcome::Failed);
+    QVERIFY2(error.contains(QStringLiteral("large"), Qt::CaseInsensitive) &&
+                 error.contains(QDir::toNativeSeparators(store.folder("4321"))),
+             qPrintable(error));
+    QVERIFY(second.path.isEmpty());
+    QCOMPARE(filesIn(store.folder("4321")), QStringList{QFileInfo(first.path).fileName()});
+    QCOMPARE(readAll(first.path), kept);
+    QCOMPARE(store.newest("4321")->values.value(8), QStringLiteral("300"));
+}
+
+// A recorder's folder that is a symbolic link may lead anywhere: nothing is written through
+// it, and the store says why.
+void TestSnapshots::linkedFolderIsNotWrittenThrough()
+{
+    QTemporaryDir elsewhere;
+    SnapshotStore store;
+    QVERIFY(QDir().mkpath(store.root()));
+    QVERIFY(QFile::link(elsewhere.path(), store.folder("4711")));
+    Snapshot snapshot = snapshotOf("4711", Reason::BeforeSave, {});
+    QString error;
+    QCOMPARE(store.store(snapshot, &error), SnapshotStore::Outcome::Failed);
+    QVERIFY2(error.contains(QStringLiteral("dowiązaniem")), qPrintable(error));
+    QCOMPARE(
+        QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{});
+}
+
+void TestSnapshots::hostileFilesArePassedOver_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");   // what the file holds
+    QTest::addColumn<QString>("note");   // what the history says of it; empty: nothing
+    QTest::addColumn<QString>("stored"); // how the next snapshot's name begins
+    const QString snapshot = QStringLiteral("a snapshot");
+    const QString beyond = QStringLiteral("numer spoza zakresu kopii");
+    QTest::newRow("the largest 64-bit number")
+        << "9223372036854775807-20260101-000000-read.txt" << snapshot << beyond << "000002-";
+    QTest::newRow("beyond 64 bits")
+        << "99999999999999999999999-20260101-000000-read.txt" << snapshot << beyond << "000002-";
+    QTest::newRow("one beyond the largest")
+        << "1000000000-20260101-000000-read.txt" << snapshot << beyond << "000002-";
+    QTest::newRow("the largest") << "999999999-20260101-000000-read.txt" << snapshot << ""
+                                 << "";
+    QTest::newRow("zero") << "000000-20260101-000000-read.txt" << snapshot << beyond << "000002-";
+    QTest::newRow("300 MB") << "000007-20260101-000000-read.txt"
+                            << "300 MB"
+                            << "większy niż 64 KiB"
+                            << "000008-";
+    QTest::newRow("a pipe") << "000007-20260101-000000-read.txt"
+                            << "pipe"
+                            << ""
+                            << "000002-";
+}
+
+// Files in a recorder's folder that no snapshot of this program is: a number that would
+// overflow or run past the largest, a file of 300 MB, a pipe. Each is passed over with a note
+// in the history, never read whole and never waited on; the next snapshot takes the next
+// number after the real ones, and is the newest.
+void TestSnapshots::hostileFilesArePassedOver()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QString, note);
+    QFETCH(QString, stored);
+    SnapshotStore store;
+    QString error;
+    Snapshot first = snapshotOf("4321", Reason::Read, {{8, "300"}});
+    QCOMPARE(store.store(first, &error), SnapshotStore::Outcome::Stored);
+
+    const QString hostile = QDir(store.folder("4321")).filePath(name);
+    if (kind == "a snapshot") {
+        Snapshot whole = snapshotOf("4321", Reason::Read, {{8, "999"}});
+        whole.taken = QDateTime::currentDateTimeUtc();
+        QVERIFY(writeFile(hostile, config::snapshotText(whole).toUtf8()));
+    } else if (kind == "300 MB") {
+        QFile file(hostile);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(300LL * 1024 * 1024));
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(hostile).constData(), 0600), 0);
+    }
+
+    Snapshot second = snapshotOf("4321", Reason::BeforeSave, {{8, "400"}});
+    std::optional<Snapshot> previous;
+    if (stored.isEmpty()) {
+        // The largest number taken: there is no next one, and the store says so.
+        QCOMPARE(store.store(second, &error, &previous), SnapshotStore::Outcome::Failed);
+        QVERIFY2(error.contains(QStringLiteral("brak wolnego numeru")), qPrintable(error));
+        QCOMPARE(store.newest("4321")->values.value(8), QStringLiteral("999"));
+        return;
+    }
+    QCOMPARE(store.store(second, &error, &previous), SnapshotStore::Outcome::Stored);
+    QVERIFY(previous);
+    QCOMPARE(previous->values.value(8), QStringLiteral("300"));
+    QVERIFY2(QFileInfo(second.path).fileName().startsWith(stored), qPrintable(second.path));
+    QCOMPARE(store.newest("4321")->path, second.path);
+
+    QStringList unreadable;
+    const QVector<Snapshot> history = store.list("4321", &unreadable);
+    QCOMPARE(history.size(), 2);
+    QCOMPARE(history.at(0).values.value(8), QStringLiteral("400"));
+    QCOMPARE(history.at(1).values.value(8), QStringLiteral("300"));
+    if (note.isEmpty()) {
+        QCOMPARE(unreadable, QStringList{});
+    } else {
+        QCOMPARE(unreadable.size(), 1);
+        QVERIFY2(unreadable.first().contains(name) && unreadable.first().contains(note),
+                 qPrintable(unreadable.first()));
+    }
+}
+
+// Two programs storing snapshots of the same serial number into one folder at the same
+// moment: every snapshot is kept, each under a number of its own, and each program's in the
+// order it took them.
+void TestSnapshots::twoProgramsKeepEverySnapshot()
+{
+    constexpr int kEach = 60;
+    const QStringList names = {QStringLiteral("a"), QStringLiteral("b")};
+    std::vector<std::unique_ptr<QProcess>> programs;
+    for (const QString &name : names) {
+        programs.push_back(std::make_unique<QProcess>());
+        QProcess &program = *programs.back();
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(SNAPSHOTWRITER_PATH),
+                      {SnapshotStore::defaultRoot(), name, QString::number(kEach)});
+        QVERIFY(program.waitForStarted(10000));
+    }
+    for (auto &program : programs) {
+        QVERIFY(program->canReadLine() || program->waitForReadyRead(10000));
+        QCOMPARE(program->readLine(), QByteArray("ready\n"));
+    }
+    for (auto &program : programs) {
+        program->write("go\n");
+        QVERIFY(program->waitForBytesWritten(10000));
+    }
+    for (auto &program : programs) {
+        QVERIFY(program->waitForFinished(120000));
+        QVERIFY2(program->exitStatus() == QProcess::NormalExit && program->exitCode() == 0,
+                 program->readAllStandardOutput().constData());
+    }
+
+    SnapshotStore store;
+    QStringList unreadable;
+    const QVector<Snapshot> history = store.list("0", &unreadable);
+    QCOMPARE(unreadable, QStringList{});
+    QCOMPARE(history.size(), 2 * kEach);
+    QSet<QString> values;
+    QMap<QString, int> lastTaken; // by program: the index of its newest snapshot so far
+    for (int i = history.size() - 1; i >= 0; --i) {
+        const Snapshot &snapshot = history.at(i);
+        QCOMPARE(QFileInfo(snapshot.path).fileName().left(7),
+                 QStringLiteral("%1-").arg(history.size() - i, 6, 10, QLatin1Char('0')));
+        const QStringList value = snapshot.values.value(8).split(QLatin1Char('-'));
+        QCOMPARE(value.size(), 2);
+        QVERIFY(value.at(1).toInt() > lastTaken.value(value.at(0), -1));
+        lastTaken[value.at(0)] = value.at(1).toInt();
+        values << snapshot.values.value(8);
+    }
+    QCOMPARE(values.size(), 2 * kEach);
+}
+
+void TestSnapshots::serialNumbersAFileNames_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("serials");
+    QTest::newRow("none") << "main_para_h1 = 300\n# Numer seryjny 4711.\n" << QStringList{};
+    QTest::newRow("a comment") << "main_para_h1 = 300\n# serial_number = 4711\n"
+                               << QStringList{"4711"};
+    QTest::newRow("a plain line") << "serial_number = 9999 # typed in\nmain_para_h1 = 300\n"
+                                  << QStringList{"9999"};
+    QTest::newRow("both, in the file's order")
+        << "  serial_number=9999\r\n\t# serial_number = 4711\n"
+        << QStringList{"9999", "4711"};
+    QTest::newRow("inside another value")
+        << "owner_name = \"serial_number = 1\"\n#owner_name = x # serial_number = 2\n"
+        << QStringList{};
+}
+
+// Where a file names the recorder it came from: the comment the programs write, or a plain line
+// typed in by hand.
+void TestSnapshots::serialNumbersAFileNames()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, serials);
+    QCOMPARE(config::notedSerials(text), serials);
 }
 
 void TestSnapshots::changesAreNamedAsInTheForm()

@@ -2,6 +2,7 @@
 // The small parts of the recorder emulator: the escapes of its control lines, its switches and
 // its parameter memory with the file that keeps it across runs.
 #include "escapes.h"
+#include "filesizelimit.h"
 #include "parametermap.h"
 #include "parameterstore.h"
 #include "switches.h"
@@ -38,6 +39,7 @@ private slots:
     void storeWithoutItsFolderIsRefused_data();
     void storeWithoutItsFolderIsRefused();
     void unwritableStoreFileIsReported();
+    void fullDiskKeepsTheStoreFile();
 };
 
 void TestEmulatorParts::unescape_data()
@@ -323,6 +325,32 @@ void TestEmulatorParts::unwritableStoreFileIsReported()
     QVERIFY(!store.setValue(9, "300", &error));
     QVERIFY2(error.contains("vanishing-folder"), qPrintable(error));
     QCOMPARE(store.value(9), QByteArray("300"));
+}
+
+// A disk that takes no more: the write is reported, and the store file keeps the values it
+// held, whole.
+void TestEmulatorParts::fullDiskKeepsTheStoreFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("store.txt");
+    ParameterStore store;
+    QString error;
+    QVERIFY2(store.useFile(path, &error), qPrintable(error));
+    QVERIFY2(store.setValue(9, "300", &error), qPrintable(error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray kept = file.readAll();
+    file.close();
+    QVERIFY(kept.size() > 100);
+    {
+        const FileSizeLimit full(100);
+        QVERIFY(full.isSet());
+        QVERIFY(!store.setValue(9, "400", &error));
+    }
+    QVERIFY2(error.contains(path) && error.contains("large", Qt::CaseInsensitive),
+             qPrintable(error));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), kept);
 }
 
 QTEST_GUILESS_MAIN(TestEmulatorParts)

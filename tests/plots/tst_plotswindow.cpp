@@ -5,6 +5,7 @@
 // the new run of the next connection, and the recordings: one row per line with its fields as
 // received, through an unplug and onto a disk that refuses more.
 #include "emulatorfixture.h"
+#include "filesizelimit.h"
 #include "modalanswerer.h"
 #include "privateruntime.h"
 #include "windowdriver.h"
@@ -85,9 +86,11 @@ private slots:
     void fixedScalesStayUntilZoomed();
     void goneLinkGreysAndNextConnectionStartsANewRun();
     void exportsTheShownSpan();
+    void fullDiskKeepsTheEarlierExports();
     void recordingHoldsEveryLineAsReceived();
     void recordingSurvivesAnUnplug();
     void fullDiskStopsTheRecordingWithAMessage();
+    void deletedFolderStopsTheRecordingTruthfully();
 
 private:
     // The emulator with these options, the main window with the plots, the plot window opened
@@ -373,6 +376,44 @@ void TestPlotsWindow::exportsTheShownSpan()
     QCOMPARE(picture.size(), plots().charts()->size() * picture.devicePixelRatio());
 }
 
+// Exports onto a disk that takes no more (files may not grow beyond 1000 bytes): the earlier
+// exports of the same names stay byte for byte, and through the button a box says the file
+// could not be written and none is left.
+void TestPlotsWindow::fullDiskKeepsTheEarlierExports()
+{
+    start({QStringLiteral("--rate"), QStringLiteral("100")});
+    QTRY_VERIFY_WITH_TIMEOUT(plots().series().linesReceived() >= 50, kWaitMs);
+    click(button("pauseButton"));
+    QTemporaryDir folder;
+    const QString csv = folder.filePath(QStringLiteral("span.csv"));
+    const QString png = folder.filePath(QStringLiteral("span.png"));
+    const QString fresh = folder.filePath(QStringLiteral("fresh.csv"));
+    QVERIFY(plots().exportCsv(csv));
+    QVERIFY(plots().exportPng(png));
+    const QByteArray keptCsv = readAll(csv);
+    const QByteArray keptPng = readAll(png);
+    QVERIFY(keptCsv.size() > 1000 && keptPng.size() > 1000);
+
+    m_boxes->enqueueFile(fresh);
+    {
+        const FileSizeLimit full(1000);
+        QVERIFY(full.isSet());
+        QVERIFY(!plots().exportCsv(csv));
+        QVERIFY(!plots().exportPng(png));
+        click(button("exportCsvButton"));
+        QVERIFY2(m_boxes->waitForBoxes(1), "no box");
+    }
+    QCOMPARE(readAll(csv), keptCsv);
+    QCOMPARE(readAll(png), keptPng);
+    const ModalAnswerer::Box box = m_boxes->boxes().first();
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QVERIFY2(box.text.startsWith(QStringLiteral("Nie można zapisać pliku")) &&
+                 box.text.contains(QDir::toNativeSeparators(fresh)),
+             qPrintable(box.text));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{"span.csv", "span.png"}));
+}
+
 // One row per line from the press of "Nagrywaj" to the press of "Zatrzymaj nagrywanie", each
 // with the line's fields exactly as received (also a quote, a Polish letter and a carriage
 // return, which the file keeps in quotes), under a header naming the recorder.
@@ -483,6 +524,34 @@ void TestPlotsWindow::fullDiskStopsTheRecordingWithAMessage()
     const QByteArray file = readAll(path);
     QVERIFY(file.size() <= 24 * 1024);
     QVERIFY2(splitRecording(file, &comments, &rows), file.right(300).constData());
+}
+
+// The recording's folder deleted while it runs: the recording stops with a message that says
+// the file is gone, never that the rows stayed in it.
+void TestPlotsWindow::deletedFolderStopsTheRecordingTruthfully()
+{
+    const QString folder = m_folder.filePath(QStringLiteral("stick"));
+    QVERIFY(QDir().mkpath(folder));
+    PlotsWindow::setRecordingFolder(folder);
+    start({QStringLiteral("--rate"), QStringLiteral("100")});
+    click(button("recordButton"));
+    QVERIFY2(plots().isRecording(), qPrintable(plots().statusText()));
+    const QString path = QDir::toNativeSeparators(plots().recordingPath());
+    QVERIFY(QDir(folder).removeRecursively());
+    QTRY_VERIFY_WITH_TIMEOUT(!plots().isRecording(), kWaitMs);
+
+    QVERIFY2(m_boxes->waitForBoxes(1), "no message");
+    const ModalAnswerer::Box box = m_boxes->boxes().first();
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QVERIFY2(box.text.startsWith(QStringLiteral("Nagrywanie zostało przerwane: pliku\n") + path +
+                                 QStringLiteral("\njuż nie ma na dysku")),
+             qPrintable(box.text));
+    QVERIFY2(!box.text.contains(QStringLiteral("zostały w pliku")), qPrintable(box.text));
+    QVERIFY2(plots().statusText().contains(QStringLiteral("już nie ma na dysku")) &&
+                 !plots().statusText().contains(QStringLiteral("zostały w pliku")),
+             qPrintable(plots().statusText()));
+    QVERIFY(!button("recordButton")->isChecked());
+    QVERIFY(plots().isLive());
 }
 
 QTEST_MAIN(TestPlotsWindow)

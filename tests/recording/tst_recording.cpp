@@ -72,6 +72,7 @@ private slots:
     void fileNameTakesOnlySafeCharacters();
     void recordingNeverOverwrites();
     void fullDiskEndsAtACompleteRow();
+    void removedFolderEndsTheRecording_data();
     void removedFolderEndsTheRecording();
 };
 
@@ -363,6 +364,7 @@ void TestRecording::fullDiskEndsAtACompleteRow()
 
     QVERIFY2(ended, "the recording went on past the limit");
     QVERIFY(!file.isOpen());
+    QVERIFY(file.rowsKept());
     QVERIFY2(file.errorString().contains(QStringLiteral("large"), Qt::CaseInsensitive),
              qPrintable(file.errorString()));
     const QByteArray content = readAll(file.path());
@@ -375,8 +377,18 @@ void TestRecording::fullDiskEndsAtACompleteRow()
         QCOMPARE(row.count(','), 24);
 }
 
+void TestRecording::removedFolderEndsTheRecording_data()
+{
+    QTest::addColumn<bool>("wholeFolder");
+    QTest::newRow("the folder") << true;
+    QTest::newRow("the file") << false;
+}
+
+// The recording's file deleted while it runs, alone or with its folder: the recording ends and
+// does not claim that its rows are in the file.
 void TestRecording::removedFolderEndsTheRecording()
 {
+    QFETCH(bool, wholeFolder);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString folder = dir.filePath(QStringLiteral("stick"));
@@ -384,11 +396,13 @@ void TestRecording::removedFolderEndsTheRecording()
     RecordingFile file;
     QString error;
     QVERIFY2(file.open(folder, RecorderIdentity(), kStart, &error), qPrintable(error));
-    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(wholeFolder ? QDir(folder).removeRecursively() : QFile::remove(file.path()));
     const Reading r = line(QStringLiteral("M,85,0,0,24,101325,21.50,88,0,0,0,3.97"));
     QVERIFY(file.write(kStart, 0, r, 0, IgniterStateSet{})); // waits for the next flush
     QVERIFY(!file.close());
     QVERIFY2(!file.errorString().isEmpty(), "no reason given");
+    QVERIFY(!file.rowsKept());
+    QVERIFY(!QFileInfo::exists(file.path()));
 }
 
 QTEST_GUILESS_MAIN(TestRecording)

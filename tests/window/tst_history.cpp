@@ -7,6 +7,7 @@
 // test's own (privateruntime.h). Where something must be seen at the moment the recorder takes
 // the first write, the recorder is played by a thread of the test (threadrecorder.h).
 #include "emulatorfixture.h"
+#include "filesizelimit.h"
 #include "linkchecks.h"
 #include "modalanswerer.h"
 #include "privateruntime.h"
@@ -102,6 +103,9 @@ private slots:
     void snapshotAfterASaveIsWhatTheRecorderHolds();
     void unwritableDataFolderAsksFirst_data();
     void unwritableDataFolderAsksFirst();
+    void fullDiskAsksFirst_data();
+    void fullDiskAsksFirst();
+    void fullDiskKeepsTheSavedFile();
     void englishTexts();
 
 private:
@@ -295,7 +299,7 @@ void TestHistory::loadFileMarksTheDifferingFields()
                             "launchpad_height2 = 1      # as the recorder has it\n"
                             "para_fail_detect2 = 15\n"
                             "owner_name = \"Jan Kowalski\"\n"
-                            "serial_number = 77         # read-only: ignored\n"));
+                            "serial_number = 0          # read-only: ignored\n"));
     takeBaseline();
     m_boxes->enqueueFile(file);
     m_history->loadFileAction()->trigger();
@@ -359,23 +363,36 @@ void TestHistory::badFileChangesNothing()
 
 void TestHistory::fileOfAnotherRecorderAsks_data()
 {
+    QTest::addColumn<QByteArray>("text");
     QTest::addColumn<ModalAnswerer::Answer>("answer");
     QTest::addColumn<bool>("loaded");
+    const QByteArray commented = "main_para_h3 = 250\n\n# serial_number = 4711\n";
     QTest::newRow("Enter keeps the fields")
-        << ModalAnswerer::Answer{QMessageBox::NoButton, Qt::Key_Return} << false;
+        << commented << ModalAnswerer::Answer{QMessageBox::NoButton, Qt::Key_Return} << false;
     QTest::newRow("Escape keeps the fields")
+        << commented << ModalAnswerer::Answer{QMessageBox::NoButton, Qt::Key_Escape} << false;
+    QTest::newRow("yes loads") << commented << ModalAnswerer::Answer{QMessageBox::Yes, 0} << true;
+    // A plain line names the recorder as well as the comment does, though no load writes it.
+    const QByteArray plain = "main_para_h3 = 250\nserial_number = 4711\n";
+    QTest::newRow("a plain line, Enter keeps the fields")
+        << plain << ModalAnswerer::Answer{QMessageBox::NoButton, Qt::Key_Return} << false;
+    QTest::newRow("a plain line, yes loads")
+        << plain << ModalAnswerer::Answer{QMessageBox::Yes, 0} << true;
+    QTest::newRow("a plain line after the comment of this recorder")
+        << QByteArray("# serial_number = 0\nmain_para_h3 = 250\n  serial_number = 4711\n")
         << ModalAnswerer::Answer{QMessageBox::NoButton, Qt::Key_Escape} << false;
-    QTest::newRow("yes loads") << ModalAnswerer::Answer{QMessageBox::Yes, 0} << true;
 }
 
-// A file saved from another serial number asks first; No is the default.
+// A file saved from another serial number, or naming one on a plain line, asks first; No is
+// the default.
 void TestHistory::fileOfAnotherRecorderAsks()
 {
+    QFETCH(QByteArray, text);
     QFETCH(ModalAnswerer::Answer, answer);
     QFETCH(bool, loaded);
     QVERIFY2(connectEmulator(), qPrintable(m_problem));
     const QString file = m_files->filePath(QStringLiteral("other.txt"));
-    QVERIFY(writeFile(file, "main_para_h3 = 250\n\n# serial_number = 4711\n"));
+    QVERIFY(writeFile(file, text));
     m_boxes->enqueueFile(file);
     m_boxes->enqueue(answer);
     m_history->loadFileAction()->trigger();
@@ -660,6 +677,87 @@ void TestHistory::unwritableDataFolderAsksFirst()
     QVERIFY2(sentSinceBaseline().startsWith("ATS0\nATW(10,330)\n"),
              shown(sentSinceBaseline()).constData());
     QCOMPARE(editedFields(*m_window), QVector<int>{});
+}
+
+void TestHistory::fullDiskAsksFirst_data()
+{
+    unwritableDataFolderAsksFirst_data();
+}
+
+// A data folder on a disk that takes no more (files may not grow beyond 1000 bytes; a snapshot
+// has some 3000): the connection says no snapshot was kept, a save asks before it sends
+// anything, "Nie" sends nothing, and no empty or partial snapshot is left behind.
+void TestHistory::fullDiskAsksFirst()
+{
+    QFETCH(ModalAnswerer::Answer, answer);
+    QFETCH(bool, written);
+    // The emulator, started first, keeps its own files beyond the limit.
+    QVERIFY2(connectEmulator(), qPrintable(m_problem));
+    QVERIFY2(disconnect(), qPrintable(m_problem));
+    QVERIFY(QDir(snapshotFolder()).removeRecursively());
+
+    const FileSizeLimit full(1000);
+    QVERIFY(full.isSet());
+    QVERIFY2(connectAgain(), qPrintable(m_problem));
+    QVERIFY(m_history->notice()->isVisible());
+    QCOMPARE(m_history->notice()->text(), QStringLiteral("Kopia ustawień niezapisana"));
+    QVERIFY2(m_history->notice()->toolTip().contains(QStringLiteral("large"), Qt::CaseInsensitive),
+             qPrintable(m_history->notice()->toolTip()));
+
+    edit(*m_window, 10, QStringLiteral("330"));
+    m_boxes->enqueue(answer);
+    click(m_window->form()->settings_b);
+    QVERIFY2(m_boxes->waitForBoxes(1), "no question");
+    const ModalAnswerer::Box &question = m_boxes->boxes().at(0);
+    QVERIFY2(
+        question.text.startsWith(QStringLiteral("Nie można zapisać kopii obecnych ustawień: ")) &&
+            question.text.contains(QDir::toNativeSeparators(snapshotFolder())) &&
+            question.text.endsWith(QStringLiteral(". Zapisać mimo to?")),
+        qPrintable(question.text));
+    QCOMPARE(question.defaultButton, QStringLiteral("Nie, nie zapisuj"));
+    if (written) {
+        QVERIFY2(m_boxes->waitForBoxes(2), "no result box");
+        QVERIFY2(QTest::qWaitFor([&] { return sentSinceBaseline().endsWith("ATS1\n"); }, 10000),
+                 shown(sentSinceBaseline()).constData());
+        QVERIFY2(sentSinceBaseline().startsWith("ATS0\nATW(10,330)\n"),
+                 shown(sentSinceBaseline()).constData());
+        QCOMPARE(m_history->notice()->text(), QStringLiteral("Kopia ustawień niezapisana"));
+    } else {
+        QTest::qWait(300);
+        QCOMPARE(shown(sentSinceBaseline()), QByteArray());
+        QCOMPARE(editedFields(*m_window), QVector<int>{10});
+    }
+    QCOMPARE(snapshotFiles(), QStringList{});
+}
+
+// "Zapisz ustawienia do pliku…" over a good file on a disk that takes no more: a box says why,
+// and the good file is what it was.
+void TestHistory::fullDiskKeepsTheSavedFile()
+{
+    QVERIFY2(connectEmulator(), qPrintable(m_problem));
+    const QString file = m_files->filePath(QStringLiteral("rocket.txt"));
+    QVERIFY(m_history->saveFieldsTo(file));
+    const QByteArray good = readFile(file);
+    QVERIFY(good.size() > 2000);
+
+    edit(*m_window, 8, QStringLiteral("321"));
+    {
+        const FileSizeLimit full(1000);
+        QVERIFY(full.isSet());
+        QVERIFY(!m_history->saveFieldsTo(file)); // as the file dialog's choice, once confirmed
+        QVERIFY2(m_boxes->waitForBoxes(1), "no box");
+    }
+    const ModalAnswerer::Box &box = m_boxes->boxes().at(0);
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QVERIFY2(
+        box.text.startsWith(
+            QStringLiteral("Nie można zapisać pliku %1:\n").arg(QDir::toNativeSeparators(file))) &&
+            box.text.contains(QStringLiteral("large"), Qt::CaseInsensitive),
+        qPrintable(box.text));
+    QCOMPARE(readFile(file), good);
+    QCOMPARE(
+        QDir(m_files->path()).entryList({QStringLiteral("rocket*")}, QDir::Files | QDir::Hidden),
+        QStringList{"rocket.txt"});
 }
 
 void TestHistory::englishTexts()

@@ -6,6 +6,7 @@
 #include "tervalink.h"
 #include "ui_tervalink.h"
 #include "valuechanges.h"
+#include "wholefile.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -16,7 +17,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
@@ -248,10 +248,10 @@ bool RecorderHistory::saveFieldsTo(const QString &path)
                   "PLIK\"."))
             .split(QLatin1Char('\n'));
     const QString text = backupfile::write(valueOf, header, noteOf);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    QString problem;
+    if (!files::writeWhole(path, text.toUtf8(), &problem)) {
         showBox(QMessageBox::Warning,
-                Text::tr("Nie można zapisać pliku %1:\n%2").arg(shown(path), file.errorString()));
+                Text::tr("Nie można zapisać pliku %1:\n%2").arg(shown(path), problem));
         return false;
     }
     return true;
@@ -302,10 +302,17 @@ bool RecorderHistory::loadFile(const QString &path)
         return false;
     }
 
-    const QString noted = config::notedSerial(QString::fromUtf8(bytes));
+    // Whether the file notes the serial number in a comment, as the programs write it, or on a
+    // plain line, which no load writes: one of another recorder asks first.
     const QString connected = m_window.recorderValue(kestrolog::address::kSerialNumber);
+    QString noted;
+    for (const QString &serial : config::notedSerials(QString::fromUtf8(bytes))) {
+        if (config::SnapshotStore::key(serial) != config::SnapshotStore::key(connected)) {
+            noted = serial;
+            break;
+        }
+    }
     if (!noted.isEmpty() &&
-        config::SnapshotStore::key(noted) != config::SnapshotStore::key(connected) &&
         !askYesNo(Text::tr("Ten plik zapisano z Kestrologa o numerze seryjnym %1, a podłączony "
                            "jest Kestrolog o numerze %2.\nCzy wczytać jego ustawienia mimo to?")
                       .arg(noted, connected),

@@ -6,8 +6,10 @@
 #include "protocol.h"
 #include "readings.h"
 #include "stripcharts.h"
+#include "wholefile.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -17,7 +19,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -520,22 +521,31 @@ void PlotsWindow::stopRecording()
     showStatus();
 }
 
-// The file is closed already, with every complete row written before. The box waits for the
-// event loop: this may run inside the receive path of the main window.
+// The file is closed already, with every complete row written before, unless it is gone from
+// the disk. The box waits for the event loop: this may run inside the receive path of the main
+// window.
 void PlotsWindow::recordingFailed(const QString &reason)
 {
     const QString path = QDir::toNativeSeparators(m_recording.path());
+    const bool kept = m_recording.rowsKept();
     m_recordButton->setChecked(false);
     m_recordButton->setText(ProgramText::tr("Nagrywaj"));
     m_recordingNote =
-        ProgramText::tr("Nagrywanie przerwane: błąd zapisu (%1); wiersze zapisane wcześniej "
-                        "zostały w pliku %2.")
-            .arg(reason, path);
+        kept ? ProgramText::tr("Nagrywanie przerwane: błąd zapisu (%1); wiersze zapisane "
+                               "wcześniej zostały w pliku %2.")
+                   .arg(reason, path)
+             : ProgramText::tr("Nagrywanie przerwane: pliku %1 już nie ma na dysku (usunięty "
+                               "albo przeniesiony); wierszy zapisanych wcześniej tam nie ma.")
+                   .arg(path);
     showStatus();
     const QString text =
-        ProgramText::tr("Nagrywanie zostało przerwane: nie można pisać do pliku\n%1\n(%2).\n"
-                        "Wiersze zapisane wcześniej zostały w pliku.")
-            .arg(path, reason);
+        kept ? ProgramText::tr("Nagrywanie zostało przerwane: nie można pisać do pliku\n%1\n"
+                               "(%2).\nWiersze zapisane wcześniej zostały w pliku.")
+                   .arg(path, reason)
+             : ProgramText::tr("Nagrywanie zostało przerwane: pliku\n%1\njuż nie ma na dysku "
+                               "(usunięty albo przeniesiony, może razem z folderem).\nWierszy "
+                               "zapisanych wcześniej nie ma w tym miejscu.")
+                   .arg(path);
     QMetaObject::invokeMethod(
         this, [text] { showWarning(text); }, Qt::QueuedConnection);
 }
@@ -570,13 +580,18 @@ void PlotsWindow::exportWithDialog(bool picture)
 
 bool PlotsWindow::exportPng(const QString &path)
 {
-    return m_charts->grab().save(path, "PNG");
+    // Encoded in memory first, so that only a whole picture takes the place of an earlier one.
+    QByteArray png;
+    QBuffer buffer(&png);
+    QString error;
+    return buffer.open(QIODevice::WriteOnly) && m_charts->grab().save(&buffer, "PNG") &&
+           files::writeWhole(path, png, &error);
 }
 
 bool PlotsWindow::exportCsv(const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    files::WholeFile file(path);
+    if (!file.open())
         return false;
     // Seconds count from the run's start, as on the time axis.
     const QDateTime start = m_series.runStart();
