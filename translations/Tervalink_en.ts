@@ -1889,5 +1889,31 @@ cannot be saved.</translation>
         <source>Podsumowanie: zapisano %1, potwierdzono %2, bez zmian %3, nieudane %4</source>
         <translation>Summary: written %1, confirmed %2, unchanged %3, failed %4</translation>
     </message>
+    <message>
+        <source>Użycie: tervalink [OPCJE]
+
+Konfiguracja rejestratora danych Kestrolog przez jego port szeregowy USB: odczyt
+i zapis parametrów, odczyty na żywo, próba zapalników.
+
+Opcje:
+  -h, --help     ta pomoc
+      --version  wersja programu
+
+Pozostałe argumenty są opcjami Qt (na przykład -platform, -style) albo są
+pomijane. Więcej: man tervalink.
+</source>
+        <translation>Usage: tervalink [OPTIONS]
+
+Sets up a Kestrolog flight data recorder over its USB serial port: reads and
+writes its parameters, shows its live readings, test-fires its igniters.
+
+Options:
+  -h, --help     this help
+      --version  the program&apos;s version
+
+Other arguments are Qt&apos;s options (for example -platform, -style) or are
+ignored. More: man tervalink.
+</translation>
+    </message>
 </context>
 </TS>
