@@ -37,6 +37,9 @@ version=$(dpkg-parsechangelog -l packaging/debian/changelog -S Version)
 
 if $twice; then
     echo "== two builds of the same sources"
+    # Both at the time of the same commit, even if another commit comes in between.
+    SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+    export SOURCE_DATE_EPOCH
     scripts/build-packages.sh build-deb
     scripts/build-packages.sh build-deb-again
     same=true
