@@ -117,7 +117,8 @@ for file in "${files[@]}"; do
 done
 metainfo=("$unpacked"/usr/share/metainfo/*.metainfo.xml)
 [[ ${#metainfo[@]} -eq 1 && -f "${metainfo[0]}" ]] || fail "not exactly one metainfo file"
-appstreamcli validate --no-net --explain "${metainfo[0]}" || fail "the AppStream metadata is not valid"
+# The metadata, and that its menu entry and icon are there as it names them.
+appstreamcli validate-tree --no-net --explain "$unpacked" || fail "the AppStream metadata is not valid"
 # The screenshots it names are those of docs/screenshots, published beside the homepage.
 for shot in $(sed -n 's|.*<image[^>]*>.*/screenshots/\([^<]*\)</image>.*|\1|p' "${metainfo[0]}"); do
     [[ -f "docs/screenshots/$shot" ]] || fail "the metadata shows $shot, which docs/screenshots lacks"
