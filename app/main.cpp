@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "commandline.h"
 #include "readingplots.h"
 #include "recorderhistory.h"
 #include "startup.h"
@@ -10,6 +11,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> exitCode = commandline::answerWithoutWindow(argc, argv))
+        return *exitCode;
     prepareDisplay();
     QApplication application(argc, argv);
     setUpApplication();

@@ -86,7 +86,7 @@ bool installSignalHandlers()
     return true;
 }
 
-enum class Parsed { Run, Help, Error };
+enum class Parsed { Run, Help, Version, Error };
 
 Parsed parseOptions(const QStringList &arguments, emulator::Emulator::Options *options,
                     QString *helpOrError)
@@ -116,7 +116,9 @@ Parsed parseOptions(const QStringList &arguments, emulator::Emulator::Options *o
                                   QStringLiteral("N"));
     const QCommandLineOption quiet(QStringLiteral("quiet"),
                                    QStringLiteral("No log lines on standard error."));
-    parser.addOptions({help, link, number, store, transcript, seed, quiet});
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("Show the version and exit."));
+    parser.addOptions({help, version, link, number, store, transcript, seed, quiet});
 
     QList<QCommandLineOption> switchOptions;
     for (const emulator::SwitchInfo &info : emulator::switchList()) {
@@ -136,6 +138,11 @@ Parsed parseOptions(const QStringList &arguments, emulator::Emulator::Options *o
     if (parser.isSet(help)) {
         *helpOrError = parser.helpText() + QString::fromLatin1(kEpilog);
         return Parsed::Help;
+    }
+    if (parser.isSet(version)) {
+        *helpOrError =
+            QStringLiteral("kestrolog-emulator %1\n").arg(QStringLiteral(TERVALINK_VERSION));
+        return Parsed::Version;
     }
     if (!parser.positionalArguments().isEmpty()) {
         *helpOrError =
@@ -194,6 +201,7 @@ int main(int argc, char *argv[])
     QString text;
     switch (parseOptions(QCoreApplication::arguments(), &options, &text)) {
     case Parsed::Help:
+    case Parsed::Version:
         std::fputs(text.toLocal8Bit().constData(), stdout);
         return 0;
     case Parsed::Error:

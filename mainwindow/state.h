@@ -26,7 +26,8 @@ extern QString firmwareVersion;
 // The program's version, shown with one decimal in the title and the about box.
 extern const double programVersion;
 // Where users report faults and ask questions; the about box and the save failure box name it.
-constexpr char kContactAddress[] = "tervalink@example.org";
+// The address of the Maintainer of the Debian packages (packaging/projectinfo.cmake).
+constexpr char kContactAddress[] = TERVALINK_CONTACT_ADDRESS;
 
 // One edited-field flag per row of the parameter table (kestrolog::parameters()); the rows
 // without a field, and the disabled fields, never get theirs set.

@@ -49,8 +49,16 @@ bin/tervalink-en
 share/applications/tervalink-en.desktop
 share/applications/tervalink.desktop
 share/doc/tervalink/copyright
+share/icons/hicolor/128x128/apps/tervalink.png
+share/icons/hicolor/256x256/apps/tervalink.png
+share/icons/hicolor/48x48/apps/tervalink.png
+share/icons/hicolor/64x64/apps/tervalink.png
 share/icons/hicolor/scalable/apps/tervalink.svg
+share/man/man1/kestrolog-emulator.1
 share/man/man1/tervalink-cli.1
+share/man/man1/tervalink-en.1
+share/man/man1/tervalink.1
+share/metainfo/org.example.tervalink.metainfo.xml
 share/tervalink/translations/Tervalink_en.qm"
 actual=$(cd "$prefix" && find . \( -type f -o -type l \) -printf '%P\n' | LC_ALL=C sort)
 if [[ "$actual" != "$(LC_ALL=C sort <<<"$expected")" ]]; then
@@ -62,12 +70,18 @@ for program in tervalink tervalink-cli tervalink-en kestrolog-emulator; do
     [[ -x "$prefix/bin/$program" ]] || fail "bin/$program is not executable"
 done
 
-echo "== menu entries"
+echo "== menu entries and metadata"
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$prefix"/share/applications/*.desktop || fail "a .desktop file is not valid"
     echo "valid"
 else
     echo "desktop-file-validate not installed (package desktop-file-utils): not checked"
+fi
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml \
+        || fail "the AppStream metadata is not valid"
+else
+    echo "appstreamcli not installed (package appstream): the metadata not checked"
 fi
 grep -qx 'Exec=tervalink' "$prefix/share/applications/tervalink.desktop" \
     || fail "tervalink.desktop does not start tervalink"

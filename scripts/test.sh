@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the tests need, builds Tervalink twice (plain, and with the address and
-# undefined-behaviour sanitizers) and runs the whole test suite on both builds. Exits non-zero
-# when anything fails. Then runs each fuzz target for 60 s (scripts/fuzz.sh). Build trees: build/,
-# build-asan/ and build-fuzz/.
+# undefined-behaviour sanitizers) and runs the whole test suite on both builds. Between them it
+# builds the Debian packages and checks them (scripts/check-packages.sh: lintian, the metadata,
+# installed, run and removed again). Exits non-zero when anything fails. Then runs each fuzz
+# target for 60 s (scripts/fuzz.sh). Build trees: build/, build-deb/, build-asan/ and
+# build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -16,6 +18,9 @@ echo "== plain build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure --timeout 600)
+
+echo "== Debian packages: built, checked with lintian, installed, run and removed"
+scripts/check-packages.sh
 
 echo "== sanitizer build (address + undefined behaviour)"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTERVALINK_SANITIZE=ON -DTERVALINK_BENCH=OFF >/dev/null

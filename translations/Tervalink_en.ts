@@ -1959,5 +1959,31 @@ The rows written before are not there.</translation>
         <source>pliku już nie ma na dysku (usunięty albo przeniesiony)</source>
         <translation>the file is no longer on the disk (deleted or moved)</translation>
     </message>
+    <message>
+        <source>Użycie: tervalink [OPCJE]
+
+Konfiguracja rejestratora danych Kestrolog przez jego port szeregowy USB: odczyt
+i zapis parametrów, odczyty na żywo, próba zapalników.
+
+Opcje:
+  -h, --help     ta pomoc
+      --version  wersja programu
+
+Pozostałe argumenty są opcjami Qt (na przykład -platform, -style) albo są
+pomijane. Więcej: man tervalink.
+</source>
+        <translation>Usage: tervalink [OPTIONS]
+
+Sets up a Kestrolog flight data recorder over its USB serial port: reads and
+writes its parameters, shows its live readings, test-fires its igniters.
+
+Options:
+  -h, --help     this help
+      --version  the program&apos;s version
+
+Other arguments are Qt&apos;s options (for example -platform, -style) or are
+ignored. More: man tervalink.
+</translation>
+    </message>
 </context>
 </TS>

@@ -164,6 +164,7 @@ private slots:
     void refusedAtStart();
     void signalEndsCleanly_data();
     void signalEndsCleanly();
+    void versionMakesNoPort();
 
 private:
     PrivateRuntimeDir m_runtime;
@@ -744,6 +745,20 @@ void TestEmulatorPort::signalEndsCleanly()
     QCOMPARE(emulator.process().exitCode(), 0);
     QVERIFY(linkIsGone(emulator.linkPath()));
     QVERIFY2(program.waitForError(), "the program did not notice the port vanish");
+}
+
+void TestEmulatorPort::versionMakesNoPort()
+{
+    QProcess emulator;
+    emulator.start(EmulatorProcess::program(), {"--version"});
+    QVERIFY2(emulator.waitForFinished(5000), "the emulator did not end by itself");
+    QCOMPARE(emulator.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(emulator.exitCode(), 0);
+    QCOMPARE(emulator.readAllStandardOutput(),
+             QByteArray("kestrolog-emulator " TERVALINK_VERSION "\n"));
+    QVERIFY(QDir(m_runtime.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                .isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestEmulatorPort)

@@ -157,7 +157,7 @@ void TestBoxes::aboutBox()
                  qPrintable(QString("credits line %1").arg(i + 1)));
     // The address the save failure box names too.
     QVERIFY2(lines.mid(4, 4).contains(
-                 QString::fromUtf8("Zgłoszenia błędów i pytania: tervalink@example.org")),
+                 QString::fromUtf8("Zgłoszenia błędów i pytania: " TERVALINK_CONTACT_ADDRESS)),
              qPrintable(lines.mid(4, 4).join('\n')));
     // The licence the program is given under, in the credits as in the package's metadata.
     QCOMPARE(lines.at(7),

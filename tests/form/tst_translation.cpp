@@ -282,7 +282,7 @@ void TestTranslation::aboutBoxNamesTheContactInEnglish()
     QCoreApplication::removeTranslator(&translator);
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes.first().text.contains(
-                 QStringLiteral("\nBug reports and questions: tervalink@example.org\n")),
+                 QStringLiteral("\nBug reports and questions: " TERVALINK_CONTACT_ADDRESS "\n")),
              qPrintable(boxes.first().text));
     QVERIFY2(boxes.first().text.contains(QStringLiteral(
                  "\nFree software under the GPL-3.0-or-later licence, without any warranty\n")),

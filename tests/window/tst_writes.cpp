@@ -41,7 +41,7 @@ const QString kSaveFailed = QStringLiteral(
     "Upewnij się, że używasz właściwej wersji Tervalinka dla twojego Kestrologa\n"
     "i spróbuj zapisać je jeszcze raz po ponownym uruchomieniu Kestrologa.\n\n"
     "Jeśli mimo wszystko problem będzie się powtarzał skontaktuj się z konstruktorem:\n"
-    "tervalink@example.org");
+    "" TERVALINK_CONTACT_ADDRESS);
 const QString kCannotSave = QStringLiteral("Kestrolog nie podłączony,\nnie można zapisać zmian.");
 
 // The failure box when the pages read back after the writes carry other values: one line per
