@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "preflightcheck.h"
 #include "readingplots.h"
 #include "recorderhistory.h"
 #include "startup.h"
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     Tervalink window;
     new RecorderHistory(window); // the window owns it
     attachReadingPlots(window);
+    attachPreflightCheck(window);
     prepareWindow(window, window.form()->menuPlik, window.form()->actionZako_cz);
     window.show();
     return application.exec();

@@ -13,7 +13,6 @@
 #include "parametermap.h"
 #include "protocol.h"
 
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -137,7 +136,6 @@ private:
 
 void TestPreflightRules::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true); // the remembered choices stay out of the user's
     QVERIFY(m_folder.isValid());
 }
 
@@ -593,5 +591,16 @@ void TestPreflightRules::reportTextHoldsEveryItem()
     QCOMPARE(reportBaseName(report.time), QStringLiteral("preflight-20261217-140307"));
 }
 
-QTEST_GUILESS_MAIN(TestPreflightRules)
+int main(int argc, char *argv[])
+{
+    // The remembered choices go to a settings folder of the test's own, set before anything reads
+    // the settings.
+    QTemporaryDir config;
+    if (!config.isValid())
+        return 1;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QCoreApplication application(argc, argv);
+    TestPreflightRules test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_preflightrules.moc"
