@@ -1889,5 +1889,411 @@ cannot be saved.</translation>
         <source>Podsumowanie: zapisano %1, potwierdzono %2, bez zmian %3, nieudane %4</source>
         <translation>Summary: written %1, confirmed %2, unchanged %3, failed %4</translation>
     </message>
+    <message>
+        <source>Kontrola przed lotem…</source>
+        <translation>Pre-flight check…</translation>
+    </message>
+    <message>
+        <source>Czy Kestrolog jest gotowy do lotu: GO albo NO-GO, punkt po punkcie</source>
+        <translation>Is the Kestrolog ready to fly: GO or NO-GO, item by item</translation>
+    </message>
+    <message>
+        <source>Plan lotu wybiera się dla podłączonego Kestrologa.
+Połącz się z Kestrologiem i zaczekaj, aż pola pokażą jego wartości.</source>
+        <translation>A flight plan is chosen for the connected Kestrolog.
+Connect to the Kestrolog and wait until the fields show its values.</translation>
+    </message>
+    <message>
+        <source>Wybierz plan lotu</source>
+        <translation>Choose a flight plan</translation>
+    </message>
+    <message>
+        <source>Zapisz raport kontroli przed lotem</source>
+        <translation>Save the pre-flight check report</translation>
+    </message>
+    <message>
+        <source>Raport PDF (*.pdf)</source>
+        <translation>PDF report (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Raport opisuje podłączony Kestrolog.
+Połącz się z Kestrologiem i zaczekaj, aż pola pokażą jego wartości.</source>
+        <translation>The report describes the connected Kestrolog.
+Connect to the Kestrolog and wait until the fields show its values.</translation>
+    </message>
+    <message>
+        <source>Raport zapisany: %1</source>
+        <translation>Report saved: %1</translation>
+    </message>
+    <message>
+        <source>Nie wszystko z raportu zostało zapisane:
+%1</source>
+        <translation>Not all of the report was saved:
+%1</translation>
+    </message>
+    <message>
+        <source>Wybierz plan lotu…</source>
+        <translation>Choose flight plan…</translation>
+    </message>
+    <message>
+        <source>Bez planu</source>
+        <translation>No plan</translation>
+    </message>
+    <message>
+        <source>Zapisz raport…</source>
+        <translation>Save report…</translation>
+    </message>
+    <message>
+        <source>Kontrola przed lotem</source>
+        <translation>Pre-flight check</translation>
+    </message>
+    <message>
+        <source>GO tylko wtedy, gdy każdy punkt jest GO</source>
+        <translation>GO only when every item is GO</translation>
+    </message>
+    <message>
+        <source>Plik ustawień, które Kestrolog ma mieć w tym locie (zapisany przez „Zapisz ustawienia do pliku…” albo tervalink-cli dump);
+zapamiętany dla tego numeru seryjnego</source>
+        <translation>A file of the settings the Kestrolog is to have for this flight (saved with “Save settings to a file…” or tervalink-cli dump);
+remembered for this serial number</translation>
+    </message>
+    <message>
+        <source>Porównuj z ostatnią kopią ustawień zamiast z planem</source>
+        <translation>Compare with the latest settings snapshot instead of a plan</translation>
+    </message>
+    <message>
+        <source>nieustawione</source>
+        <translation>not set</translation>
+    </message>
+    <message>
+        <source>Najniższe napięcie baterii, z jakim ten Kestrolog może lecieć;
+zapamiętane dla jego numeru seryjnego</source>
+        <translation>The lowest battery voltage this Kestrolog may fly with;
+remembered for its serial number</translation>
+    </message>
+    <message>
+        <source>Zapisuje raport PDF i jego wersję tekstową w folderze historii tego Kestrologa i tam, gdzie wskażesz</source>
+        <translation>Saves a PDF report and its plain-text twin in this Kestrolog&apos;s history folder and where you choose</translation>
+    </message>
+    <message>
+        <source>Plan lotu:</source>
+        <translation>Flight plan:</translation>
+    </message>
+    <message>
+        <source>Minimum baterii:</source>
+        <translation>Battery minimum:</translation>
+    </message>
+    <message>
+        <source>? nie wiadomo jeszcze</source>
+        <translation>? not known yet</translation>
+    </message>
+    <message>
+        <source>nie wiadomo jeszcze</source>
+        <translation>not known yet</translation>
+    </message>
+    <message>
+        <source>brak (porównanie z ostatnią kopią ustawień)</source>
+        <translation>none (compared with the latest settings snapshot)</translation>
+    </message>
+    <message>
+        <source>Konfiguracje lotu</source>
+        <translation>Flight configurations</translation>
+    </message>
+    <message>
+        <source>Werdykt: %1</source>
+        <translation>Verdict: %1</translation>
+    </message>
+    <message>
+        <source>Kestrolog nr %1, oprogramowanie %2</source>
+        <translation>Kestrolog no. %1, firmware %2</translation>
+    </message>
+    <message>
+        <source>plan lotu %1</source>
+        <translation>flight plan %1</translation>
+    </message>
+    <message>
+        <source>%1, Tervalink %2</source>
+        <translation>%1, Tervalink %2</translation>
+    </message>
+    <message>
+        <source>zasada: %1</source>
+        <translation>rule: %1</translation>
+    </message>
+    <message>
+        <source>czekam na %1 s odczytów</source>
+        <translation>waiting for %1 s of readings</translation>
+    </message>
+    <message>
+        <source>Odpowiada Kestrolog z oprogramowaniem %1, obie strony jego ustawień odczytane w tym połączeniu, numer seryjny pokazany</source>
+        <translation>A Kestrolog with firmware %1 answers, both pages of its settings read in this connection, its serial number shown</translation>
+    </message>
+    <message>
+        <source>nie połączono</source>
+        <translation>not connected</translation>
+    </message>
+    <message>
+        <source>czekam na ustawienia Kestrologa</source>
+        <translation>waiting for the Kestrolog&apos;s settings</translation>
+    </message>
+    <message>
+        <source>Kestrolog nie podał numeru seryjnego</source>
+        <translation>the Kestrolog gave no serial number</translation>
+    </message>
+    <message>
+        <source>Brak niezapisanych (różowych) zmian w oknie; wartości Kestrologa równe planowi lotu, a bez planu ostatniej kopii ustawień sprzed tego połączenia</source>
+        <translation>No unsaved (pink) changes in the window; the Kestrolog&apos;s values equal to the flight plan, or without a plan to the latest settings snapshot from before this connection</translation>
+    </message>
+    <message>
+        <source>nie odczytano ustawień</source>
+        <translation>settings not read</translation>
+    </message>
+    <message>
+        <source>niezapisane zmiany w oknie: %1</source>
+        <translation>unsaved changes in the window: %1</translation>
+    </message>
+    <message>
+        <source>planu lotu nie da się użyć: %1</source>
+        <translation>the flight plan cannot be used: %1</translation>
+    </message>
+    <message>
+        <source>%1: w planie %2, w Kestrologu %3</source>
+        <translation>%1: %2 in the plan, %3 in the Kestrolog</translation>
+    </message>
+    <message>
+        <source>zgodne z planem lotu %1 (wartości: %2)</source>
+        <translation>as in flight plan %1 (values: %2)</translation>
+    </message>
+    <message>
+        <source>inne niż w planie lotu %1: %2</source>
+        <translation>other than in flight plan %1: %2</translation>
+    </message>
+    <message>
+        <source>nic niezapisanego; brak wcześniejszej kopii do porównania</source>
+        <translation>nothing unsaved; no earlier snapshot to compare with</translation>
+    </message>
+    <message>
+        <source>%1: w kopii %2, w Kestrologu %3</source>
+        <translation>%1: %2 in the snapshot, %3 in the Kestrolog</translation>
+    </message>
+    <message>
+        <source>zgodne z kopią z %1</source>
+        <translation>as in the snapshot of %1</translation>
+    </message>
+    <message>
+        <source>inne niż w kopii z %1: %2</source>
+        <translation>other than in the snapshot of %1: %2</translation>
+    </message>
+    <message>
+        <source>Każda zapisywana wartość taka, jaką przyjmuje jej pole; imię i nazwisko oraz telefon właściciela podane (dzięki nim znaleziona rakieta wraca)</source>
+        <translation>Every written value one its field accepts; the owner&apos;s name and phone number set (they bring a found rocket back)</translation>
+    </message>
+    <message>
+        <source>%1: %2, dozwolone %3</source>
+        <translation>%1: %2, allowed %3</translation>
+    </message>
+    <message>
+        <source>brak imienia i nazwiska właściciela</source>
+        <translation>no owner&apos;s name</translation>
+    </message>
+    <message>
+        <source>brak telefonu właściciela</source>
+        <translation>no owner&apos;s phone number</translation>
+    </message>
+    <message>
+        <source>do poprawienia: %1</source>
+        <translation>to correct: %1</translation>
+    </message>
+    <message>
+        <source>właściciel %1, tel. %2</source>
+        <translation>owner %1, phone %2</translation>
+    </message>
+    <message>
+        <source>W ostatniej sekundzie co najmniej %1 % tylu wierszy pomiarów, ile Kestrolog przysyłał na sekundę wcześniej</source>
+        <translation>In the last second at least %1 % as many measurement lines as the Kestrolog sent per second before</translation>
+    </message>
+    <message>
+        <source>żadnego odczytu od %1 s</source>
+        <translation>no reading for %1 s</translation>
+    </message>
+    <message>
+        <source>czekam na odczyty</source>
+        <translation>waiting for readings</translation>
+    </message>
+    <message>
+        <source>w ostatniej sekundzie wierszy: %1</source>
+        <translation>lines in the last second: %1</translation>
+    </message>
+    <message>
+        <source>w ostatniej sekundzie wierszy: %1, wcześniej %2 na sekundę</source>
+        <translation>lines in the last second: %1, before %2 per second</translation>
+    </message>
+    <message>
+        <source>kąt</source>
+        <translation>angle</translation>
+    </message>
+    <message>
+        <source>Z ostatnich %1 s bez wygładzania, średnio: X %2 g, Ha %3 g, Y i Z %4 g, kąt %5°; rozrzut X, Y i Z do %6 g, Ha do %7 g, kąt do %8°</source>
+        <translation>Over the last %1 s, unsmoothed, on average: X %2 g, Ha %3 g, Y and Z %4 g, angle %5°; spread of X, Y and Z up to %6 g, Ha up to %7 g, angle up to %8°</translation>
+    </message>
+    <message>
+        <source>kalibracja Kestrologa nieczytelna (%1 i %2 zliczeń na g)</source>
+        <translation>the Kestrolog&apos;s calibration cannot be read (%1 and %2 counts per g)</translation>
+    </message>
+    <message>
+        <source>%1: nieczytelny w %2 z %3 wierszy</source>
+        <translation>%1: unreadable in %2 of %3 lines</translation>
+    </message>
+    <message>
+        <source>%1 %2%3, poza %4%3</source>
+        <translation>%1 %2%3, outside %4%3</translation>
+    </message>
+    <message>
+        <source>rozrzut %1 %2%3, ponad %4%3 (poruszany?)</source>
+        <translation>spread of %1 %2%3, over %4%3 (being moved?)</translation>
+    </message>
+    <message>
+        <source>rozrzut %1</source>
+        <translation>spread %1</translation>
+    </message>
+    <message>
+        <source>Ciśnienie %1 Pa, jego rozrzut z ostatnich %2 s do %3 m wysokości; temperatura %4 °C</source>
+        <translation>Pressure %1 Pa, its spread over the last %2 s up to %3 m of height; temperature %4 °C</translation>
+    </message>
+    <message>
+        <source>ciśnienie nieczytelne w %1 z %2 wierszy</source>
+        <translation>pressure unreadable in %1 of %2 lines</translation>
+    </message>
+    <message>
+        <source>temperatura nieczytelna w %1 z %2 wierszy</source>
+        <translation>temperature unreadable in %1 of %2 lines</translation>
+    </message>
+    <message>
+        <source>nieczytelne odczyty</source>
+        <translation>unreadable readings</translation>
+    </message>
+    <message>
+        <source>%1 Pa, rozrzut %2 m; %3 °C</source>
+        <translation>%1 Pa, spread %2 m; %3 °C</translation>
+    </message>
+    <message>
+        <source>ciśnienie %1 Pa, poza %2 Pa</source>
+        <translation>pressure %1 Pa, outside %2 Pa</translation>
+    </message>
+    <message>
+        <source>ciśnienie niestałe: rozrzut %1 m, ponad %2 m</source>
+        <translation>pressure unsteady: spread %1 m, over %2 m</translation>
+    </message>
+    <message>
+        <source>temperatura %1 °C, poza %2 °C</source>
+        <translation>temperature %1 °C, outside %2 °C</translation>
+    </message>
+    <message>
+        <source>Najniższe napięcie z ostatnich %1 s co najmniej %2 V, minimum ustawione dla tego Kestrologa</source>
+        <translation>The lowest voltage of the last %1 s at least %2 V, the minimum set for this Kestrolog</translation>
+    </message>
+    <message>
+        <source>Najniższe napięcie z ostatnich %1 s co najmniej minimum ustawione dla tego Kestrologa (jeszcze nieustawione)</source>
+        <translation>The lowest voltage of the last %1 s at least the minimum set for this Kestrolog (not set yet)</translation>
+    </message>
+    <message>
+        <source>napięcie nieczytelne w %1 z %2 wierszy</source>
+        <translation>voltage unreadable in %1 of %2 lines</translation>
+    </message>
+    <message>
+        <source>najniżej %1 V; minimum nieustawione</source>
+        <translation>lowest %1 V; minimum not set</translation>
+    </message>
+    <message>
+        <source>najniżej %1 V</source>
+        <translation>lowest %1 V</translation>
+    </message>
+    <message>
+        <source>najniżej %1 V, poniżej %2 V</source>
+        <translation>lowest %1 V, below %2 V</translation>
+    </message>
+    <message>
+        <source>PAR1, PAR2 i STG2 przez całe ostatnie %1 s w stanie 0</source>
+        <translation>PAR1, PAR2 and STG2 at 0 throughout the last %1 s</translation>
+    </message>
+    <message>
+        <source>%1: 1 w %2 z %3 wierszy</source>
+        <translation>%1: 1 in %2 of %3 lines</translation>
+    </message>
+    <message>
+        <source>%1: ani 0, ani 1 w %2 z %3 wierszy</source>
+        <translation>%1: neither 0 nor 1 in %2 of %3 lines</translation>
+    </message>
+    <message>
+        <source>W historii ustawień na tym komputerze jest kopia dokładnie tych wartości</source>
+        <translation>The settings history on this computer holds a snapshot of exactly these values</translation>
+    </message>
+    <message>
+        <source>kopia z %1</source>
+        <translation>snapshot of %1</translation>
+    </message>
+    <message>
+        <source>brak kopii: %1</source>
+        <translation>no snapshot: %1</translation>
+    </message>
+    <message>
+        <source>najnowsza kopia, z %1, ma inne wartości</source>
+        <translation>the latest snapshot, of %1, holds other values</translation>
+    </message>
+    <message>
+        <source>brak kopii tych wartości w historii</source>
+        <translation>no snapshot of these values in the history</translation>
+    </message>
+    <message>
+        <source>Kestrolog</source>
+        <translation>Kestrolog</translation>
+    </message>
+    <message>
+        <source>Ustawienia zapisane</source>
+        <translation>Settings saved</translation>
+    </message>
+    <message>
+        <source>Ustawienia poprawne</source>
+        <translation>Settings sane</translation>
+    </message>
+    <message>
+        <source>Odczyty na żywo</source>
+        <translation>Readings alive</translation>
+    </message>
+    <message>
+        <source>Pionowo i nieruchomo</source>
+        <translation>Upright and still</translation>
+    </message>
+    <message>
+        <source>Ciśnienie i temperatura</source>
+        <translation>Air pressure and temperature</translation>
+    </message>
+    <message>
+        <source>Wyjścia zapalników w spoczynku</source>
+        <translation>Igniter outputs idle</translation>
+    </message>
+    <message>
+        <source>Kopia konfiguracji</source>
+        <translation>Configuration kept</translation>
+    </message>
+    <message>
+        <source>GO</source>
+        <translation>GO</translation>
+    </message>
+    <message>
+        <source>NO-GO</source>
+        <translation>NO-GO</translation>
+    </message>
+    <message>
+        <source>plik %1 jest za duży na plik ustawień</source>
+        <translation>the file %1 is too large for a settings file</translation>
+    </message>
+    <message>
+        <source>plik %1, wiersz %2: %3</source>
+        <translation>file %1, line %2: %3</translation>
+    </message>
+    <message>
+        <source>plik %1 nie zawiera żadnego parametru</source>
+        <translation>the file %1 holds no parameter</translation>
+    </message>
 </context>
 </TS>
