@@ -18,9 +18,13 @@ struct Text
     Q_DECLARE_TR_FUNCTIONS(Tervalink)
 };
 
+// A number with this many decimals; one that rounds to nought is never shown as "-0.00".
 QString number(double value, int decimals)
 {
-    return QString::number(value, 'f', decimals);
+    QString text = QString::number(value, 'f', decimals);
+    if (text.startsWith(QLatin1Char('-')) && text.toDouble() == 0)
+        text.remove(0, 1);
+    return text;
 }
 
 QString seconds(int ms)
@@ -296,14 +300,14 @@ ItemResult upright(const Inputs &in)
                              .arg(label, number(mean, row.decimals), unit,
                                   rangeText(row.range, row.decimals));
         if (width > row.spread)
-            r.details << Text::tr("rozrzut %1 %2%3, ponad %4%3 (poruszany?)")
+            r.details << Text::tr("%1: rozrzut %2%3, ponad %4%3 (poruszany?)")
                              .arg(label, number(width, row.decimals), unit,
                                   number(row.spread, row.decimals));
     }
     r.value = means.join(QStringLiteral(", "));
     if (!spreads.isEmpty())
         r.value +=
-            QStringLiteral("; ") + Text::tr("rozrzut %1").arg(spreads.join(QStringLiteral(", ")));
+            QStringLiteral("; ") + Text::tr("rozrzut: %1").arg(spreads.join(QStringLiteral(", ")));
     r.status = r.details.isEmpty() ? Status::Go : Status::NoGo;
     return r;
 }

@@ -2148,14 +2148,6 @@ remembered for its serial number</translation>
         <translation>%1 %2%3, outside %4%3</translation>
     </message>
     <message>
-        <source>rozrzut %1 %2%3, ponad %4%3 (poruszany?)</source>
-        <translation>spread of %1 %2%3, over %4%3 (being moved?)</translation>
-    </message>
-    <message>
-        <source>rozrzut %1</source>
-        <translation>spread %1</translation>
-    </message>
-    <message>
         <source>Ciśnienie %1 Pa, jego rozrzut z ostatnich %2 s do %3 m wysokości; temperatura %4 °C</source>
         <translation>Pressure %1 Pa, its spread over the last %2 s up to %3 m of height; temperature %4 °C</translation>
     </message>
@@ -2294,6 +2286,14 @@ remembered for its serial number</translation>
     <message>
         <source>plik %1 nie zawiera żadnego parametru</source>
         <translation>the file %1 holds no parameter</translation>
+    </message>
+    <message>
+        <source>%1: rozrzut %2%3, ponad %4%3 (poruszany?)</source>
+        <translation>%1: spread %2%3, over %4%3 (being moved?)</translation>
+    </message>
+    <message>
+        <source>rozrzut: %1</source>
+        <translation>spread: %1</translation>
     </message>
 </context>
 </TS>

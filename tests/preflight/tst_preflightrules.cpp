@@ -152,8 +152,17 @@ void TestPreflightRules::everythingRightIsGo()
     QCOMPARE(results.at(int(Item::Recorder)).value, QStringLiteral("Kestrolog nr 4711, "
                                                                    "oprogramowanie 2.2"));
     QCOMPARE(results.at(int(Item::Upright)).value,
-             QStringLiteral("X 1.00 g, Y 0.00 g, Z 0.00 g, Ha 1.00 g, kąt 88.0°; rozrzut X "
+             QStringLiteral("X 1.00 g, Y 0.00 g, Z 0.00 g, Ha 1.00 g, kąt 88.0°; rozrzut: X "
                             "0.00 g, Y 0.00 g, Z 0.00 g, Ha 0.00 g, kąt 0.0°"));
+
+    // A mean just below nought reads as nought, not "-0.00".
+    Inputs in = goodInputs();
+    in.readings = readingsUntil(2500, [](QStringList &line, int n) {
+        line[m::kRawZ] = n % 4 ? QStringLiteral("0") : QStringLiteral("-1");
+    });
+    QVERIFY2(resultOf(in, Item::Upright)
+                 .value.startsWith(QStringLiteral("X 1.00 g, Y 0.00 g, Z 0.00 g,")),
+             qPrintable(resultOf(in, Item::Upright).value));
 }
 
 // Every line carries `even` in the field, every other line `odd` (the same for a steady value):
