@@ -14,7 +14,7 @@
 #                                      GNOME desktop, qt5ct and its colour schemes, the KDE
 #                                      platform theme with the Breeze style and Noto Sans
 #                                      of a Plasma desktop, the validator of the menu
-#                                      entries)
+#                                      entries, pdftoppm for the picture of a report's page)
 set -euo pipefail
 
 packages=(qtbase5-dev qtbase5-private-dev libqt5serialport5-dev qttools5-dev qttools5-dev-tools
@@ -22,7 +22,7 @@ packages=(qtbase5-dev qtbase5-private-dev libqt5serialport5-dev qttools5-dev qtt
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(clang libclang-rt-14-dev xvfb xauth x11-utils qt5-gtk-platformtheme
                fonts-cantarell qt5ct plasma-integration breeze fonts-noto-core procps
-               desktop-file-utils)
+               desktop-file-utils poppler-utils)
 fi
 
 missing=()
