@@ -56,8 +56,9 @@ public:
     // *written; false after a box that names what could not be written.
     bool saveReport(const QString &userPdfPath, QStringList *written = nullptr);
 
-    // How often the shown window is brought up to date, in ms.
-    static constexpr int kUpdateMs = 250;
+    // How often the shown window is brought up to date, in ms: live enough for a rocket being set
+    // upright; four times a second cost nearly twice as much (bench_receive --preflight).
+    static constexpr int kUpdateMs = 500;
 
 private:
     void onPortOpened();
