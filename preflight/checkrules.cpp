@@ -81,6 +81,10 @@ ItemResult recorder(const Inputs &in)
         r.value = Text::tr("nie połączono");
         return r;
     }
+    if (!in.recognised) {
+        r.value = Text::tr("port otwarty; Kestrolog jeszcze się nie przedstawił");
+        return r;
+    }
     if (!in.valuesKnown) {
         r.value = Text::tr("czekam na ustawienia Kestrologa");
         return r;

@@ -63,7 +63,8 @@ struct ItemResult
 // Everything the rules look at, gathered by the window or by tervalink-cli.
 struct Inputs
 {
-    bool connected = false;   // a port is open to a recorder that answered
+    bool connected = false;   // a port is open
+    bool recognised = false;  // a Kestrolog of the supported firmware identified itself on it
     bool valuesKnown = false; // both pages of this connection have been read
     QString firmware;
     config::Values values; // the recorder's, by address, as its pages carried them

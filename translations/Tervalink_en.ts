@@ -2295,5 +2295,9 @@ remembered for its serial number</translation>
         <source>rozrzut: %1</source>
         <translation>spread: %1</translation>
     </message>
+    <message>
+        <source>port otwarty; Kestrolog jeszcze się nie przedstawił</source>
+        <translation>port open; the Kestrolog has not identified itself yet</translation>
+    </message>
 </context>
 </TS>

@@ -70,6 +70,7 @@ Inputs goodInputs()
 {
     Inputs in;
     in.connected = true;
+    in.recognised = true;
     in.valuesKnown = true;
     in.firmware = QStringLiteral("2.2");
     in.values = recorderValues();
@@ -544,6 +545,10 @@ void TestPreflightRules::recorderItemFollowsTheConnection()
     // Nothing is judged of values not read.
     for (Item item : {Item::SettingsSaved, Item::SettingsSane, Item::Upright, Item::Kept})
         QCOMPARE(resultOf(in, item).status, Status::Unknown);
+    QCOMPARE(resultOf(in, Item::Recorder).value, QStringLiteral("czekam na ustawienia Kestrologa"));
+    in.recognised = false;
+    QCOMPARE(resultOf(in, Item::Recorder).status, Status::Unknown);
+    QVERIFY(resultOf(in, Item::Recorder).value.contains(QStringLiteral("nie przedstawił")));
     in.connected = false;
     QCOMPARE(resultOf(in, Item::Recorder).value, QStringLiteral("nie połączono"));
     in = goodInputs();

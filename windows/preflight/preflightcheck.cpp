@@ -53,6 +53,7 @@ PreflightCheck::PreflightCheck(Tervalink &window, const QString &storeRoot)
     connect(&m_updateTimer, &QTimer::timeout, this, &PreflightCheck::update);
 
     connect(&window, &Tervalink::portOpened, this, &PreflightCheck::onPortOpened);
+    connect(&window, &Tervalink::recorderRecognised, this, [this] { m_recognised = true; });
     connect(&window, &Tervalink::recorderValuesShown, this, &PreflightCheck::onValuesShown);
     connect(&window, &Tervalink::recorderValuesReadBack, this, &PreflightCheck::onValuesReadBack);
     connect(&window, &Tervalink::linkClosed, this, &PreflightCheck::onLinkClosed);
@@ -107,6 +108,7 @@ void PreflightCheck::onVisibilityChanged(bool visible)
 void PreflightCheck::onPortOpened()
 {
     m_portOpen = true;
+    m_recognised = false;
     m_connectedUtc = QDateTime::currentDateTimeUtc();
     m_readings.stop();
     m_loaded = false;
@@ -132,6 +134,7 @@ void PreflightCheck::onValuesReadBack()
 void PreflightCheck::onLinkClosed()
 {
     m_portOpen = false;
+    m_recognised = false;
     m_readings.stop();
     m_loaded = false;
     if (m_watching) {
@@ -205,6 +208,7 @@ preflight::Inputs PreflightCheck::inputs() const
 {
     preflight::Inputs in;
     in.connected = m_portOpen;
+    in.recognised = m_recognised;
     // Until the history and the choices of the recorder now shown have been read, nothing is
     // judged of its values, so that no item says GO by another recorder's plan.
     in.valuesKnown = recorderLoaded();

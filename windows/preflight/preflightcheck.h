@@ -89,6 +89,7 @@ private:
 
     // The link, as the main window shows it.
     bool m_portOpen = false;
+    bool m_recognised = false; // the recorder on the port identified itself
     QDateTime m_connectedUtc;
     preflight::ReadingWindow m_readings;
 
