@@ -162,6 +162,17 @@ QString reportText(const Report &report)
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
+QStringList resultLines(const QVector<ItemResult> &results)
+{
+    QStringList lines;
+    for (const ItemResult &r : results) {
+        lines << QStringLiteral("%1 %2: %3").arg(statusMark(r.status), itemName(r.item), r.value);
+        for (const QString &detail : r.details)
+            lines << QStringLiteral("    - ") + detail;
+    }
+    return lines;
+}
+
 QString reportBaseName(const QDateTime &time)
 {
     return QStringLiteral("preflight-") + time.toString(QStringLiteral("yyyyMMdd-HHmmss"));

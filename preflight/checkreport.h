@@ -50,6 +50,10 @@ QString timeLine(const Report &report);
 // The plain-text twin.
 QString reportText(const Report &report);
 
+// The results as a terminal shows them: one line per item, its mark, name and value
+// ("✔ Bateria: najniżej 3.96 V"), each detail indented below it.
+QStringList resultLines(const QVector<ItemResult> &results);
+
 // The file name of a report without its ending: "preflight-20261217-140307".
 QString reportBaseName(const QDateTime &time);
 

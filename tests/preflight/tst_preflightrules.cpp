@@ -603,6 +603,15 @@ void TestPreflightRules::reportTextHoldsEveryItem()
           QStringLiteral("\"+48 600 100 200\""), QStringLiteral("Numer seryjny: 4711")})
         QVERIFY2(text.contains(caption), qPrintable(caption));
     QCOMPARE(reportBaseName(report.time), QStringLiteral("preflight-20261217-140307"));
+
+    // The terminal's lines: each item with its mark, its details below it.
+    const QStringList lines = resultLines(results);
+    QCOMPARE(lines.size(), kItemCount + 1);
+    QCOMPARE(lines.at(int(Item::Igniters)),
+             QStringLiteral("✘ Wyjścia zapalników w spoczynku: PAR1 0, PAR2 1, STG2 0"));
+    QVERIFY2(lines.at(int(Item::Igniters) + 1).startsWith(QStringLiteral("    - PAR2: 1 w ")),
+             qPrintable(lines.at(int(Item::Igniters) + 1)));
+    QCOMPARE(lines.first(), QStringLiteral("✔ Kestrolog: Kestrolog nr 4711, oprogramowanie 2.2"));
 }
 
 int main(int argc, char *argv[])
