@@ -91,9 +91,9 @@ QString reportTitle()
     return Text::tr("Kontrola przed lotem");
 }
 
-QString verdictLine(const Report &report)
+QString verdictLine(Status verdict)
 {
-    return Text::tr("Werdykt: %1").arg(statusWord(report.verdict));
+    return Text::tr("Werdykt: %1").arg(statusWord(verdict));
 }
 
 QString recorderLine(const Report &report)
@@ -115,8 +115,8 @@ QString timeLine(const Report &report)
 QString reportText(const Report &report)
 {
     QStringList lines;
-    lines << reportTitle() << timeLine(report) << recorderLine(report) << verdictLine(report)
-          << QString();
+    lines << reportTitle() << timeLine(report) << recorderLine(report)
+          << verdictLine(report.verdict) << QString();
 
     // Each item: its mark and status, name and value; below, the details and the rule.
     int statusWidth = 0;
@@ -159,7 +159,8 @@ QString reportText(const Report &report)
     lines << QString();
     for (const auto &other : otherValues(report.values))
         lines << QStringLiteral("%1: %2").arg(other.first, backupfile::quoted(other.second));
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    // What the recorder holds goes into the file with its control characters escaped.
+    return backupfile::escaped(lines.join(QLatin1Char('\n')), true) + QLatin1Char('\n');
 }
 
 QStringList resultLines(const QVector<ItemResult> &results)

@@ -43,7 +43,7 @@ QVector<QPair<QString, QString>> otherValues(const config::Values &values);
 
 // The texts the report and the window share: its title, what a line of the verdict says.
 QString reportTitle();
-QString verdictLine(const Report &report);
+QString verdictLine(Status verdict);
 QString recorderLine(const Report &report);
 QString timeLine(const Report &report);
 

@@ -88,11 +88,14 @@ PreflightWindow::PreflightWindow(QWidget *parent)
         row.value = new QLabel;
         row.value->setObjectName(QStringLiteral("value%1").arg(i + 1));
         row.value->setWordWrap(true);
+        // What the recorder holds is shown as it is, never read as markup.
+        row.value->setTextFormat(Qt::PlainText);
         row.value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         row.value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         row.rule = new QLabel;
         row.rule->setObjectName(QStringLiteral("rule%1").arg(i + 1));
         row.rule->setWordWrap(true);
+        row.rule->setTextFormat(Qt::PlainText);
         row.rule->setStyleSheet(QStringLiteral("color: #5f6b76;"));
         items->addWidget(row.mark, 2 * i, 0, 2, 1);
         items->addWidget(row.name, 2 * i, 1);
@@ -102,6 +105,7 @@ PreflightWindow::PreflightWindow(QWidget *parent)
     }
 
     m_plan->setObjectName(QStringLiteral("plan"));
+    m_plan->setTextFormat(Qt::PlainText);
     m_plan->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_choosePlan->setObjectName(QStringLiteral("choosePlan"));
     m_choosePlan->setToolTip(
@@ -140,6 +144,7 @@ PreflightWindow::PreflightWindow(QWidget *parent)
                           "tego Kestrologa i tam, gdzie wskażesz"));
     connect(m_report, &QPushButton::clicked, this, &PreflightWindow::reportRequested);
     m_note->setObjectName(QStringLiteral("note"));
+    m_note->setTextFormat(Qt::PlainText);
     m_note->setWordWrap(true);
     m_note->setTextInteractionFlags(Qt::TextSelectableByMouse);
 

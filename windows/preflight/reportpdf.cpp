@@ -47,7 +47,8 @@ QString reportHtml(const preflight::Report &report)
     out += QStringLiteral("<p>%1<br/>%2</p>")
                .arg(html(preflight::timeLine(report)), html(preflight::recorderLine(report)));
     out += QStringLiteral("<p style=\"font-size: xx-large; font-weight: bold; color: %1;\">%2</p>")
-               .arg(QLatin1String(colourOf(report.verdict)), html(preflight::verdictLine(report)));
+               .arg(QLatin1String(colourOf(report.verdict)),
+                    html(preflight::verdictLine(report.verdict)));
 
     out += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\">");
     for (const preflight::ItemResult &r : report.results) {
