@@ -1456,153 +1456,6 @@ the &quot;Save&quot; button saves the options, the owner details&apos; own &quot
         <translation>--serial needs a serial number from 0 to 99999</translation>
     </message>
     <message>
-        <source>Użycie: tervalink-cli [--port PORT] POLECENIE [OPCJE]
-
-Kopia zapasowa, przywracanie, sprawdzanie i podgląd Kestrologa z terminala
-albo ze skryptu. Każdy zapis kończy się potwierdzeniem przez Kestrologa albo
-widocznym błędem.
-
-Polecenia:
-  ports                 porty, które da się teraz otworzyć, po jednym w wierszu,
-                        w kolejności listy w oknie Tervalinka (pierwszy jest
-                        domyślny)
-  info                  numer seryjny, właściciel, cztery konfiguracje i jeden
-                        odczyt (bateria, kąt, wyjścia zapalników)
-  dump [-o PLIK]        parametry Kestrologa jako plik tekstowy do przeczytania
-                        i edycji (bez -o: na standardowe wyjście)
-  restore PLIK [--dry-run] [--without-snapshot]
-                        sprawdza każdą wartość pliku, zapisuje parametry, które
-                        się różnią (każdy potwierdzony przez Kestrologa), czyta
-                        je z powrotem i porównuje; --dry-run tylko pokazuje, co
-                        zostałoby zapisane; gdy nie da się zapisać kopii
-                        obecnych ustawień, nic nie wysyła, chyba że podano
-                        --without-snapshot
-  watch [--csv] [--count N]
-                        odczyty na żywo, jak w oknie, jeden wiersz na pomiar;
-                        --csv: w formacie nagrań okna wykresów; kończy
-                        Ctrl+C albo N pomiarów
-  fire para1|para2|stage2|all --yes
-                        wyzwala zapalnik; bez --yes niczego nie wysyła
-  doctor                sprawdza po kolei, co stoi na drodze do Kestrologa:
-                        adaptery USB, uprawnienia, ModemManager i brltty, czy
-                        każdy port się otwiera i odpowiada; przy każdym
-                        problemie mówi, co zrobić
-  history [--serial N]  kopie ustawień Kestrologa zapisane na tym komputerze,
-                        najnowsze najpierw, każda z tym, co zmieniło się od
-                        poprzedniej; bez --serial: Kestrologa na porcie
-
-Opcje:
-  -p, --port PORT       port (ttyUSB0, ttyACM0, ttyV0 albo ścieżka urządzenia);
-                        domyślnie pierwszy, który istnieje: zajęty albo
-                        niedostępny jest zgłaszany, nie pomijany
-  -s, --serial N        history: Kestrolog o tym numerze seryjnym, bez łączenia
-  -v, --verbose         ślad połączenia (wysłane polecenia, odebrane wiersze)
-                        na standardowe wyjście błędów
-  -h, --help            ta pomoc
-      --version         wersja programu
-
-Plik konfiguracji: jeden parametr w wierszu, &quot;nazwa = wartość&quot;; po &quot;#&quot;
-komentarz; nagłówki [Konf 1] ... grupują wiersze dla czytelnika; tekst w
-cudzysłowie jest brany dokładnie (\&quot; \\ \xHH). Wolno pominąć parametry.
-
-Kopie ustawień: za każdym odczytem obu stron parametrów, tuż przed pierwszym
-zapisem restore i po nim tervalink-cli, tak jak okno Tervalinka, zapisuje
-wartości Kestrologa w folderze danych użytkownika, w podfolderze jego numeru
-seryjnego; kopii takiej samej jak ostatnia nie zapisuje drugi raz. Każdą kopię
-można przywrócić poleceniem restore.
-
-Kod wyjścia:
-  0    wykonane; przy restore: każdy zapis potwierdzony, odczyt zgodny z plikiem
-  1    nie znaleziono portu albo port nie daje się otworzyć; doctor: żaden
-       Kestrolog nie odpowiedział
-  2    błędne wywołanie; fire bez --yes
-  3    pliku nie da się odczytać lub zapisać albo zawiera błędny wiersz,
-       albo restore nie może zapisać kopii obecnych ustawień (nic nie zostało
-       wysłane)
-  4    to nie jest Kestrolog albo ma inną wersję oprogramowania
-  5    Kestrolog nie odpowiedział w czasie
-  6    połączenie z portem zostało utracone w trakcie polecenia
-  7    restore: zapis niepotwierdzony albo Kestrolog ma inne wartości niż plik
-  130  przerwane przez Ctrl+C (watch kończy się wtedy kodem 0)
-
-Teksty są po polsku; przy języku innym niż polski (LC_ALL, LC_MESSAGES, LANG)
-po angielsku.
-</source>
-        <translation>Usage: tervalink-cli [--port PORT] COMMAND [OPTIONS]
-
-Backs up, restores, checks and watches a Kestrolog from a terminal or a
-script. Every write ends confirmed by the Kestrolog or with a visible error.
-
-Commands:
-  ports                 the ports that open now, one per line, in the order of
-                        the port list in the Tervalink window (the first is the
-                        default)
-  info                  serial number, owner, the four configurations and one
-                        reading (battery, angle, igniter outputs)
-  dump [-o FILE]        the Kestrolog&apos;s parameters as a text file to read and
-                        edit (without -o: on standard output)
-  restore FILE [--dry-run] [--without-snapshot]
-                        checks every value of the file, writes the parameters
-                        that differ (each confirmed by the Kestrolog), reads
-                        them back and compares; --dry-run only shows what would
-                        be written; when the current settings cannot be backed
-                        up first, sends nothing unless --without-snapshot is
-                        given
-  watch [--csv] [--count N]
-                        live readings as the window shows them, one line per
-                        measurement; --csv: in the plot window&apos;s recording
-                        format; Ctrl+C or N measurements end it
-  fire para1|para2|stage2|all --yes
-                        fires an igniter; without --yes nothing is sent
-  doctor                checks one by one what stands between you and the
-                        Kestrolog: USB adapters, rights, ModemManager and
-                        brltty, whether each port opens and answers; for each
-                        problem it says what to do
-  history [--serial N]  the snapshots of the Kestrolog&apos;s settings kept on this
-                        computer, newest first, each with what changed from
-                        the one before; without --serial: the Kestrolog&apos;s on
-                        the port
-
-Options:
-  -p, --port PORT       the port (ttyUSB0, ttyACM0, ttyV0 or a device path);
-                        by default the first one present: one that is busy or
-                        refused is reported, not passed over
-  -s, --serial N        history: the Kestrolog with this serial number, without
-                        connecting
-  -v, --verbose         the link&apos;s trace (commands sent, lines received) on
-                        standard error
-  -h, --help            this help
-      --version         the program&apos;s version
-
-Configuration file: one parameter per line, &quot;name = value&quot;; after &quot;#&quot; a
-comment; headings [Konf 1] ... group the lines for the reader; text in quotes
-is taken exactly (\&quot; \\ \xHH). Parameters may be left out.
-
-Snapshots: whenever it has read both parameter pages, right before the first
-write of restore and after it, tervalink-cli, like the Tervalink window, keeps
-the Kestrolog&apos;s values in the user&apos;s data folder, in a folder of its serial
-number; a snapshot equal to the last one is not kept again. Every snapshot can
-be restored with restore.
-
-Exit status:
-  0    done; for restore: every write confirmed, read back equal to the file
-  1    no port found, or the port does not open; doctor: no Kestrolog
-       answered
-  2    wrong command line; fire without --yes
-  3    a file cannot be read or written, or holds a bad line, or restore cannot
-       back up the current settings (nothing was sent)
-  4    not a Kestrolog, or another firmware version
-  5    the Kestrolog did not answer in time
-  6    the connection to the port was lost during the command
-  7    restore: a write not confirmed, or the Kestrolog holds other values than
-       the file
-  130  interrupted by Ctrl+C (watch then ends with 0)
-
-Texts are in Polish; with a language other than Polish (LC_ALL, LC_MESSAGES,
-LANG) in English.
-</translation>
-    </message>
-    <message>
         <source>X [g]</source>
         <translation>X [g]</translation>
     </message>
@@ -2298,6 +2151,181 @@ remembered for its serial number</translation>
     <message>
         <source>port otwarty; Kestrolog jeszcze się nie przedstawił</source>
         <translation>port open; the Kestrolog has not identified itself yet</translation>
+    </message>
+    <message>
+        <source>--battery-min wymaga napięcia od %1 do %2 V</source>
+        <translation>--battery-min takes a voltage from %1 to %2 V</translation>
+    </message>
+    <message>
+        <source>--seconds wymaga liczby sekund od %1 do %2</source>
+        <translation>--seconds takes a number of seconds from %1 to %2</translation>
+    </message>
+    <message>
+        <source>plan lotu zapamiętany dla tego Kestrologa: %1</source>
+        <translation>the flight plan remembered for this Kestrolog: %1</translation>
+    </message>
+    <message>
+        <source>Użycie: tervalink-cli [--port PORT] POLECENIE [OPCJE]
+
+Kopia zapasowa, przywracanie, sprawdzanie i podgląd Kestrologa z terminala
+albo ze skryptu. Każdy zapis kończy się potwierdzeniem przez Kestrologa albo
+widocznym błędem.
+
+Polecenia:
+  ports                 porty, które da się teraz otworzyć, po jednym w wierszu,
+                        w kolejności listy w oknie Tervalinka (pierwszy jest
+                        domyślny)
+  info                  numer seryjny, właściciel, cztery konfiguracje i jeden
+                        odczyt (bateria, kąt, wyjścia zapalników)
+  dump [-o PLIK]        parametry Kestrologa jako plik tekstowy do przeczytania
+                        i edycji (bez -o: na standardowe wyjście)
+  restore PLIK [--dry-run] [--without-snapshot]
+                        sprawdza każdą wartość pliku, zapisuje parametry, które
+                        się różnią (każdy potwierdzony przez Kestrologa), czyta
+                        je z powrotem i porównuje; --dry-run tylko pokazuje, co
+                        zostałoby zapisane; gdy nie da się zapisać kopii
+                        obecnych ustawień, nic nie wysyła, chyba że podano
+                        --without-snapshot
+  watch [--csv] [--count N]
+                        odczyty na żywo, jak w oknie, jeden wiersz na pomiar;
+                        --csv: w formacie nagrań okna wykresów; kończy
+                        Ctrl+C albo N pomiarów
+  fire para1|para2|stage2|all --yes
+                        wyzwala zapalnik; bez --yes niczego nie wysyła
+  doctor                sprawdza po kolei, co stoi na drodze do Kestrologa:
+                        adaptery USB, uprawnienia, ModemManager i brltty, czy
+                        każdy port się otwiera i odpowiada; przy każdym
+                        problemie mówi, co zrobić
+  history [--serial N]  kopie ustawień Kestrologa zapisane na tym komputerze,
+                        najnowsze najpierw, każda z tym, co zmieniło się od
+                        poprzedniej; bez --serial: Kestrologa na porcie
+  check [--plan PLIK] [--battery-min V] [--seconds N]
+                        kontrola przed lotem, jak w oknie: dziewięć punktów,
+                        każdy ✔, ✘ albo ?, i werdykt GO albo NO-GO; ocenia
+                        ostatnie 2 s z N s odczytów (domyślnie 3); bez --plan
+                        i --battery-min bierze plan lotu i minimum baterii
+                        zapamiętane w oknie dla tego Kestrologa; nic nie
+                        zapisuje w Kestrologu
+
+Opcje:
+  -p, --port PORT       port (ttyUSB0, ttyACM0, ttyV0 albo ścieżka urządzenia);
+                        domyślnie pierwszy, który istnieje: zajęty albo
+                        niedostępny jest zgłaszany, nie pomijany
+  -s, --serial N        history: Kestrolog o tym numerze seryjnym, bez łączenia
+  -v, --verbose         ślad połączenia (wysłane polecenia, odebrane wiersze)
+                        na standardowe wyjście błędów
+  -h, --help            ta pomoc
+      --version         wersja programu
+
+Plik konfiguracji: jeden parametr w wierszu, &quot;nazwa = wartość&quot;; po &quot;#&quot;
+komentarz; nagłówki [Konf 1] ... grupują wiersze dla czytelnika; tekst w
+cudzysłowie jest brany dokładnie (\&quot; \\ \xHH). Wolno pominąć parametry.
+
+Kopie ustawień: za każdym odczytem obu stron parametrów, tuż przed pierwszym
+zapisem restore i po nim tervalink-cli, tak jak okno Tervalinka, zapisuje
+wartości Kestrologa w folderze danych użytkownika, w podfolderze jego numeru
+seryjnego; kopii takiej samej jak ostatnia nie zapisuje drugi raz. Każdą kopię
+można przywrócić poleceniem restore.
+
+Kod wyjścia:
+  0    wykonane; przy restore: każdy zapis potwierdzony, odczyt zgodny z plikiem
+  1    nie znaleziono portu albo port nie daje się otworzyć; doctor: żaden
+       Kestrolog nie odpowiedział
+  2    błędne wywołanie; fire bez --yes
+  3    pliku nie da się odczytać lub zapisać albo zawiera błędny wiersz,
+       albo restore nie może zapisać kopii obecnych ustawień (nic nie zostało
+       wysłane)
+  4    to nie jest Kestrolog albo ma inną wersję oprogramowania
+  5    Kestrolog nie odpowiedział w czasie
+  6    połączenie z portem zostało utracone w trakcie polecenia
+  7    restore: zapis niepotwierdzony albo Kestrolog ma inne wartości niż plik
+  8    check: NO-GO albo punkt, którego jeszcze nie wiadomo
+  130  przerwane przez Ctrl+C (watch kończy się wtedy kodem 0)
+
+Teksty są po polsku; przy języku innym niż polski (LC_ALL, LC_MESSAGES, LANG)
+po angielsku.
+</source>
+        <translation>Usage: tervalink-cli [--port PORT] COMMAND [OPTIONS]
+
+Backs up, restores, checks and watches a Kestrolog from a terminal or a
+script. Every write ends confirmed by the Kestrolog or with a visible error.
+
+Commands:
+  ports                 the ports that open now, one per line, in the order of
+                        the port list in the Tervalink window (the first is the
+                        default)
+  info                  serial number, owner, the four configurations and one
+                        reading (battery, angle, igniter outputs)
+  dump [-o FILE]        the Kestrolog&apos;s parameters as a text file to read and
+                        edit (without -o: on standard output)
+  restore FILE [--dry-run] [--without-snapshot]
+                        checks every value of the file, writes the parameters
+                        that differ (each confirmed by the Kestrolog), reads
+                        them back and compares; --dry-run only shows what would
+                        be written; when the current settings cannot be backed
+                        up first, sends nothing unless --without-snapshot is
+                        given
+  watch [--csv] [--count N]
+                        live readings as the window shows them, one line per
+                        measurement; --csv: in the plot window&apos;s recording
+                        format; Ctrl+C or N measurements end it
+  fire para1|para2|stage2|all --yes
+                        fires an igniter; without --yes nothing is sent
+  doctor                checks one by one what stands between you and the
+                        Kestrolog: USB adapters, rights, ModemManager and
+                        brltty, whether each port opens and answers; for each
+                        problem it says what to do
+  history [--serial N]  the snapshots of the Kestrolog&apos;s settings kept on this
+                        computer, newest first, each with what changed from
+                        the one before; without --serial: the Kestrolog&apos;s on
+                        the port
+  check [--plan FILE] [--battery-min V] [--seconds N]
+                        the pre-flight check, as in the window: nine items,
+                        each ✔, ✘ or ?, and the verdict GO or NO-GO; judges the
+                        last 2 s of N s of readings (default 3); without --plan
+                        and --battery-min takes the flight plan and the battery
+                        minimum the window remembers for this Kestrolog;
+                        writes nothing into the Kestrolog
+
+Options:
+  -p, --port PORT       the port (ttyUSB0, ttyACM0, ttyV0 or a device path);
+                        by default the first one present: one that is busy or
+                        refused is reported, not passed over
+  -s, --serial N        history: the Kestrolog with this serial number, without
+                        connecting
+  -v, --verbose         the link&apos;s trace (commands sent, lines received) on
+                        standard error
+  -h, --help            this help
+      --version         the program&apos;s version
+
+Configuration file: one parameter per line, &quot;name = value&quot;; after &quot;#&quot; a
+comment; headings [Konf 1] ... group the lines for the reader; text in quotes
+is taken exactly (\&quot; \\ \xHH). Parameters may be left out.
+
+Snapshots: whenever it has read both parameter pages, right before the first
+write of restore and after it, tervalink-cli, like the Tervalink window, keeps
+the Kestrolog&apos;s values in the user&apos;s data folder, in a folder of its serial
+number; a snapshot equal to the last one is not kept again. Every snapshot can
+be restored with restore.
+
+Exit status:
+  0    done; for restore: every write confirmed, read back equal to the file
+  1    no port found, or the port does not open; doctor: no Kestrolog
+       answered
+  2    wrong command line; fire without --yes
+  3    a file cannot be read or written, or holds a bad line, or restore cannot
+       back up the current settings (nothing was sent)
+  4    not a Kestrolog, or another firmware version
+  5    the Kestrolog did not answer in time
+  6    the connection to the port was lost during the command
+  7    restore: a write not confirmed, or the Kestrolog holds other values than
+       the file
+  8    check: NO-GO, or an item not known yet
+  130  interrupted by Ctrl+C (watch then ends with 0)
+
+Texts are in Polish; with a language other than Polish (LC_ALL, LC_MESSAGES,
+LANG) in English.
+</translation>
     </message>
 </context>
 </TS>
