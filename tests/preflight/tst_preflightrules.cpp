@@ -130,6 +130,7 @@ private slots:
 
     void choicesRememberedPerSerialNumber();
     void reportTextHoldsEveryItem();
+    void outsideTextEscapedInTheReport();
 
 private:
     QTemporaryDir m_folder;
@@ -612,6 +613,17 @@ void TestPreflightRules::reportTextHoldsEveryItem()
     QVERIFY2(lines.at(int(Item::Igniters) + 1).startsWith(QStringLiteral("    - PAR2: 1 w ")),
              qPrintable(lines.at(int(Item::Igniters) + 1)));
     QCOMPARE(lines.first(), QStringLiteral("✔ Kestrolog: Kestrolog nr 4711, oprogramowanie 2.2"));
+}
+
+// An owner's name another program stored with a terminal's control sequence in it reaches the
+// report's text as the files write such characters, never as itself.
+void TestPreflightRules::outsideTextEscapedInTheReport()
+{
+    Inputs in = goodInputs();
+    in.values[kestrolog::address::kOwnerName] = QStringLiteral("Jan\x1b[2J Kowalski");
+    const QString text = reportText(makeReport(in, evaluate(in)));
+    QVERIFY2(!text.contains(QChar(0x1b)), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Jan\\x1b[2J Kowalski")), qPrintable(text));
 }
 
 int main(int argc, char *argv[])
