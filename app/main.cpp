@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commandline.h"
+#include "preflightcheck.h"
 #include "readingplots.h"
 #include "recorderhistory.h"
 #include "startup.h"
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
     Tervalink window;
     new RecorderHistory(window); // the window owns it
     attachReadingPlots(window);
+    attachPreflightCheck(window);
     prepareWindow(window, window.form()->menuPlik, window.form()->actionZako_cz);
     window.show();
     return application.exec();

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "arguments.h"
 
+#include "checkrules.h"
 #include "commands.h"
 #include "fire.h"
 #include "program.h"
 #include "snapshotstore.h"
+#include "tolerances.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -82,9 +84,47 @@ bool checkWords(const Options &options, QString *problem)
     return true;
 }
 
-// Each option given belongs to the command and has a value it can use; the count is read.
-bool checkOptions(const QString &count, Options *options, QString *problem)
+// The options with a number for a value, as the command line gives them.
+struct RawValues
 {
+    QString count;
+    QString batteryMinimum;
+    QString seconds;
+};
+
+// The values of check's options: a minimum a battery can have, and long enough for the readings
+// it judges.
+bool readCheckValues(const RawValues &raw, Options *options, QString *problem)
+{
+    if (!raw.batteryMinimum.isEmpty()) {
+        bool ok = false;
+        options->batteryMinimum = raw.batteryMinimum.toDouble(&ok);
+        if (!ok || options->batteryMinimum < preflight::kBatteryMinimumLowest ||
+            options->batteryMinimum > preflight::kBatteryMinimumHighest) {
+            *problem = Text::tr("--battery-min wymaga napięcia od %1 do %2 V")
+                           .arg(preflight::kBatteryMinimumLowest)
+                           .arg(preflight::kBatteryMinimumHighest);
+            return false;
+        }
+    }
+    if (!raw.seconds.isEmpty()) {
+        bool ok = false;
+        options->seconds = raw.seconds.toInt(&ok);
+        const int shortest = (preflight::kReadingSpanMs + 999) / 1000;
+        if (!ok || options->seconds < shortest || options->seconds > kLongestCheckSeconds) {
+            *problem = Text::tr("--seconds wymaga liczby sekund od %1 do %2")
+                           .arg(shortest)
+                           .arg(kLongestCheckSeconds);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Each option given belongs to the command and has a value it can use; the count is read.
+bool checkOptions(const RawValues &raw, Options *options, QString *problem)
+{
+    const QString &count = raw.count;
     const QString &command = options->command;
     auto onlyFor = [&](bool set, const char *option, const char *owner) {
         if (set && command != QLatin1String(owner)) {
@@ -99,7 +139,10 @@ bool checkOptions(const QString &count, Options *options, QString *problem)
         !onlyFor(options->withoutSnapshot, "--without-snapshot", "restore") ||
         !onlyFor(options->csv, "--csv", "watch") ||
         !onlyFor(!count.isEmpty(), "--count", "watch") || !onlyFor(options->yes, "--yes", "fire") ||
-        !onlyFor(!options->serial.isEmpty(), "--serial", "history"))
+        !onlyFor(!options->serial.isEmpty(), "--serial", "history") ||
+        !onlyFor(!options->plan.isEmpty(), "--plan", "check") ||
+        !onlyFor(!raw.batteryMinimum.isEmpty(), "--battery-min", "check") ||
+        !onlyFor(!raw.seconds.isEmpty(), "--seconds", "check"))
         return false;
     if (!options->serial.isEmpty()) {
         if (!options->port.isEmpty()) {
@@ -146,6 +189,9 @@ bool parseArguments(const QStringList &arguments, Options *options, QString *pro
     const QCommandLineOption output({"o", "output"}, QString(), "PLIK");
     const QCommandLineOption count({"n", "count"}, QString(), "N");
     const QCommandLineOption serial({"s", "serial"}, QString(), "N");
+    const QCommandLineOption plan("plan", QString(), "PLIK");
+    const QCommandLineOption batteryMinimum("battery-min", QString(), "V");
+    const QCommandLineOption seconds("seconds", QString(), "N");
     const QCommandLineOption dryRun("dry-run");
     const QCommandLineOption withoutSnapshot("without-snapshot");
     const QCommandLineOption csv("csv");
@@ -153,8 +199,9 @@ bool parseArguments(const QStringList &arguments, Options *options, QString *pro
     const QCommandLineOption verbose(QStringList{"v", "verbose"});
     const QCommandLineOption help(QStringList{"h", "help"});
     const QCommandLineOption version("version");
-    const QList<QCommandLineOption> all = {port, output, count,   serial, dryRun, withoutSnapshot,
-                                           csv,  yes,    verbose, help,   version};
+    const QList<QCommandLineOption> all = {
+        port,   output,          count, serial, plan,    batteryMinimum, seconds,
+        dryRun, withoutSnapshot, csv,   yes,    verbose, help,           version};
 
     *problem = misspelling(arguments, all);
     if (!problem->isEmpty())
@@ -169,6 +216,7 @@ bool parseArguments(const QStringList &arguments, Options *options, QString *pro
     options->port = parser.value(port);
     options->output = parser.value(output);
     options->serial = parser.value(serial);
+    options->plan = parser.value(plan);
     options->dryRun = parser.isSet(dryRun);
     options->withoutSnapshot = parser.isSet(withoutSnapshot);
     options->csv = parser.isSet(csv);
@@ -187,8 +235,10 @@ bool parseArguments(const QStringList &arguments, Options *options, QString *pro
     options->command = words.takeFirst();
     options->arguments = words;
     // The problems in the order they are told.
-    return checkWords(*options, problem) && checkOptions(parser.value(count), options, problem) &&
-           checkIgniter(*options, problem);
+    const RawValues raw = {parser.value(count), parser.value(batteryMinimum),
+                           parser.value(seconds)};
+    return checkWords(*options, problem) && checkOptions(raw, options, problem) &&
+           readCheckValues(raw, options, problem) && checkIgniter(*options, problem);
 }
 
 } // namespace cli

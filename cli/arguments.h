@@ -10,11 +10,14 @@ namespace cli {
 struct Options
 {
     QString command;
-    QStringList arguments; // the command's own words (the file of restore, the output of fire)
-    QString port;          // empty: the first port present
-    QString output;        // dump: the file; empty: standard output
-    QString serial;        // history: the recorder by its serial number instead of a port
-    int count = -1;        // watch: lines to show; -1: until stopped
+    QStringList arguments;     // the command's own words (the file of restore, the output of fire)
+    QString port;              // empty: the first port present
+    QString output;            // dump: the file; empty: standard output
+    QString serial;            // history: the recorder by its serial number instead of a port
+    int count = -1;            // watch: lines to show; -1: until stopped
+    QString plan;              // check: the flight plan's file; empty: the one remembered
+    double batteryMinimum = 0; // check: V; 0: the one remembered for the recorder
+    int seconds = 3;           // check: how long the readings are watched
     bool dryRun = false;
     bool withoutSnapshot = false; // restore: write even when no snapshot can be kept first
     bool csv = false;

@@ -13,6 +13,7 @@ const Command kCommands[] = {
     {"dump", 0, commands::dump},     {"restore", 1, commands::restore},
     {"watch", 0, commands::watch},   {"fire", 1, commands::fire},
     {"doctor", 0, commands::doctor}, {"history", 0, commands::history},
+    {"check", 0, commands::check},
 };
 
 } // namespace

@@ -24,6 +24,7 @@ int restore(Session &session); // restore.cpp
 int watch(Session &session);   // watch.cpp
 int fire(Session &session);    // fire.cpp
 int history(Session &session); // history.cpp
+int check(Session &session);   // check.cpp
 
 } // namespace commands
 

@@ -19,11 +19,15 @@ enum ExitStatus {
     ExitTimeout = 5,       // the recorder did not answer in time
     ExitLinkLost = 6,      // the device went away during the command
     ExitNotConfirmed = 7,  // restore: a write not confirmed, or the recorder holds other values
+    ExitNotReady = 8,      // check: NO-GO, or an item not known
     ExitInterrupted = 130, // Ctrl+C (watch ends with 0 that way)
 };
 
 // How long the recorder may keep silent while an answer or a measurement line is awaited.
 constexpr int kAnswerTimeoutMs = 3000;
+
+// check watches the readings for at most this long; its items judge the last seconds of them.
+constexpr int kLongestCheckSeconds = 3600;
 
 // The texts of tervalink-cli go through the translator in the program's one context.
 struct Text

@@ -76,6 +76,10 @@ bool Emulator::start(QString *error)
 {
     if (!m_options.storePath.isEmpty() && !m_store.useFile(m_options.storePath, error))
         return false;
+    for (const auto &value : qAsConst(m_options.values)) {
+        if (!m_store.setValue(value.first, value.second, error))
+            return false;
+    }
     if (!m_options.transcriptPath.isEmpty()) {
         m_transcript = ::open(QFile::encodeName(m_options.transcriptPath).constData(),
                               O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -273,6 +277,8 @@ void Emulator::handleControlLine(QByteArray line)
         const QString name = QString::fromUtf8(gap < 0 ? rest : rest.left(gap));
         const QString value = gap < 0 ? QString() : QString::fromUtf8(rest.mid(gap + 1));
         applySwitch(name, value, &error);
+    } else if (word == "store") {
+        storeValue(rest, &error);
     } else if (word == "unplug" && rest.isEmpty()) {
         if (m_pty.isOpen())
             unplug(QStringLiteral("control line"));
@@ -294,6 +300,24 @@ void Emulator::handleControlLine(QByteArray line)
         say("ERR " + line + ": " + error.toUtf8());
     if (quit)
         emit quitRequested();
+}
+
+// "<address> <text>": the value changes in the recorder's memory without a write, as another
+// program's or a reset's change would; the next parameter page carries it.
+bool Emulator::storeValue(const QByteArray &text, QString *error)
+{
+    const int gap = text.indexOf(' ');
+    bool ok = false;
+    const int address = (gap < 0 ? text : text.left(gap)).toInt(&ok);
+    if (!ok || address < 0) {
+        *error = QStringLiteral("store takes an address and a value");
+        return false;
+    }
+    const QByteArray value = gap < 0 ? QByteArray() : text.mid(gap + 1);
+    if (!m_store.setValue(address, value, error))
+        return false;
+    log(QStringLiteral("stored %1 = \"%2\"").arg(address).arg(escaped(value)));
+    return true;
 }
 
 bool Emulator::applySwitch(const QString &name, const QString &value, QString *error)

@@ -28,6 +28,9 @@ public:
         QString storePath;      // empty: the store lives in memory only
         QString transcriptPath; // empty: no transcript
         Switches switches;
+        // Values stored at start, after the store file: address and text, as a recorder
+        // configured elsewhere holds them.
+        QVector<QPair<int, QByteArray>> values;
         quint32 seed = 1;
         bool quiet = false; // no log lines, only errors
     };
@@ -62,6 +65,7 @@ private:
     void pump();
     void schedule();
     bool applySwitch(const QString &name, const QString &value, QString *error);
+    bool storeValue(const QByteArray &text, QString *error);
     void armUnplugTimer();
 
     void sendToProgram(const QByteArray &bytes);

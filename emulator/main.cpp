@@ -48,6 +48,8 @@ Standard output:
 
 Control lines on standard input (one per line; its end does not stop the emulator):
   send <text>            send text and LF; text may hold \r \n \t \0 \\ \xHH
+  store <address> <text> the recorder's memory holds text at address from now on (no
+                         echo; the next page carries it), as a change made elsewhere
   raw <text>             send the bytes of text, escapes as above, nothing added
   set <switch> <value>   change a switch (names as the options above without --; on/off
                          switches take 1/0, on/off, true/false, yes/no)
@@ -116,9 +118,14 @@ Parsed parseOptions(const QStringList &arguments, emulator::Emulator::Options *o
                                   QStringLiteral("N"));
     const QCommandLineOption quiet(QStringLiteral("quiet"),
                                    QStringLiteral("No log lines on standard error."));
+    const QCommandLineOption value(
+        QStringLiteral("value"),
+        QStringLiteral("Store TEXT at ADDRESS at start, after --store's file (repeatable): a "
+                       "recorder configured elsewhere, e.g. --value 39=\"Jan Kowalski\"."),
+        QStringLiteral("ADDRESS=TEXT"));
     const QCommandLineOption version(QStringLiteral("version"),
                                      QStringLiteral("Show the version and exit."));
-    parser.addOptions({help, version, link, number, store, transcript, seed, quiet});
+    parser.addOptions({help, version, link, number, store, value, transcript, seed, quiet});
 
     QList<QCommandLineOption> switchOptions;
     for (const emulator::SwitchInfo &info : emulator::switchList()) {
@@ -175,6 +182,16 @@ Parsed parseOptions(const QStringList &arguments, emulator::Emulator::Options *o
         }
     }
     options->storePath = parser.value(store);
+    for (const QString &entry : parser.values(value)) {
+        const int equals = entry.indexOf(QLatin1Char('='));
+        bool ok = false;
+        const int address = equals > 0 ? entry.left(equals).toInt(&ok) : -1;
+        if (!ok || address < 0) {
+            *helpOrError = QStringLiteral("bad --value \"%1\": ADDRESS=TEXT").arg(entry);
+            return Parsed::Error;
+        }
+        options->values.append({address, entry.mid(equals + 1).toUtf8()});
+    }
     options->transcriptPath = parser.value(transcript);
     options->quiet = parser.isSet(quiet);
 

@@ -6,17 +6,19 @@
 #include "parameterstore.h"
 #include "protocol.h"
 
+#include <QtMath>
+
 #include <algorithm>
+#include <cmath>
 
 namespace emulator {
 namespace {
 
-// Readings of a recorder standing upright on a desk: X sees 1 g, Y and Z none, the air is at
-// sea-level pressure and room temperature, the battery is charged.
-constexpr int kSeaLevelPa = 101325;
-constexpr int kRoomCentiDegrees = 2150;
-constexpr int kBatteryCentiVolts = 397;
+// Readings of a recorder standing upright on a desk (switches.h moves them): X sees 1 g, Y and
+// Z none, the air is at sea-level pressure and room temperature, the battery is charged.
 constexpr int kOutputCount = 3;
+// How far a handled recorder's readings swing from line to line.
+constexpr int kHandlingSwingDegrees = 10;
 
 // A fixed command as it arrives on a line: the protocol text without its line feed.
 QByteArray lineOf(const char *command)
@@ -75,11 +77,15 @@ RecorderMachine::RecorderMachine(ParameterStore *store, Clock clock, quint32 see
     : m_store(store), m_clock(std::move(clock)), m_random(seed)
 {
     restartStrayLines();
+    m_driftFromMs = m_clock();
 }
 
 void RecorderMachine::setSwitches(const Switches &switches)
 {
     const bool strayChanged = switches.garbageMs != m_switches.garbageMs;
+    if (switches.pressureDriftPaPerS != m_switches.pressureDriftPaPerS ||
+        switches.pressurePa != m_switches.pressurePa)
+        m_driftFromMs = m_clock();
     if (switches.ratePerSecond != m_switches.ratePerSecond) {
         // The new rate counts from the line that is due next.
         m_streamStartMs = nextMeasurementMs();
@@ -225,24 +231,46 @@ QByteArray RecorderMachine::measurement(qint64 atMs)
         if (f.fromMs <= atMs && atMs < f.untilMs)
             on[f.output] = true;
     }
+    if (m_switches.igniterStuck >= 0 && m_switches.igniterStuck < kOutputCount)
+        on[m_switches.igniterStuck] = true;
     auto noise = [this](int span) { return m_random.bounded(-span, span + 1); };
+
+    // Counts of a recorder leaning tilt degrees towards Y; upright it is exactly 1 g along X.
+    const double tilt = qDegreesToRadians(double(m_switches.tiltDegrees));
+    const int countsPerG = storedNumber(5, kCountsPerG);
+    const int countsPerGHigh = storedNumber(6, kCountsPerGHigh);
+    const int along = qRound(countsPerG * std::cos(tilt));
+    const int across = qRound(countsPerG * std::sin(tilt));
+    const int alongHigh = qRound(countsPerGHigh * std::cos(tilt));
 
     QVector<QByteArray> fields(kestrolog::kMeasurementFields);
     using namespace kestrolog::measurement;
     fields[0] = kestrolog::kTagMeasurement;
-    fields[kRawX] =
-        QByteArray::number(storedNumber(1, 0) + storedNumber(5, kCountsPerG) + noise(1));
-    fields[kRawY] = QByteArray::number(storedNumber(2, 0) + noise(1));
-    fields[kRawZ] = QByteArray::number(storedNumber(3, 0) + noise(1));
-    fields[kRawHighX] =
-        QByteArray::number(storedNumber(4, 0) + storedNumber(6, kCountsPerGHigh) + noise(1));
-    fields[kPressure] = QByteArray::number(kSeaLevelPa + noise(4));
-    fields[kTemperature] = centis(kRoomCentiDegrees + noise(5));
-    fields[kAngle] = QByteArray::number(88 + m_random.bounded(2));
+    int x = storedNumber(1, 0) + along + noise(1);
+    int y = storedNumber(2, 0) + across + noise(1);
+    int z = storedNumber(3, 0) + noise(1);
+    int highX = storedNumber(4, 0) + alongHigh + noise(1);
+    const qint64 driftPa = qint64(m_switches.pressureDriftPaPerS) * (atMs - m_driftFromMs) / 1000;
+    fields[kPressure] =
+        QByteArray::number(m_switches.pressurePa + driftPa + noise(m_switches.pressureNoisePa));
+    fields[kTemperature] = centis(m_switches.temperatureCentiDegrees + noise(5));
+    int angle = 88 + m_random.bounded(2) - m_switches.tiltDegrees;
     fields[kPar1] = on[0] ? "1" : "0";
     fields[kPar2] = on[1] ? "1" : "0";
     fields[kStage2] = on[2] ? "1" : "0";
-    fields[kBattery] = centis(kBatteryCentiVolts + noise(1));
+    fields[kBattery] = centis(m_switches.batteryCentiVolts + noise(1));
+    if (m_switches.handling) {
+        x += noise(countsPerG / 2);
+        y += noise(countsPerG / 2);
+        z += noise(countsPerG / 2);
+        highX += noise(countsPerGHigh / 2);
+        angle += noise(kHandlingSwingDegrees);
+    }
+    fields[kRawX] = QByteArray::number(x);
+    fields[kRawY] = QByteArray::number(y);
+    fields[kRawZ] = QByteArray::number(z);
+    fields[kRawHighX] = QByteArray::number(highX);
+    fields[kAngle] = QByteArray::number(angle);
 
     QByteArray text = fields[0];
     for (int i = 1; i < fields.size(); ++i)

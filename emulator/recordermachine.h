@@ -109,6 +109,7 @@ private:
     QHash<QByteArray, int> m_writeArrivals;            // command line -> times it arrived
     QVector<Firing> m_firings;
     bool m_unplugRequested = false;
+    qint64 m_driftFromMs = 0; // the pressure drift counts from here
 };
 
 } // namespace emulator

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "switches.h"
 
+#include <iterator>
+
 namespace emulator {
 namespace {
 
@@ -36,7 +38,26 @@ const QVector<SwitchInfo> kSwitches = {
     {"hold-stream", nullptr,
      "Send no measurement lines while on; their times pass all the same. \"set hold-stream\" "
      "logs how many lines were sent in all, so a test knows what the program got."},
+    {"tilt", "DEG",
+     "Lean the recorder DEG degrees (0 to 180) from upright, towards its Y axis: X and the "
+     "high-g X fall with the cosine, Y grows with the sine, the angle falls by DEG."},
+    {"handling", nullptr,
+     "The recorder is being handled: every acceleration swings by up to half a g and the "
+     "angle by up to 10 degrees from line to line."},
+    {"battery", "V", "Battery voltage in the readings, 0 to 20 (default 3.97)."},
+    {"igniter-stuck", "OUTPUT",
+     "Report igniter output par1, par2 or stg2 (or 1, 2, 3) as 1 in every measurement line, "
+     "as a shorted output would (none or 0: as fired only)."},
+    {"pressure", "PA", "Air pressure in the readings, 1 to 200000 Pa (default 101325)."},
+    {"pressure-noise", "PA",
+     "Each line's pressure differs from the air pressure by up to PA (default 4)."},
+    {"pressure-drift", "PA_PER_S",
+     "The pressure moves by PA_PER_S (-10000 to 10000) every second from the moment this is "
+     "set, as a leaking or sun-warmed airframe would (default 0)."},
+    {"temperature", "C", "Air temperature in the readings, -100 to 150 (default 21.50)."},
 };
+
+const char *const kIgniterWords[] = {"par1", "par2", "stg2"};
 
 bool parseFlag(const QString &value, bool *flag)
 {
@@ -62,6 +83,38 @@ bool parseCount(const QString &value, int minimum, int maximum, int *number)
         return false;
     *number = n;
     return true;
+}
+
+// A decimal number with at most two decimals, kept in hundredths ("3.4" is 340).
+bool parseHundredths(const QString &value, double minimum, double maximum, int *hundredths)
+{
+    const QString text = value.trimmed();
+    const int point = text.indexOf(QLatin1Char('.'));
+    if (point >= 0 && text.size() - point - 1 > 2)
+        return false;
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (!ok || number < minimum || number > maximum)
+        return false;
+    *hundredths = qRound(number * 100);
+    return true;
+}
+
+// An output by its marking (par1, par2, stg2) or number (1 to 3); none or 0 for none.
+bool parseIgniter(const QString &value, int *output)
+{
+    const QString word = value.trimmed().toLower();
+    if (word == QLatin1String("none") || word == QLatin1String("0")) {
+        *output = -1;
+        return true;
+    }
+    for (int i = 0; i < int(std::size(kIgniterWords)); ++i) {
+        if (word == QLatin1String(kIgniterWords[i]) || word == QString::number(i + 1)) {
+            *output = i;
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -110,6 +163,22 @@ bool setSwitch(Switches *switches, const QString &name, const QString &value, QS
         ok = parseCount(value, 0, kMaxMs, &switches->unplugAfterMs);
     } else if (name == QLatin1String("hold-stream")) {
         ok = parseFlag(value, &switches->holdStream);
+    } else if (name == QLatin1String("tilt")) {
+        ok = parseCount(value, 0, 180, &switches->tiltDegrees);
+    } else if (name == QLatin1String("handling")) {
+        ok = parseFlag(value, &switches->handling);
+    } else if (name == QLatin1String("battery")) {
+        ok = parseHundredths(value, 0, 20, &switches->batteryCentiVolts);
+    } else if (name == QLatin1String("igniter-stuck")) {
+        ok = parseIgniter(value, &switches->igniterStuck);
+    } else if (name == QLatin1String("pressure")) {
+        ok = parseCount(value, 1, 200000, &switches->pressurePa);
+    } else if (name == QLatin1String("pressure-noise")) {
+        ok = parseCount(value, 0, 100000, &switches->pressureNoisePa);
+    } else if (name == QLatin1String("pressure-drift")) {
+        ok = parseCount(value, -10000, 10000, &switches->pressureDriftPaPerS);
+    } else if (name == QLatin1String("temperature")) {
+        ok = parseHundredths(value, -100, 150, &switches->temperatureCentiDegrees);
     } else if (name == QLatin1String("unplug-on")) {
         switches->unplugOn = value.toUtf8();
         ok = true;

@@ -28,6 +28,16 @@ struct Switches
     int unplugAfterMs = 0;   // > 0: the port vanishes once, this long after it is armed
     QByteArray unplugOn;     // non-empty: the port vanishes once such a command arrives
     bool holdStream = false; // measurement lines fall due but are not sent
+
+    // What the readings say of the recorder on the pad (the pre-flight check's faults).
+    int tiltDegrees = 0;                // it leans this far from upright, towards its Y axis
+    bool handling = false;              // it is being handled: accelerations and angle swing
+    int batteryCentiVolts = 397;        // battery voltage, in hundredths of a volt
+    int igniterStuck = -1;              // 0 PAR1, 1 PAR2, 2 STG2 reported 1 throughout; -1 none
+    int pressurePa = 101325;            // air pressure
+    int pressureNoisePa = 4;            // each line's pressure differs from it by up to this
+    int pressureDriftPaPerS = 0;        // the pressure moves by this much a second from the set
+    int temperatureCentiDegrees = 2150; // air temperature, in hundredths of a degree Celsius
 };
 
 // One switch as the help text and the parser know it.

@@ -36,7 +36,10 @@
 //                 this computer (snapshotstore.h) and what changed between two of them.
 //  - windows/     windows beside the form, each in its own folder, reaching this class only
 //                 through its narrow side below: history/ (files of settings, snapshots around
-//                 every save, the history window and the notice of values changed elsewhere).
+//                 every save, the history window and the notice of values changed elsewhere),
+//                 preflight/ (the pre-flight check window and its report).
+//  - preflight/   the pre-flight check without widgets, shared with tervalink-cli check: its
+//                 nine items, their rules and tolerances (checkrules.h, tolerances.h).
 //  - app/         main() and the start-up steps (the program's own look and built-in font, the
 //                 scale and zoom of the window, icon, the checked English catalogue).
 //  - cli/         tervalink-cli, the command-line companion on the same link layer.

@@ -130,9 +130,10 @@ version=$("$prefix/bin/tervalink-cli" --version) || fail "tervalink-cli --versio
 [[ "$version" == "tervalink-cli "* ]] || fail "tervalink-cli --version says '$version'"
 echo "$version"
 # Polish by default, English for an English locale from the installed catalogue, wherever it
-# is started.
-polish_usage=$(cd "$tmp" && LC_ALL= LC_MESSAGES= LANG=pl_PL.UTF-8 "$prefix/bin/tervalink-cli" --help | head -n 1)
-english_usage=$(cd "$tmp" && LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8 "$prefix/bin/tervalink-cli" --help | head -n 1)
+# is started. The first line is taken after reading the whole help: a reader that stops early
+# (head) ends the program with SIGPIPE once the help is longer than one write.
+polish_usage=$(cd "$tmp" && LC_ALL= LC_MESSAGES= LANG=pl_PL.UTF-8 "$prefix/bin/tervalink-cli" --help | sed -n 1p)
+english_usage=$(cd "$tmp" && LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8 "$prefix/bin/tervalink-cli" --help | sed -n 1p)
 [[ "$polish_usage" == "Użycie: tervalink-cli"* ]] || fail "tervalink-cli --help in Polish starts '$polish_usage'"
 [[ "$english_usage" == "Usage: tervalink-cli"* ]] || fail "tervalink-cli --help in English starts '$english_usage'"
 echo "help: '$polish_usage' / '$english_usage'"

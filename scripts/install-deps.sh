@@ -14,9 +14,10 @@
 #                                      GNOME desktop, qt5ct and its colour schemes, the KDE
 #                                      platform theme with the Breeze style and Noto Sans
 #                                      of a Plasma desktop, the validator of the menu
-#                                      entries; the Debian packaging tools, lintian and the
-#                                      AppStream validator for scripts/check-packages.sh, and
-#                                      Qt's translations, which the package tervalink needs)
+#                                      entries, pdftoppm for the picture of a report's page;
+#                                      the Debian packaging tools, lintian and the AppStream
+#                                      validator for scripts/check-packages.sh, and Qt's
+#                                      translations, which the package tervalink needs)
 set -euo pipefail
 
 packages=(qtbase5-dev qtbase5-private-dev libqt5serialport5-dev qttools5-dev qttools5-dev-tools
@@ -24,7 +25,8 @@ packages=(qtbase5-dev qtbase5-private-dev libqt5serialport5-dev qttools5-dev qtt
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(clang libclang-rt-14-dev xvfb xauth x11-utils qt5-gtk-platformtheme
                fonts-cantarell qt5ct plasma-integration breeze fonts-noto-core procps
-               desktop-file-utils dpkg-dev debhelper lintian appstream qttranslations5-l10n)
+               desktop-file-utils poppler-utils dpkg-dev debhelper lintian appstream
+               qttranslations5-l10n)
 fi
 
 missing=()

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the pictures of the window that the README shows: builds tervalink-screenshots, which
 # starts the real window the way the program does and drives it beside an emulated recorder,
-# and writes PNG files, Polish (*-pl.png) and English (*-en.png), to docs/screenshots/. The
+# and writes PNG files, Polish (*-pl.png) and English (*-en.png), to docs/screenshots/; the
+# pre-flight check's report, a PDF, becomes a picture of its page (pdftoppm). The
 # window runs on an X server of its own (Xvfb, 96 dpi) with the desktop's defaults: no font or
 # style is chosen here. Two more pairs show it under desktops whose settings would change it if
 # they could (the set-ups of tests/form/desktops): connected-gtk-large-font-*.png under the GTK
@@ -40,6 +41,10 @@ unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_FONT_DPI QT_SCALE_FACTOR QT_SCREEN
 export XDG_CONFIG_HOME="$scratch/none"
 shoot "$scratch/polish" --language pl
 shoot "$root/build" --language en
+for pdf in "$out"/preflight-report-*.pdf; do
+    pdftoppm -png -r 90 -singlefile "$pdf" "${pdf%.pdf}"
+    rm "$pdf" "${pdf%.pdf}.txt"
+done
 # The connected window, both languages, under a desktop's settings given as VAR=value.
 shoot_desktop() {
     local suffix=$1

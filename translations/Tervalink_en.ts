@@ -1456,153 +1456,6 @@ the &quot;Save&quot; button saves the options, the owner details&apos; own &quot
         <translation>--serial needs a serial number from 0 to 99999</translation>
     </message>
     <message>
-        <source>Użycie: tervalink-cli [--port PORT] POLECENIE [OPCJE]
-
-Kopia zapasowa, przywracanie, sprawdzanie i podgląd Kestrologa z terminala
-albo ze skryptu. Każdy zapis kończy się potwierdzeniem przez Kestrologa albo
-widocznym błędem.
-
-Polecenia:
-  ports                 porty, które da się teraz otworzyć, po jednym w wierszu,
-                        w kolejności listy w oknie Tervalinka (pierwszy jest
-                        domyślny)
-  info                  numer seryjny, właściciel, cztery konfiguracje i jeden
-                        odczyt (bateria, kąt, wyjścia zapalników)
-  dump [-o PLIK]        parametry Kestrologa jako plik tekstowy do przeczytania
-                        i edycji (bez -o: na standardowe wyjście)
-  restore PLIK [--dry-run] [--without-snapshot]
-                        sprawdza każdą wartość pliku, zapisuje parametry, które
-                        się różnią (każdy potwierdzony przez Kestrologa), czyta
-                        je z powrotem i porównuje; --dry-run tylko pokazuje, co
-                        zostałoby zapisane; gdy nie da się zapisać kopii
-                        obecnych ustawień, nic nie wysyła, chyba że podano
-                        --without-snapshot
-  watch [--csv] [--count N]
-                        odczyty na żywo, jak w oknie, jeden wiersz na pomiar;
-                        --csv: w formacie nagrań okna wykresów; kończy
-                        Ctrl+C albo N pomiarów
-  fire para1|para2|stage2|all --yes
-                        wyzwala zapalnik; bez --yes niczego nie wysyła
-  doctor                sprawdza po kolei, co stoi na drodze do Kestrologa:
-                        adaptery USB, uprawnienia, ModemManager i brltty, czy
-                        każdy port się otwiera i odpowiada; przy każdym
-                        problemie mówi, co zrobić
-  history [--serial N]  kopie ustawień Kestrologa zapisane na tym komputerze,
-                        najnowsze najpierw, każda z tym, co zmieniło się od
-                        poprzedniej; bez --serial: Kestrologa na porcie
-
-Opcje:
-  -p, --port PORT       port (ttyUSB0, ttyACM0, ttyV0 albo ścieżka urządzenia);
-                        domyślnie pierwszy, który istnieje: zajęty albo
-                        niedostępny jest zgłaszany, nie pomijany
-  -s, --serial N        history: Kestrolog o tym numerze seryjnym, bez łączenia
-  -v, --verbose         ślad połączenia (wysłane polecenia, odebrane wiersze)
-                        na standardowe wyjście błędów
-  -h, --help            ta pomoc
-      --version         wersja programu
-
-Plik konfiguracji: jeden parametr w wierszu, &quot;nazwa = wartość&quot;; po &quot;#&quot;
-komentarz; nagłówki [Konf 1] ... grupują wiersze dla czytelnika; tekst w
-cudzysłowie jest brany dokładnie (\&quot; \\ \xHH). Wolno pominąć parametry.
-
-Kopie ustawień: za każdym odczytem obu stron parametrów, tuż przed pierwszym
-zapisem restore i po nim tervalink-cli, tak jak okno Tervalinka, zapisuje
-wartości Kestrologa w folderze danych użytkownika, w podfolderze jego numeru
-seryjnego; kopii takiej samej jak ostatnia nie zapisuje drugi raz. Każdą kopię
-można przywrócić poleceniem restore.
-
-Kod wyjścia:
-  0    wykonane; przy restore: każdy zapis potwierdzony, odczyt zgodny z plikiem
-  1    nie znaleziono portu albo port nie daje się otworzyć; doctor: żaden
-       Kestrolog nie odpowiedział
-  2    błędne wywołanie; fire bez --yes
-  3    pliku nie da się odczytać lub zapisać albo zawiera błędny wiersz,
-       albo restore nie może zapisać kopii obecnych ustawień (nic nie zostało
-       wysłane)
-  4    to nie jest Kestrolog albo ma inną wersję oprogramowania
-  5    Kestrolog nie odpowiedział w czasie
-  6    połączenie z portem zostało utracone w trakcie polecenia
-  7    restore: zapis niepotwierdzony albo Kestrolog ma inne wartości niż plik
-  130  przerwane przez Ctrl+C (watch kończy się wtedy kodem 0)
-
-Teksty są po polsku; przy języku innym niż polski (LC_ALL, LC_MESSAGES, LANG)
-po angielsku.
-</source>
-        <translation>Usage: tervalink-cli [--port PORT] COMMAND [OPTIONS]
-
-Backs up, restores, checks and watches a Kestrolog from a terminal or a
-script. Every write ends confirmed by the Kestrolog or with a visible error.
-
-Commands:
-  ports                 the ports that open now, one per line, in the order of
-                        the port list in the Tervalink window (the first is the
-                        default)
-  info                  serial number, owner, the four configurations and one
-                        reading (battery, angle, igniter outputs)
-  dump [-o FILE]        the Kestrolog&apos;s parameters as a text file to read and
-                        edit (without -o: on standard output)
-  restore FILE [--dry-run] [--without-snapshot]
-                        checks every value of the file, writes the parameters
-                        that differ (each confirmed by the Kestrolog), reads
-                        them back and compares; --dry-run only shows what would
-                        be written; when the current settings cannot be backed
-                        up first, sends nothing unless --without-snapshot is
-                        given
-  watch [--csv] [--count N]
-                        live readings as the window shows them, one line per
-                        measurement; --csv: in the plot window&apos;s recording
-                        format; Ctrl+C or N measurements end it
-  fire para1|para2|stage2|all --yes
-                        fires an igniter; without --yes nothing is sent
-  doctor                checks one by one what stands between you and the
-                        Kestrolog: USB adapters, rights, ModemManager and
-                        brltty, whether each port opens and answers; for each
-                        problem it says what to do
-  history [--serial N]  the snapshots of the Kestrolog&apos;s settings kept on this
-                        computer, newest first, each with what changed from
-                        the one before; without --serial: the Kestrolog&apos;s on
-                        the port
-
-Options:
-  -p, --port PORT       the port (ttyUSB0, ttyACM0, ttyV0 or a device path);
-                        by default the first one present: one that is busy or
-                        refused is reported, not passed over
-  -s, --serial N        history: the Kestrolog with this serial number, without
-                        connecting
-  -v, --verbose         the link&apos;s trace (commands sent, lines received) on
-                        standard error
-  -h, --help            this help
-      --version         the program&apos;s version
-
-Configuration file: one parameter per line, &quot;name = value&quot;; after &quot;#&quot; a
-comment; headings [Konf 1] ... group the lines for the reader; text in quotes
-is taken exactly (\&quot; \\ \xHH). Parameters may be left out.
-
-Snapshots: whenever it has read both parameter pages, right before the first
-write of restore and after it, tervalink-cli, like the Tervalink window, keeps
-the Kestrolog&apos;s values in the user&apos;s data folder, in a folder of its serial
-number; a snapshot equal to the last one is not kept again. Every snapshot can
-be restored with restore.
-
-Exit status:
-  0    done; for restore: every write confirmed, read back equal to the file
-  1    no port found, or the port does not open; doctor: no Kestrolog
-       answered
-  2    wrong command line; fire without --yes
-  3    a file cannot be read or written, or holds a bad line, or restore cannot
-       back up the current settings (nothing was sent)
-  4    not a Kestrolog, or another firmware version
-  5    the Kestrolog did not answer in time
-  6    the connection to the port was lost during the command
-  7    restore: a write not confirmed, or the Kestrolog holds other values than
-       the file
-  130  interrupted by Ctrl+C (watch then ends with 0)
-
-Texts are in Polish; with a language other than Polish (LC_ALL, LC_MESSAGES,
-LANG) in English.
-</translation>
-    </message>
-    <message>
         <source>X [g]</source>
         <translation>X [g]</translation>
     </message>
@@ -1983,6 +1836,591 @@ Options:
 
 Other arguments are Qt&apos;s options (for example -platform, -style) or are
 ignored. More: man tervalink.
+</translation>
+    </message>
+    <message>
+        <source>Kontrola przed lotem…</source>
+        <translation>Pre-flight check…</translation>
+    </message>
+    <message>
+        <source>Czy Kestrolog jest gotowy do lotu: GO albo NO-GO, punkt po punkcie</source>
+        <translation>Is the Kestrolog ready to fly: GO or NO-GO, item by item</translation>
+    </message>
+    <message>
+        <source>Plan lotu wybiera się dla podłączonego Kestrologa.
+Połącz się z Kestrologiem i zaczekaj, aż pola pokażą jego wartości.</source>
+        <translation>A flight plan is chosen for the connected Kestrolog.
+Connect to the Kestrolog and wait until the fields show its values.</translation>
+    </message>
+    <message>
+        <source>Wybierz plan lotu</source>
+        <translation>Choose a flight plan</translation>
+    </message>
+    <message>
+        <source>Zapisz raport kontroli przed lotem</source>
+        <translation>Save the pre-flight check report</translation>
+    </message>
+    <message>
+        <source>Raport PDF (*.pdf)</source>
+        <translation>PDF report (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Raport opisuje podłączony Kestrolog.
+Połącz się z Kestrologiem i zaczekaj, aż pola pokażą jego wartości.</source>
+        <translation>The report describes the connected Kestrolog.
+Connect to the Kestrolog and wait until the fields show its values.</translation>
+    </message>
+    <message>
+        <source>Raport zapisany: %1</source>
+        <translation>Report saved: %1</translation>
+    </message>
+    <message>
+        <source>Nie wszystko z raportu zostało zapisane:
+%1</source>
+        <translation>Not all of the report was saved:
+%1</translation>
+    </message>
+    <message>
+        <source>Wybierz plan lotu…</source>
+        <translation>Choose flight plan…</translation>
+    </message>
+    <message>
+        <source>Bez planu</source>
+        <translation>No plan</translation>
+    </message>
+    <message>
+        <source>Zapisz raport…</source>
+        <translation>Save report…</translation>
+    </message>
+    <message>
+        <source>Kontrola przed lotem</source>
+        <translation>Pre-flight check</translation>
+    </message>
+    <message>
+        <source>GO tylko wtedy, gdy każdy punkt jest GO</source>
+        <translation>GO only when every item is GO</translation>
+    </message>
+    <message>
+        <source>Plik ustawień, które Kestrolog ma mieć w tym locie (zapisany przez „Zapisz ustawienia do pliku…” albo tervalink-cli dump);
+zapamiętany dla tego numeru seryjnego</source>
+        <translation>A file of the settings the Kestrolog is to have for this flight (saved with “Save settings to a file…” or tervalink-cli dump);
+remembered for this serial number</translation>
+    </message>
+    <message>
+        <source>Porównuj z ostatnią kopią ustawień zamiast z planem</source>
+        <translation>Compare with the latest settings snapshot instead of a plan</translation>
+    </message>
+    <message>
+        <source>nieustawione</source>
+        <translation>not set</translation>
+    </message>
+    <message>
+        <source>Najniższe napięcie baterii, z jakim ten Kestrolog może lecieć;
+zapamiętane dla jego numeru seryjnego</source>
+        <translation>The lowest battery voltage this Kestrolog may fly with;
+remembered for its serial number</translation>
+    </message>
+    <message>
+        <source>Zapisuje raport PDF i jego wersję tekstową w folderze historii tego Kestrologa i tam, gdzie wskażesz</source>
+        <translation>Saves a PDF report and its plain-text twin in this Kestrolog&apos;s history folder and where you choose</translation>
+    </message>
+    <message>
+        <source>Plan lotu:</source>
+        <translation>Flight plan:</translation>
+    </message>
+    <message>
+        <source>Minimum baterii:</source>
+        <translation>Battery minimum:</translation>
+    </message>
+    <message>
+        <source>? nie wiadomo jeszcze</source>
+        <translation>? not known yet</translation>
+    </message>
+    <message>
+        <source>nie wiadomo jeszcze</source>
+        <translation>not known yet</translation>
+    </message>
+    <message>
+        <source>brak (porównanie z ostatnią kopią ustawień)</source>
+        <translation>none (compared with the latest settings snapshot)</translation>
+    </message>
+    <message>
+        <source>Konfiguracje lotu</source>
+        <translation>Flight configurations</translation>
+    </message>
+    <message>
+        <source>Werdykt: %1</source>
+        <translation>Verdict: %1</translation>
+    </message>
+    <message>
+        <source>Kestrolog nr %1, oprogramowanie %2</source>
+        <translation>Kestrolog no. %1, firmware %2</translation>
+    </message>
+    <message>
+        <source>plan lotu %1</source>
+        <translation>flight plan %1</translation>
+    </message>
+    <message>
+        <source>%1, Tervalink %2</source>
+        <translation>%1, Tervalink %2</translation>
+    </message>
+    <message>
+        <source>zasada: %1</source>
+        <translation>rule: %1</translation>
+    </message>
+    <message>
+        <source>czekam na %1 s odczytów</source>
+        <translation>waiting for %1 s of readings</translation>
+    </message>
+    <message>
+        <source>Odpowiada Kestrolog z oprogramowaniem %1, obie strony jego ustawień odczytane w tym połączeniu, numer seryjny pokazany</source>
+        <translation>A Kestrolog with firmware %1 answers, both pages of its settings read in this connection, its serial number shown</translation>
+    </message>
+    <message>
+        <source>nie połączono</source>
+        <translation>not connected</translation>
+    </message>
+    <message>
+        <source>port otwarty; Kestrolog jeszcze się nie przedstawił</source>
+        <translation>port open; the Kestrolog has not identified itself yet</translation>
+    </message>
+    <message>
+        <source>czekam na ustawienia Kestrologa</source>
+        <translation>waiting for the Kestrolog&apos;s settings</translation>
+    </message>
+    <message>
+        <source>Kestrolog nie podał numeru seryjnego</source>
+        <translation>the Kestrolog gave no serial number</translation>
+    </message>
+    <message>
+        <source>Brak niezapisanych (różowych) zmian w oknie; wartości Kestrologa równe planowi lotu, a bez planu ostatniej kopii ustawień sprzed tego połączenia</source>
+        <translation>No unsaved (pink) changes in the window; the Kestrolog&apos;s values equal to the flight plan, or without a plan to the latest settings snapshot from before this connection</translation>
+    </message>
+    <message>
+        <source>nie odczytano ustawień</source>
+        <translation>settings not read</translation>
+    </message>
+    <message>
+        <source>niezapisane zmiany w oknie: %1</source>
+        <translation>unsaved changes in the window: %1</translation>
+    </message>
+    <message>
+        <source>planu lotu nie da się użyć: %1</source>
+        <translation>the flight plan cannot be used: %1</translation>
+    </message>
+    <message>
+        <source>%1: w planie %2, w Kestrologu %3</source>
+        <translation>%1: %2 in the plan, %3 in the Kestrolog</translation>
+    </message>
+    <message>
+        <source>zgodne z planem lotu %1 (wartości: %2)</source>
+        <translation>as in flight plan %1 (values: %2)</translation>
+    </message>
+    <message>
+        <source>inne niż w planie lotu %1: %2</source>
+        <translation>other than in flight plan %1: %2</translation>
+    </message>
+    <message>
+        <source>nic niezapisanego; brak wcześniejszej kopii do porównania</source>
+        <translation>nothing unsaved; no earlier snapshot to compare with</translation>
+    </message>
+    <message>
+        <source>%1: w kopii %2, w Kestrologu %3</source>
+        <translation>%1: %2 in the snapshot, %3 in the Kestrolog</translation>
+    </message>
+    <message>
+        <source>zgodne z kopią z %1</source>
+        <translation>as in the snapshot of %1</translation>
+    </message>
+    <message>
+        <source>inne niż w kopii z %1: %2</source>
+        <translation>other than in the snapshot of %1: %2</translation>
+    </message>
+    <message>
+        <source>Każda zapisywana wartość taka, jaką przyjmuje jej pole; imię i nazwisko oraz telefon właściciela podane (dzięki nim znaleziona rakieta wraca)</source>
+        <translation>Every written value one its field accepts; the owner&apos;s name and phone number set (they bring a found rocket back)</translation>
+    </message>
+    <message>
+        <source>%1: %2, dozwolone %3</source>
+        <translation>%1: %2, allowed %3</translation>
+    </message>
+    <message>
+        <source>brak imienia i nazwiska właściciela</source>
+        <translation>no owner&apos;s name</translation>
+    </message>
+    <message>
+        <source>brak telefonu właściciela</source>
+        <translation>no owner&apos;s phone number</translation>
+    </message>
+    <message>
+        <source>do poprawienia: %1</source>
+        <translation>to correct: %1</translation>
+    </message>
+    <message>
+        <source>właściciel %1, tel. %2</source>
+        <translation>owner %1, phone %2</translation>
+    </message>
+    <message>
+        <source>W ostatniej sekundzie co najmniej %1 % tylu wierszy pomiarów, ile Kestrolog przysyłał na sekundę wcześniej</source>
+        <translation>In the last second at least %1 % as many measurement lines as the Kestrolog sent per second before</translation>
+    </message>
+    <message>
+        <source>żadnego odczytu od %1 s</source>
+        <translation>no reading for %1 s</translation>
+    </message>
+    <message>
+        <source>czekam na odczyty</source>
+        <translation>waiting for readings</translation>
+    </message>
+    <message>
+        <source>w ostatniej sekundzie wierszy: %1</source>
+        <translation>lines in the last second: %1</translation>
+    </message>
+    <message>
+        <source>w ostatniej sekundzie wierszy: %1, wcześniej %2 na sekundę</source>
+        <translation>lines in the last second: %1, before %2 per second</translation>
+    </message>
+    <message>
+        <source>kąt</source>
+        <translation>angle</translation>
+    </message>
+    <message>
+        <source>Z ostatnich %1 s bez wygładzania, średnio: X %2 g, Ha %3 g, Y i Z %4 g, kąt %5°; rozrzut X, Y i Z do %6 g, Ha do %7 g, kąt do %8°</source>
+        <translation>Over the last %1 s, unsmoothed, on average: X %2 g, Ha %3 g, Y and Z %4 g, angle %5°; spread of X, Y and Z up to %6 g, Ha up to %7 g, angle up to %8°</translation>
+    </message>
+    <message>
+        <source>kalibracja Kestrologa nieczytelna (%1 i %2 zliczeń na g)</source>
+        <translation>the Kestrolog&apos;s calibration cannot be read (%1 and %2 counts per g)</translation>
+    </message>
+    <message>
+        <source>%1: nieczytelny w %2 z %3 wierszy</source>
+        <translation>%1: unreadable in %2 of %3 lines</translation>
+    </message>
+    <message>
+        <source>%1 %2%3, poza %4%3</source>
+        <translation>%1 %2%3, outside %4%3</translation>
+    </message>
+    <message>
+        <source>%1: rozrzut %2%3, ponad %4%3 (poruszany?)</source>
+        <translation>%1: spread %2%3, over %4%3 (being moved?)</translation>
+    </message>
+    <message>
+        <source>rozrzut: %1</source>
+        <translation>spread: %1</translation>
+    </message>
+    <message>
+        <source>Ciśnienie %1 Pa, jego rozrzut z ostatnich %2 s do %3 m wysokości; temperatura %4 °C</source>
+        <translation>Pressure %1 Pa, its spread over the last %2 s up to %3 m of height; temperature %4 °C</translation>
+    </message>
+    <message>
+        <source>ciśnienie nieczytelne w %1 z %2 wierszy</source>
+        <translation>pressure unreadable in %1 of %2 lines</translation>
+    </message>
+    <message>
+        <source>temperatura nieczytelna w %1 z %2 wierszy</source>
+        <translation>temperature unreadable in %1 of %2 lines</translation>
+    </message>
+    <message>
+        <source>nieczytelne odczyty</source>
+        <translation>unreadable readings</translation>
+    </message>
+    <message>
+        <source>%1 Pa, rozrzut %2 m; %3 °C</source>
+        <translation>%1 Pa, spread %2 m; %3 °C</translation>
+    </message>
+    <message>
+        <source>ciśnienie %1 Pa, poza %2 Pa</source>
+        <translation>pressure %1 Pa, outside %2 Pa</translation>
+    </message>
+    <message>
+        <source>ciśnienie niestałe: rozrzut %1 m, ponad %2 m</source>
+        <translation>pressure unsteady: spread %1 m, over %2 m</translation>
+    </message>
+    <message>
+        <source>temperatura %1 °C, poza %2 °C</source>
+        <translation>temperature %1 °C, outside %2 °C</translation>
+    </message>
+    <message>
+        <source>Najniższe napięcie z ostatnich %1 s co najmniej %2 V, minimum ustawione dla tego Kestrologa</source>
+        <translation>The lowest voltage of the last %1 s at least %2 V, the minimum set for this Kestrolog</translation>
+    </message>
+    <message>
+        <source>Najniższe napięcie z ostatnich %1 s co najmniej minimum ustawione dla tego Kestrologa (jeszcze nieustawione)</source>
+        <translation>The lowest voltage of the last %1 s at least the minimum set for this Kestrolog (not set yet)</translation>
+    </message>
+    <message>
+        <source>napięcie nieczytelne w %1 z %2 wierszy</source>
+        <translation>voltage unreadable in %1 of %2 lines</translation>
+    </message>
+    <message>
+        <source>najniżej %1 V; minimum nieustawione</source>
+        <translation>lowest %1 V; minimum not set</translation>
+    </message>
+    <message>
+        <source>najniżej %1 V</source>
+        <translation>lowest %1 V</translation>
+    </message>
+    <message>
+        <source>najniżej %1 V, poniżej %2 V</source>
+        <translation>lowest %1 V, below %2 V</translation>
+    </message>
+    <message>
+        <source>PAR1, PAR2 i STG2 przez całe ostatnie %1 s w stanie 0</source>
+        <translation>PAR1, PAR2 and STG2 at 0 throughout the last %1 s</translation>
+    </message>
+    <message>
+        <source>%1: 1 w %2 z %3 wierszy</source>
+        <translation>%1: 1 in %2 of %3 lines</translation>
+    </message>
+    <message>
+        <source>%1: ani 0, ani 1 w %2 z %3 wierszy</source>
+        <translation>%1: neither 0 nor 1 in %2 of %3 lines</translation>
+    </message>
+    <message>
+        <source>W historii ustawień na tym komputerze jest kopia dokładnie tych wartości</source>
+        <translation>The settings history on this computer holds a snapshot of exactly these values</translation>
+    </message>
+    <message>
+        <source>kopia z %1</source>
+        <translation>snapshot of %1</translation>
+    </message>
+    <message>
+        <source>brak kopii: %1</source>
+        <translation>no snapshot: %1</translation>
+    </message>
+    <message>
+        <source>najnowsza kopia, z %1, ma inne wartości</source>
+        <translation>the latest snapshot, of %1, holds other values</translation>
+    </message>
+    <message>
+        <source>brak kopii tych wartości w historii</source>
+        <translation>no snapshot of these values in the history</translation>
+    </message>
+    <message>
+        <source>Kestrolog</source>
+        <translation>Kestrolog</translation>
+    </message>
+    <message>
+        <source>Ustawienia zapisane</source>
+        <translation>Settings saved</translation>
+    </message>
+    <message>
+        <source>Ustawienia poprawne</source>
+        <translation>Settings sane</translation>
+    </message>
+    <message>
+        <source>Odczyty na żywo</source>
+        <translation>Readings alive</translation>
+    </message>
+    <message>
+        <source>Pionowo i nieruchomo</source>
+        <translation>Upright and still</translation>
+    </message>
+    <message>
+        <source>Ciśnienie i temperatura</source>
+        <translation>Air pressure and temperature</translation>
+    </message>
+    <message>
+        <source>Wyjścia zapalników w spoczynku</source>
+        <translation>Igniter outputs idle</translation>
+    </message>
+    <message>
+        <source>Kopia konfiguracji</source>
+        <translation>Configuration kept</translation>
+    </message>
+    <message>
+        <source>GO</source>
+        <translation>GO</translation>
+    </message>
+    <message>
+        <source>NO-GO</source>
+        <translation>NO-GO</translation>
+    </message>
+    <message>
+        <source>plik %1 jest za duży na plik ustawień</source>
+        <translation>the file %1 is too large for a settings file</translation>
+    </message>
+    <message>
+        <source>plik %1, wiersz %2: %3</source>
+        <translation>file %1, line %2: %3</translation>
+    </message>
+    <message>
+        <source>plik %1 nie zawiera żadnego parametru</source>
+        <translation>the file %1 holds no parameter</translation>
+    </message>
+    <message>
+        <source>--battery-min wymaga napięcia od %1 do %2 V</source>
+        <translation>--battery-min takes a voltage from %1 to %2 V</translation>
+    </message>
+    <message>
+        <source>--seconds wymaga liczby sekund od %1 do %2</source>
+        <translation>--seconds takes a number of seconds from %1 to %2</translation>
+    </message>
+    <message>
+        <source>plan lotu zapamiętany dla tego Kestrologa: %1</source>
+        <translation>the flight plan remembered for this Kestrolog: %1</translation>
+    </message>
+    <message>
+        <source>Użycie: tervalink-cli [--port PORT] POLECENIE [OPCJE]
+
+Kopia zapasowa, przywracanie, sprawdzanie i podgląd Kestrologa z terminala
+albo ze skryptu. Każdy zapis kończy się potwierdzeniem przez Kestrologa albo
+widocznym błędem.
+
+Polecenia:
+  ports                 porty, które da się teraz otworzyć, po jednym w wierszu,
+                        w kolejności listy w oknie Tervalinka (pierwszy jest
+                        domyślny)
+  info                  numer seryjny, właściciel, cztery konfiguracje i jeden
+                        odczyt (bateria, kąt, wyjścia zapalników)
+  dump [-o PLIK]        parametry Kestrologa jako plik tekstowy do przeczytania
+                        i edycji (bez -o: na standardowe wyjście)
+  restore PLIK [--dry-run] [--without-snapshot]
+                        sprawdza każdą wartość pliku, zapisuje parametry, które
+                        się różnią (każdy potwierdzony przez Kestrologa), czyta
+                        je z powrotem i porównuje; --dry-run tylko pokazuje, co
+                        zostałoby zapisane; gdy nie da się zapisać kopii
+                        obecnych ustawień, nic nie wysyła, chyba że podano
+                        --without-snapshot
+  watch [--csv] [--count N]
+                        odczyty na żywo, jak w oknie, jeden wiersz na pomiar;
+                        --csv: w formacie nagrań okna wykresów; kończy
+                        Ctrl+C albo N pomiarów
+  fire para1|para2|stage2|all --yes
+                        wyzwala zapalnik; bez --yes niczego nie wysyła
+  doctor                sprawdza po kolei, co stoi na drodze do Kestrologa:
+                        adaptery USB, uprawnienia, ModemManager i brltty, czy
+                        każdy port się otwiera i odpowiada; przy każdym
+                        problemie mówi, co zrobić
+  history [--serial N]  kopie ustawień Kestrologa zapisane na tym komputerze,
+                        najnowsze najpierw, każda z tym, co zmieniło się od
+                        poprzedniej; bez --serial: Kestrologa na porcie
+  check [--plan PLIK] [--battery-min V] [--seconds N]
+                        kontrola przed lotem, jak w oknie: dziewięć punktów,
+                        każdy ✔, ✘ albo ?, i werdykt GO albo NO-GO; ocenia
+                        ostatnie 2 s z N s odczytów (domyślnie 3); bez --plan
+                        i --battery-min bierze plan lotu i minimum baterii
+                        zapamiętane w oknie dla tego Kestrologa; nic nie
+                        zapisuje w Kestrologu
+
+Opcje:
+  -p, --port PORT       port (ttyUSB0, ttyACM0, ttyV0 albo ścieżka urządzenia);
+                        domyślnie pierwszy, który istnieje: zajęty albo
+                        niedostępny jest zgłaszany, nie pomijany
+  -s, --serial N        history: Kestrolog o tym numerze seryjnym, bez łączenia
+  -v, --verbose         ślad połączenia (wysłane polecenia, odebrane wiersze)
+                        na standardowe wyjście błędów
+  -h, --help            ta pomoc
+      --version         wersja programu
+
+Plik konfiguracji: jeden parametr w wierszu, &quot;nazwa = wartość&quot;; po &quot;#&quot;
+komentarz; nagłówki [Konf 1] ... grupują wiersze dla czytelnika; tekst w
+cudzysłowie jest brany dokładnie (\&quot; \\ \xHH). Wolno pominąć parametry.
+
+Kopie ustawień: za każdym odczytem obu stron parametrów, tuż przed pierwszym
+zapisem restore i po nim tervalink-cli, tak jak okno Tervalinka, zapisuje
+wartości Kestrologa w folderze danych użytkownika, w podfolderze jego numeru
+seryjnego; kopii takiej samej jak ostatnia nie zapisuje drugi raz. Każdą kopię
+można przywrócić poleceniem restore.
+
+Kod wyjścia:
+  0    wykonane; przy restore: każdy zapis potwierdzony, odczyt zgodny z plikiem
+  1    nie znaleziono portu albo port nie daje się otworzyć; doctor: żaden
+       Kestrolog nie odpowiedział
+  2    błędne wywołanie; fire bez --yes
+  3    pliku nie da się odczytać lub zapisać albo zawiera błędny wiersz,
+       albo restore nie może zapisać kopii obecnych ustawień (nic nie zostało
+       wysłane)
+  4    to nie jest Kestrolog albo ma inną wersję oprogramowania
+  5    Kestrolog nie odpowiedział w czasie
+  6    połączenie z portem zostało utracone w trakcie polecenia
+  7    restore: zapis niepotwierdzony albo Kestrolog ma inne wartości niż plik
+  8    check: NO-GO albo punkt, którego jeszcze nie wiadomo
+  130  przerwane przez Ctrl+C (watch kończy się wtedy kodem 0)
+
+Teksty są po polsku; przy języku innym niż polski (LC_ALL, LC_MESSAGES, LANG)
+po angielsku.
+</source>
+        <translation>Usage: tervalink-cli [--port PORT] COMMAND [OPTIONS]
+
+Backs up, restores, checks and watches a Kestrolog from a terminal or a
+script. Every write ends confirmed by the Kestrolog or with a visible error.
+
+Commands:
+  ports                 the ports that open now, one per line, in the order of
+                        the port list in the Tervalink window (the first is the
+                        default)
+  info                  serial number, owner, the four configurations and one
+                        reading (battery, angle, igniter outputs)
+  dump [-o FILE]        the Kestrolog&apos;s parameters as a text file to read and
+                        edit (without -o: on standard output)
+  restore FILE [--dry-run] [--without-snapshot]
+                        checks every value of the file, writes the parameters
+                        that differ (each confirmed by the Kestrolog), reads
+                        them back and compares; --dry-run only shows what would
+                        be written; when the current settings cannot be backed
+                        up first, sends nothing unless --without-snapshot is
+                        given
+  watch [--csv] [--count N]
+                        live readings as the window shows them, one line per
+                        measurement; --csv: in the plot window&apos;s recording
+                        format; Ctrl+C or N measurements end it
+  fire para1|para2|stage2|all --yes
+                        fires an igniter; without --yes nothing is sent
+  doctor                checks one by one what stands between you and the
+                        Kestrolog: USB adapters, rights, ModemManager and
+                        brltty, whether each port opens and answers; for each
+                        problem it says what to do
+  history [--serial N]  the snapshots of the Kestrolog&apos;s settings kept on this
+                        computer, newest first, each with what changed from
+                        the one before; without --serial: the Kestrolog&apos;s on
+                        the port
+  check [--plan FILE] [--battery-min V] [--seconds N]
+                        the pre-flight check, as in the window: nine items,
+                        each ✔, ✘ or ?, and the verdict GO or NO-GO; judges the
+                        last 2 s of N s of readings (default 3); without --plan
+                        and --battery-min takes the flight plan and the battery
+                        minimum the window remembers for this Kestrolog;
+                        writes nothing into the Kestrolog
+
+Options:
+  -p, --port PORT       the port (ttyUSB0, ttyACM0, ttyV0 or a device path);
+                        by default the first one present: one that is busy or
+                        refused is reported, not passed over
+  -s, --serial N        history: the Kestrolog with this serial number, without
+                        connecting
+  -v, --verbose         the link&apos;s trace (commands sent, lines received) on
+                        standard error
+  -h, --help            this help
+      --version         the program&apos;s version
+
+Configuration file: one parameter per line, &quot;name = value&quot;; after &quot;#&quot; a
+comment; headings [Konf 1] ... group the lines for the reader; text in quotes
+is taken exactly (\&quot; \\ \xHH). Parameters may be left out.
+
+Snapshots: whenever it has read both parameter pages, right before the first
+write of restore and after it, tervalink-cli, like the Tervalink window, keeps
+the Kestrolog&apos;s values in the user&apos;s data folder, in a folder of its serial
+number; a snapshot equal to the last one is not kept again. Every snapshot can
+be restored with restore.
+
+Exit status:
+  0    done; for restore: every write confirmed, read back equal to the file
+  1    no port found, or the port does not open; doctor: no Kestrolog
+       answered
+  2    wrong command line; fire without --yes
+  3    a file cannot be read or written, or holds a bad line, or restore cannot
+       back up the current settings (nothing was sent)
+  4    not a Kestrolog, or another firmware version
+  5    the Kestrolog did not answer in time
+  6    the connection to the port was lost during the command
+  7    restore: a write not confirmed, or the Kestrolog holds other values than
+       the file
+  8    check: NO-GO, or an item not known yet
+  130  interrupted by Ctrl+C (watch then ends with 0)
+
+Texts are in Polish; with a language other than Polish (LC_ALL, LC_MESSAGES,
+LANG) in English.
 </translation>
     </message>
 </context>

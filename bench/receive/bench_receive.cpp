@@ -19,8 +19,12 @@
 // with its plot window open, showing the 10-minute span. The plots' cost is its CPU time over
 // the window's, and their memory its resident memory over the window's.
 //
+// With --preflight the first run has one more reader beside them: the window with its pre-flight
+// check window open, judging the last 2 s of lines twice a second. Its cost is its CPU time
+// over the window's.
+//
 // Usage: bench_receive [--lines N] [--rate LINES_PER_SECOND | --fast] [--slow-lines M]
-//                      [--per-write K] [--plots [--record]]
+//                      [--per-write K] [--plots [--record]] [--preflight]
 //   --lines N:      lines of the first run (default 10000, some 35 s);
 //   --rate R:       the first run at R lines/s instead of the link's full rate;
 //   --fast:         the first run without pacing: the readers take the lines as fast as they
@@ -30,7 +34,8 @@
 //                   bytes of a few milliseconds into one USB transfer delivers them;
 //   --plots:        the first run also with the plot window open (--lines 174000 at the full
 //                   rate is 10 minutes, the longest span the plots keep);
-//   --record:       the plot window records every line to a file meanwhile.
+//   --record:       the plot window records every line to a file meanwhile;
+//   --preflight:    the first run also with the check window open.
 #include "barereader.h"
 #include "linerate.h"
 #include "privateruntime.h"
@@ -40,6 +45,7 @@
 #include "parameterstore.h"
 
 #include "plotswindow.h"
+#include "preflightcheck.h"
 #include "readingplots.h"
 #include "state.h"
 #include "tervalink.h"
@@ -65,6 +71,7 @@ namespace {
 constexpr double kTargetRatio = 2.0;            // window / bare reader at the full line rate
 constexpr double kTargetPlotsRatio = 1.5;       // window with plots / window, full line rate
 constexpr double kTargetPlotsMiB = 20;          // window with plots - window, resident memory
+constexpr double kTargetCheckRatio = 1.2;       // window with the check open / window, full rate
 constexpr double kSlowRate = 20;                // lines/s, the emulator's default rate
 constexpr double kTargetShareAtSlowRate = 0.01; // of one core
 constexpr double kNominalLineBytes = 50;        // a measurement line with longer numbers
@@ -74,7 +81,7 @@ constexpr int kReadyTimeoutMs = 30000;
 // which line the reader handled last (six digits fit the field).
 constexpr int kFirstPressure = 100000;
 
-enum class Role { Orchestrator, Window, WindowWithPlots, Bare };
+enum class Role { Orchestrator, Window, WindowWithPlots, WindowWithCheck, Bare };
 
 struct Options
 {
@@ -85,6 +92,7 @@ struct Options
     int linesPerWrite = 1;
     bool plots = false;
     bool record = false;
+    bool preflight = false;
 };
 
 bool parseOptions(int argc, char *argv[], Options *options)
@@ -105,10 +113,14 @@ bool parseOptions(int argc, char *argv[], Options *options)
             options->plots = true;
         else if (arg == "--record")
             options->record = true;
+        else if (arg == "--preflight")
+            options->preflight = true;
         else if (arg == "--window-reader")
             options->role = Role::Window;
         else if (arg == "--plots-reader")
             options->role = Role::WindowWithPlots;
+        else if (arg == "--check-reader")
+            options->role = Role::WindowWithCheck;
         else if (arg == "--bare-reader")
             options->role = Role::Bare;
         else
@@ -367,6 +379,8 @@ int runReader(int argc, char *argv[], const Options &options)
                 PlotsWindow::setRecordingFolder(recordings.path());
             }
         }
+        if (options.role == Role::WindowWithCheck)
+            attachPreflightCheck(window)->open();
         window.show();
         QCoreApplication::processEvents(); // the start-up scan
         QComboBox *ports = window.form()->com_number;
@@ -425,6 +439,7 @@ int runReader(int argc, char *argv[], const Options &options)
         std::fprintf(stderr, "bench_receive: the %s reader got to %s of %d lines\n",
                      options.role == Role::Bare              ? "bare"
                      : options.role == Role::WindowWithPlots ? "plots"
+                     : options.role == Role::WindowWithCheck ? "check"
                                                              : "window",
                      qPrintable(lastShown), options.lines);
         return 1;
@@ -479,29 +494,36 @@ struct RunResult
     double linesPerSecond = 0; // as written; 0: as fast as the readers take them
     int lines = 0;
     bool withPlots = false;
+    bool withCheck = false;
     ReaderResult window;
     ReaderResult plots; // the window with its plot window open
+    ReaderResult check; // the window with its check window open
     ReaderResult bare;
     double windowPerLine() const { return window.cpu / lines; }
     double plotsPerLine() const { return plots.cpu / lines; }
+    double checkPerLine() const { return check.cpu / lines; }
     double barePerLine() const { return bare.cpu / lines; }
 };
 
 // One run: the window, the bare reader and, when asked, the window with its plots (recording, if
-// asked too) side by side, started together.
+// asked too) and the window with its check window, side by side, started together.
 bool measureRun(int lines, double linesPerSecond, int linesPerWrite, bool withPlots, bool record,
-                RunResult *run)
+                bool withCheck, RunResult *run)
 {
     run->lines = lines;
     run->linesPerSecond = linesPerSecond;
     run->withPlots = withPlots;
+    run->withCheck = withCheck;
     QProcess window;
     QProcess plots;
+    QProcess check;
     QProcess bare;
     if (!startReader(window, "--window-reader", lines, linesPerSecond, linesPerWrite) ||
         (withPlots &&
          !startReader(plots, "--plots-reader", lines, linesPerSecond, linesPerWrite,
                       record ? QStringList{QStringLiteral("--record")} : QStringList())) ||
+        (withCheck &&
+         !startReader(check, "--check-reader", lines, linesPerSecond, linesPerWrite)) ||
         !startReader(bare, "--bare-reader", lines, linesPerSecond, linesPerWrite)) {
         std::fprintf(stderr, "bench_receive: a reader did not get ready\n");
         return false;
@@ -509,6 +531,8 @@ bool measureRun(int lines, double linesPerSecond, int linesPerWrite, bool withPl
     QVector<QProcess *> readers{&window, &bare};
     if (withPlots)
         readers << &plots;
+    if (withCheck)
+        readers << &check;
     for (QProcess *reader : readers)
         reader->write("g");
     for (QProcess *reader : readers)
@@ -517,11 +541,13 @@ bool measureRun(int lines, double linesPerSecond, int linesPerWrite, bool withPl
     const int timeoutMs = int((expectedSeconds * 1.5 + 90) * 1000);
     const bool windowDone = finishReader(window, timeoutMs, &run->window);
     const bool plotsDone = !withPlots || finishReader(plots, timeoutMs, &run->plots);
+    const bool checkDone = !withCheck || finishReader(check, timeoutMs, &run->check);
     const bool bareDone = finishReader(bare, timeoutMs, &run->bare);
-    if (!windowDone || !plotsDone || !bareDone) {
+    if (!windowDone || !plotsDone || !checkDone || !bareDone) {
         std::fprintf(stderr, "bench_receive: the %s reader failed\n",
                      !windowDone  ? "window"
                      : !plotsDone ? "plots"
+                     : !checkDone ? "check"
                                   : "bare");
         return false;
     }
@@ -547,10 +573,18 @@ void printRun(const char *label, const RunResult &run)
             "%.3f s) in %.2f s, %.1f us per line\n",
             run.plots.cpu, run.plots.user, run.plots.system, run.plots.wall,
             run.plotsPerLine() * 1e6);
+    if (run.withCheck)
+        std::printf("  window with the check window open: CPU %.3f s (user %.3f s, system %.3f s) "
+                    "in %.2f s, %.1f us per line\n",
+                    run.check.cpu, run.check.user, run.check.system, run.check.wall,
+                    run.checkPerLine() * 1e6);
     std::printf("  window / bare reader: %.2fx\n", run.windowPerLine() / run.barePerLine());
     if (run.withPlots)
         std::printf("  window with plots / window: %.2fx\n",
                     run.plotsPerLine() / run.windowPerLine());
+    if (run.withCheck)
+        std::printf("  window with the check / window: %.2fx\n",
+                    run.checkPerLine() / run.windowPerLine());
     if (run.linesPerSecond > 0)
         std::printf("  share of one core: window %.2f %%, bare reader %.2f %%\n",
                     run.windowPerLine() * run.linesPerSecond * 100,
@@ -572,7 +606,7 @@ int orchestrate(int argc, char *argv[], const Options &options)
                 bytesPerLine, options.linesPerWrite);
     RunResult first;
     if (!measureRun(options.lines, firstRate, options.linesPerWrite, options.plots, options.record,
-                    &first))
+                    options.preflight, &first))
         return 1;
     printRun(fullRate ? "at the link's full line rate" : "first run", first);
     std::printf("  (the window at %.0f lines/s, the rate of 50-byte lines: %.2f %% of a core)\n",
@@ -592,7 +626,8 @@ int orchestrate(int argc, char *argv[], const Options &options)
     RunResult slow;
     const bool slowRun = options.slowLines > 0;
     if (slowRun) {
-        if (!measureRun(options.slowLines, kSlowRate, options.linesPerWrite, false, false, &slow))
+        if (!measureRun(options.slowLines, kSlowRate, options.linesPerWrite, false, false, false,
+                        &slow))
             return 1;
         printRun("at 20 lines/s", slow);
     }
@@ -611,6 +646,12 @@ int orchestrate(int argc, char *argv[], const Options &options)
                     "the end: %+.1f MiB %s\n",
                     kTargetPlotsMiB, more, more <= kTargetPlotsMiB ? "met" : "MISSED");
     }
+    if (first.withCheck) {
+        const double ratio = first.checkPerLine() / first.windowPerLine();
+        std::printf("target: window with the check window open <= %.1fx the window alone: %.2fx "
+                    "%s\n",
+                    kTargetCheckRatio, ratio, ratio <= kTargetCheckRatio ? "met" : "MISSED");
+    }
     if (slowRun) {
         const double share = slow.windowPerLine() * kSlowRate;
         std::printf("target: window <= %.0f %% of a core at %.0f lines/s: %.2f %% %s\n",
@@ -628,7 +669,7 @@ int main(int argc, char *argv[])
     if (!parseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
                      "usage: %s [--lines N] [--rate LINES_PER_SECOND | --fast] [--slow-lines M] "
-                     "[--per-write K] [--plots [--record]]\n",
+                     "[--per-write K] [--plots [--record]] [--preflight]\n",
                      argv[0]);
         return 2;
     }

@@ -10,12 +10,15 @@
 // a private one, holding two snapshots of the emulated recorder from earlier days.
 // The catalogue "Tervalink_en" is looked up in the working directory, as the program does;
 // --language says which language that must give, and names the pictures *-pl.png or *-en.png.
-// --only connected takes only the picture of the connected window; --suffix goes into the
-// names before the language (connected-TEXT-pl.png).
+// --only connected takes only the picture of the connected window, --only preflight only those
+// of the check window and its report (a PDF beside them); --suffix goes into the names before
+// the language (connected-TEXT-pl.png).
 #include "emulatorfixture.h"
 #include "historywindow.h"
 #include "modalanswerer.h"
 #include "plotswindow.h"
+#include "preflightcheck.h"
+#include "preflightwindow.h"
 #include "privateruntime.h"
 #include "readingplots.h"
 #include "recorderhistory.h"
@@ -23,6 +26,7 @@
 #include "startup.h"
 #include "stripcharts.h"
 #include "tervalink.h"
+#include "tolerances.h"
 #include "ui_tervalink.h"
 
 #include <QAbstractButton>
@@ -31,6 +35,7 @@
 #include <QComboBox>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -373,6 +378,67 @@ void takeHistoryPictures(Tervalink &window, RecorderHistory &history, Camera &ca
     shown->close();
 }
 
+// The check window beside a recorder on the pad ready to fly (its owner set, a battery minimum
+// chosen): GO; then leaning 15° on a battery run down: NO-GO, and the report of that check, whose
+// PDF scripts/screenshots.sh turns into a picture.
+void takePreflightPictures(Tervalink &window, PreflightCheck &check, Camera &camera,
+                           const QString &emulator, const QString &folder, const QString &language)
+{
+    EmulatorProcess pad(emulator);
+    if (!pad.start({QStringLiteral("--quiet"), QStringLiteral("--value"), QStringLiteral("28=4711"),
+                    QStringLiteral("--value"), QStringLiteral("39=Jan Kowalski"),
+                    QStringLiteral("--value"), QStringLiteral("29=+48 600 100 200")},
+                   kStepTimeoutMs))
+        fail(pad.errorString());
+    EmulatorProcess *previous = runningEmulator;
+    runningEmulator = &pad;
+    auto *indicator = child<QWidget>(window, "connected_l");
+    if (!indicator->styleSheet().contains(QLatin1String("red"))) {
+        child<QAbstractButton>(window, "polacz")->click();
+        waitUntil([&] { return indicator->styleSheet().contains(QLatin1String("red")); },
+                  QStringLiteral("the link indicator turns red"));
+    }
+    child<QAction>(window, "actionPreflightCheck")->trigger();
+    PreflightWindow *shown = check.checkWindow();
+    if (!shown || !QTest::qWaitForWindowExposed(shown))
+        fail(QStringLiteral("the menu entry opened no check window"));
+    connectTo(window, pad);
+    waitUntil([&] { return shown->batteryMinimumBox()->isEnabled(); },
+              QStringLiteral("the check knows the recorder"));
+    QDoubleSpinBox *minimum = shown->batteryMinimumBox();
+    minimum->setFocus();
+    minimum->selectAll();
+    QTest::keyClicks(minimum, QStringLiteral("3.70"));
+    QTest::keyClick(minimum, Qt::Key_Return);
+    waitUntil([&] { return check.verdict() == preflight::Status::Go; },
+              QStringLiteral("the check says GO"));
+    minimum->clearFocus();
+    QTest::qWait(kReadingsSettleMs);
+    camera.save(shown, QStringLiteral("preflight-go"));
+
+    control(pad, QStringLiteral("set tilt 15"));
+    control(pad, QStringLiteral("set battery 3.55"));
+    waitUntil(
+        [&] {
+            return check.results().at(int(preflight::Item::Upright)).status ==
+                       preflight::Status::NoGo &&
+                   check.results().at(int(preflight::Item::Battery)).status ==
+                       preflight::Status::NoGo;
+        },
+        QStringLiteral("the check says NO-GO"));
+    // The readings judged are then all of the leaning recorder.
+    QTest::qWait(preflight::kReadingSpanMs + kReadingsSettleMs);
+    camera.save(shown, QStringLiteral("preflight-nogo"));
+    const QString report =
+        QDir(folder).filePath(QStringLiteral("preflight-report-%1.pdf").arg(language));
+    if (!check.saveReport(report))
+        fail(QStringLiteral("the report was not written to %1").arg(report));
+    std::printf("%s\n", qPrintable(QDir::cleanPath(QFileInfo(report).absoluteFilePath())));
+    shown->close();
+    child<QAbstractButton>(window, "polacz")->click();
+    runningEmulator = previous;
+}
+
 // What the status bar says when the link does not come up: a port that sends no
 // identification, and a port that another program (tervalink-cli watch) holds.
 void takeLinkHintPictures(Tervalink &window, Camera &camera, EmulatorProcess &recorder,
@@ -435,7 +501,9 @@ int main(int argc, char *argv[])
                                       "catalogue."),
                        QStringLiteral("LANGUAGE"), QStringLiteral("pl")});
     options.addOption({QStringLiteral("only"),
-                       QStringLiteral("connected: only the picture of the connected window."),
+                       QStringLiteral("connected: only the picture of the connected window; "
+                                      "preflight: only those of the check window and its "
+                                      "report."),
                        QStringLiteral("PICTURE")});
     options.addOption({QStringLiteral("suffix"),
                        QStringLiteral("Text put into the names before the language."),
@@ -452,8 +520,8 @@ int main(int argc, char *argv[])
     if (language != QLatin1String("pl") && language != QLatin1String("en"))
         fail(QStringLiteral("--language is pl or en"));
     const QString only = options.value(QStringLiteral("only"));
-    if (!only.isEmpty() && only != QLatin1String("connected"))
-        fail(QStringLiteral("--only takes connected"));
+    if (!only.isEmpty() && only != QLatin1String("connected") && only != QLatin1String("preflight"))
+        fail(QStringLiteral("--only takes connected or preflight"));
 
     QTranslator translator;
     installTranslation(translator);
@@ -468,16 +536,26 @@ int main(int argc, char *argv[])
     Tervalink window;
     auto *history = new RecorderHistory(window); // as the program installs it
     attachReadingPlots(window);
+    PreflightCheck *check = attachPreflightCheck(window);
     prepareWindow(window, window.form()->menuPlik, window.form()->actionZako_cz);
     window.show();
     // An emulated recorder on a pseudo-terminal in the private runtime folder, started once the
     // window has been pictured without it.
+    if (only == QLatin1String("preflight")) {
+        waitUntil([&] { return child<QWidget>(window, "rescan")->isVisible(); },
+                  QStringLiteral("the first port scan ends"));
+        takePreflightPictures(window, *check, camera, options.value(QStringLiteral("emulator")),
+                              folder, language);
+        return 0;
+    }
     EmulatorProcess recorder(options.value(QStringLiteral("emulator")));
     runningEmulator = &recorder;
     takePictures(window, camera, recorder, !only.isEmpty());
     if (only.isEmpty()) {
         takeLinkHintPictures(window, camera, recorder, QStringLiteral(TERVALINK_CLI));
         takeHistoryPictures(window, *history, camera, recorder, QStringLiteral(TERVALINK_CLI));
+        takePreflightPictures(window, *check, camera, options.value(QStringLiteral("emulator")),
+                              folder, language);
     }
     return 0;
 }

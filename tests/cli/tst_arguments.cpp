@@ -14,6 +14,7 @@ private slots:
     void taken();
     void refused_data();
     void refused();
+    void checkOptions();
 };
 
 void TestArguments::taken_data()
@@ -85,6 +86,22 @@ void TestArguments::refused_data()
         << QStringList{"watch", "--count=x"} << "--count wymaga liczby większej od 0";
     QTest::newRow("--port with ports")
         << QStringList{"ports", "-p", "ttyV0"} << "polecenie ports nie przyjmuje --port";
+    QTest::newRow("check judges 2 s of readings")
+        << QStringList{"check", "--seconds", "1"} << "--seconds wymaga liczby sekund od 2 do 3600";
+    QTest::newRow("check's seconds as a word")
+        << QStringList{"check", "--seconds=ten"} << "--seconds wymaga liczby sekund od 2 do 3600";
+    QTest::newRow("no battery can have 0 V") << QStringList{"check", "--battery-min", "0"}
+                                             << "--battery-min wymaga napięcia od 0.1 do 20 V";
+    QTest::newRow("a battery minimum with a comma")
+        << QStringList{"check", "--battery-min", "3,7"}
+        << "--battery-min wymaga napięcia od 0.1 do 20 V";
+    QTest::newRow("--plan outside check") << QStringList{"restore", "f", "--plan", "p.txt"}
+                                          << "opcja --plan dotyczy tylko polecenia check";
+    QTest::newRow("--battery-min outside check")
+        << QStringList{"info", "--battery-min", "3.7"}
+        << "opcja --battery-min dotyczy tylko polecenia check";
+    QTest::newRow("check takes no words")
+        << QStringList{"check", "plan.txt"} << "check nie przyjmuje argumentów";
 }
 
 void TestArguments::refused()
@@ -94,6 +111,28 @@ void TestArguments::refused()
     QString problem;
     QVERIFY(!cli::parseArguments(arguments, &options, &problem));
     QTEST(problem, "problem");
+}
+
+// check's own options and their defaults.
+void TestArguments::checkOptions()
+{
+    cli::Options options;
+    QString problem;
+    QVERIFY2(cli::parseArguments({"check", "--plan", "flight 3.txt", "--battery-min=3.7",
+                                  "--seconds", "10", "-p", "ttyV0"},
+                                 &options, &problem),
+             qPrintable(problem));
+    QCOMPARE(options.command, QStringLiteral("check"));
+    QCOMPARE(options.plan, QStringLiteral("flight 3.txt"));
+    QCOMPARE(options.batteryMinimum, 3.7);
+    QCOMPARE(options.seconds, 10);
+    QCOMPARE(options.port, QStringLiteral("ttyV0"));
+
+    cli::Options defaults;
+    QVERIFY2(cli::parseArguments({"check"}, &defaults, &problem), qPrintable(problem));
+    QVERIFY(defaults.plan.isEmpty());
+    QCOMPARE(defaults.batteryMinimum, 0.0);
+    QCOMPARE(defaults.seconds, 3);
 }
 
 QTEST_GUILESS_MAIN(TestArguments)

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
@@ -307,14 +308,21 @@ private slots:
     void fullDiskNoSnapshotNoRestore();
     void fullDiskKeepsTheDump();
 
+    void check_data();
+    void check();
+    void checkAgainstAPlan();
+    void checkTakesTheWindowsChoices();
+
 private:
     // Starts an emulator on a port of this test process with these switches and a store file.
     bool startEmulator(const QStringList &switches = {});
     QString port() const { return m_emulator->listedName(); }
     QString storePath() const { return m_files->filePath(QStringLiteral("store.txt")); }
     QString filePath(const QString &name) const { return m_files->filePath(name); }
+    CliRun runCheck(const QStringList &arguments);
 
     std::unique_ptr<PrivateRuntimeDir> m_runtime;
+    QTemporaryDir m_config; // the settings folder of the test and of the programs it runs
     std::unique_ptr<EmulatorProcess> m_emulator;
     std::unique_ptr<QTemporaryDir> m_files;
     QString m_problem;
@@ -322,6 +330,10 @@ private:
 
 void TestCli::initTestCase()
 {
+    // What the window remembers per recorder (the check's plan and battery minimum) comes from
+    // a settings folder of the test's own, never the user's.
+    QVERIFY(m_config.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
     m_runtime = std::make_unique<PrivateRuntimeDir>();
     QVERIFY2(m_runtime->isValid(), "no runtime directory");
     QVERIFY2(QFile::exists(QStringLiteral(TERVALINK_CLI_PATH)), TERVALINK_CLI_PATH);
@@ -1632,6 +1644,141 @@ void TestCli::fullDiskKeepsTheDump()
     QCOMPARE(QDir(m_files->path())
                  .entryList({QStringLiteral("old-backup*")}, QDir::Files | QDir::Hidden),
              QStringList{"old-backup.txt"});
+namespace {
+// A recorder ready to fly: its serial number and its owner set.
+const QStringList kReadyRecorder = {"--value",         "28=4711", "--value",
+                                    "39=Jan Kowalski", "--value", "29=+48 600 100 200"};
+} // namespace
+
+// tervalink-cli check with a data folder of this test case alone: what the snapshots of earlier
+// test cases hold of the same serial number is not this recorder's history.
+CliRun TestCli::runCheck(const QStringList &arguments)
+{
+    return runCli(QStringList{"check", "--port", port()} + arguments, "pl_PL.UTF-8", 30000, {}, {},
+                  filePath(QStringLiteral("data")));
+}
+
+void TestCli::check_data()
+{
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("ready to fly")
+        << QStringList() << QStringList{"--battery-min", "3.7"} << 0
+        << QStringList{"✔ Kestrolog: Kestrolog nr 4711, oprogramowanie 2.2",
+                       "✔ Ustawienia zapisane: nic niezapisanego; brak wcześniejszej kopii do "
+                       "porównania",
+                       "✔ Ustawienia poprawne: właściciel Jan Kowalski, tel. +48 600 100 200",
+                       "✔ Odczyty na żywo: w ostatniej sekundzie wierszy: ",
+                       "✔ Pionowo i nieruchomo: X ", // the noise moves the last digits
+                       "✔ Ciśnienie i temperatura: 10132",
+                       "✔ Bateria: najniżej 3.9",
+                       "✔ Wyjścia zapalników w spoczynku: PAR1 0, PAR2 0, STG2 0",
+                       "✔ Kopia konfiguracji: kopia z ",
+                       "",
+                       "Werdykt: GO"};
+    QTest::newRow("leaning 20 degrees")
+        << QStringList{"--tilt", "20"} << QStringList{"--battery-min", "3.7"} << 8
+        << QStringList{"✘ Pionowo i nieruchomo: X 0.94 g, Y 0.34 g, ",
+                       "    - Y 0.34 g, poza -0.20–0.20 g", "Werdykt: NO-GO"};
+    QTest::newRow("no battery minimum") << QStringList() << QStringList() << 8
+                                        << QStringList{"? Bateria: najniżej 3.9", "Werdykt: ?"};
+    QTest::newRow("PAR2 stuck at 1")
+        << QStringList{"--igniter-stuck", "par2"} << QStringList{"--battery-min", "3.7"} << 8
+        << QStringList{"✘ Wyjścia zapalników w spoczynku: PAR1 0, PAR2 1, STG2 0",
+                       "    - PAR2: 1 w ", "Werdykt: NO-GO"};
+    QTest::newRow("a stream that never comes")
+        << QStringList{"--hold-stream"} << QStringList{"--battery-min", "3.7", "--seconds", "2"}
+        << 8
+        << QStringList{"✘ Odczyty na żywo: żadnego odczytu od 2 s",
+                       "? Pionowo i nieruchomo: czekam na 2 s odczytów", "Werdykt: NO-GO"};
+}
+
+// One line per item, in their order, then the verdict; exit 0 for GO only. The check reads and
+// watches: the stream is started and stopped, nothing else is sent.
+void TestCli::check()
+{
+    QFETCH(QStringList, switches);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, lines);
+
+    QVERIFY2(startEmulator(kReadyRecorder + switches), qPrintable(m_problem));
+    const CliRun run = runCheck(arguments);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(describe(run)));
+    const QStringList out = run.out.split(QLatin1Char('\n'));
+    int at = 0;
+    for (const QString &line : lines) {
+        while (at < out.size() &&
+               !(line.isEmpty() ? out.at(at).isEmpty() : out.at(at).startsWith(line)))
+            ++at;
+        QVERIFY2(at < out.size(), qPrintable(line + " not in order in:\n" + run.out));
+    }
+    // Nine items, each with its mark at the start of its line, and the verdict last.
+    static const QRegularExpression item(QStringLiteral("^[✔✘?] "),
+                                         QRegularExpression::MultilineOption);
+    QCOMPARE(run.out.count(item), 9);
+    QVERIFY2(out.at(out.size() - 2).startsWith(QStringLiteral("Werdykt: ")), qPrintable(run.out));
+    QVERIFY2(m_emulator->waitForTranscript(kReadPages + "ATS1\nATS0\n"),
+             m_emulator->transcript().constData());
+}
+
+// A plan's differences named by the field's caption with both values; a plan that cannot be
+// used stops the check before anything is sent.
+void TestCli::checkAgainstAPlan()
+{
+    QVERIFY2(startEmulator(kReadyRecorder), qPrintable(m_problem));
+    const QString plan = filePath(QStringLiteral("flight 3.txt"));
+    QVERIFY(writeFile(plan, "[Konf 1]\nmain_para_h1 = 300\nlaunchpad_height1 = 1\n"));
+    CliRun run = runCheck({"--plan", plan, "--battery-min", "3.7"});
+    QVERIFY2(run.exitCode == 8, qPrintable(describe(run)));
+    QVERIFY2(run.out.contains(QStringLiteral("✘ Ustawienia zapisane: inne niż w planie lotu "
+                                             "flight 3.txt: 1\n    - Konf 1, Spadochron główny "
+                                             "[m]: w planie 300, w Kestrologu 200\n")),
+             qPrintable(run.out));
+    QVERIFY(run.out.endsWith(QStringLiteral("\nWerdykt: NO-GO\n")));
+
+    const QByteArray before = m_emulator->transcript();
+    QVERIFY(writeFile(plan, "main_para_h1 = 5\n"));
+    run = runCheck({"--plan", plan});
+    QVERIFY2(run.exitCode == 3, qPrintable(describe(run)));
+    QVERIFY2(run.err.contains(QStringLiteral("wiersz 1")), qPrintable(describe(run)));
+    QVERIFY(run.out.isEmpty());
+    QTest::qWait(100);
+    QCOMPARE(m_emulator->transcript(), before);
+}
+
+// Without options, the plan and the battery minimum the window remembers for the recorder's
+// serial number; an option given wins.
+void TestCli::checkTakesTheWindowsChoices()
+{
+    QVERIFY2(startEmulator(kReadyRecorder), qPrintable(m_problem));
+    const QString plan = filePath(QStringLiteral("plan.txt"));
+    QVERIFY(writeFile(plan, "main_para_h1 = 200\n"));
+    {
+        QSettings settings(QStringLiteral("Tervalink"), QStringLiteral("Tervalink"));
+        settings.setValue(QStringLiteral("preflight/4711/plan"), plan);
+        settings.setValue(QStringLiteral("preflight/4711/batteryMinimum"), 3.7);
+    }
+    CliRun run = runCheck({});
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    QVERIFY2(run.out.contains(QStringLiteral("✔ Ustawienia zapisane: zgodne z planem lotu "
+                                             "plan.txt")),
+             qPrintable(run.out));
+    QVERIFY2(run.err.contains(plan), qPrintable(describe(run)));
+
+    {
+        QSettings settings(QStringLiteral("Tervalink"), QStringLiteral("Tervalink"));
+        settings.setValue(QStringLiteral("preflight/4711/batteryMinimum"), 4.5);
+        settings.remove(QStringLiteral("preflight/4711/plan"));
+    }
+    run = runCheck({});
+    QVERIFY2(run.exitCode == 8, qPrintable(describe(run)));
+    QVERIFY2(run.out.contains(QStringLiteral(", poniżej 4.50 V")), qPrintable(run.out));
+    run = runCheck({"--battery-min", "3.7"});
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

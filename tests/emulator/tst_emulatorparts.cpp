@@ -158,6 +158,31 @@ void TestEmulatorParts::setSwitch_data()
                                << "unplugOn" << QVariant(QByteArray("ATW"));
     QTest::newRow("unplug on, disarmed")
         << "unplug-on" << QString() << "unplugOn" << QVariant(QByteArray());
+    QTest::newRow("tilt") << "tilt"
+                          << "30"
+                          << "tilt" << QVariant(30);
+    QTest::newRow("handling") << "handling" << QString() << "handling" << QVariant(true);
+    QTest::newRow("battery") << "battery"
+                             << "3.4"
+                             << "battery" << QVariant(340);
+    QTest::newRow("igniter stuck, upper case") << "igniter-stuck"
+                                               << "STG2"
+                                               << "igniterStuck" << QVariant(2);
+    QTest::newRow("igniter stuck, none") << "igniter-stuck"
+                                         << "none"
+                                         << "igniterStuck" << QVariant(-1);
+    QTest::newRow("pressure") << "pressure"
+                              << "85000"
+                              << "pressure" << QVariant(85000);
+    QTest::newRow("pressure noise") << "pressure-noise"
+                                    << "40"
+                                    << "pressureNoise" << QVariant(40);
+    QTest::newRow("falling pressure") << "pressure-drift"
+                                      << "-20"
+                                      << "pressureDrift" << QVariant(-20);
+    QTest::newRow("frost") << "temperature"
+                           << "-35.25"
+                           << "temperature" << QVariant(-3525);
 }
 
 void TestEmulatorParts::setSwitch()
@@ -172,14 +197,29 @@ void TestEmulatorParts::setSwitch()
     QString error;
     QVERIFY2(emulator::setSwitch(&s, name, value, &error), qPrintable(error));
     const QHash<QString, QVariant> fields = {
-        {"deviceWord", s.deviceWord},  {"firmware", s.firmware},
-        {"rate", s.ratePerSecond},     {"crlf", s.crlf},
-        {"silent", s.silent},          {"noEcho", s.noEcho},
-        {"echoFrom", s.echoFrom},      {"echoDelay", s.echoDelayMs},
-        {"wrongEcho", s.wrongEcho},    {"chunk", s.chunkBytes},
-        {"garbage", s.garbageMs},      {"zeroBytes", s.zeroBytes},
-        {"longLine", s.longLineBytes}, {"unplugAfter", s.unplugAfterMs},
+        {"deviceWord", s.deviceWord},
+        {"firmware", s.firmware},
+        {"rate", s.ratePerSecond},
+        {"crlf", s.crlf},
+        {"silent", s.silent},
+        {"noEcho", s.noEcho},
+        {"echoFrom", s.echoFrom},
+        {"echoDelay", s.echoDelayMs},
+        {"wrongEcho", s.wrongEcho},
+        {"chunk", s.chunkBytes},
+        {"garbage", s.garbageMs},
+        {"zeroBytes", s.zeroBytes},
+        {"longLine", s.longLineBytes},
+        {"unplugAfter", s.unplugAfterMs},
         {"unplugOn", s.unplugOn},
+        {"tilt", s.tiltDegrees},
+        {"handling", s.handling},
+        {"battery", s.batteryCentiVolts},
+        {"igniterStuck", s.igniterStuck},
+        {"pressure", s.pressurePa},
+        {"pressureNoise", s.pressureNoisePa},
+        {"pressureDrift", s.pressureDriftPaPerS},
+        {"temperature", s.temperatureCentiDegrees},
     };
     QCOMPARE(fields.value(field), expected);
 }
@@ -203,6 +243,18 @@ void TestEmulatorParts::badSwitches_data()
                                 << "maybe";
     QTest::newRow("negative delay") << "echo-delay"
                                     << "-5";
+    QTest::newRow("tilt beyond upside down") << "tilt"
+                                             << "181";
+    QTest::newRow("battery of three decimals") << "battery"
+                                               << "3.975";
+    QTest::newRow("battery negative") << "battery"
+                                      << "-1";
+    QTest::newRow("no such igniter") << "igniter-stuck"
+                                     << "par3";
+    QTest::newRow("no pressure") << "pressure"
+                                 << "0";
+    QTest::newRow("temperature not a number") << "temperature"
+                                              << "warm";
 }
 
 void TestEmulatorParts::badSwitches()

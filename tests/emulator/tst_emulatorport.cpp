@@ -138,6 +138,7 @@ private slots:
     void streamStartsAndStops();
     void writeIsEchoedAndChangesFirstPage();
     void storeSurvivesRestart();
+    void valuesSetElsewhere();
     void echoFromSecondAttempt();
     void crlfEndsEveryLine();
     void noEchoStillStores();
@@ -297,6 +298,23 @@ void TestEmulatorPort::storeSurvivesRestart()
     program.send("ATP1\nATP2\n");
     QVERIFY2(program.waitFor("P1,0,0,0,0,85,24,0,200,420,200,200,0,0,0,0,1,1,1,1\n"
                              "P2,1,1,1,1,0,,Jan  Kowalski\n"),
+             program.received().constData());
+}
+
+// A recorder configured elsewhere: values given at start, and one changed while it runs, show in
+// the next pages without any write or echo.
+void TestEmulatorPort::valuesSetElsewhere()
+{
+    EmulatorProcess emulator;
+    QVERIFY2(emulator.start({"--value", "39=Jan Kowalski", "--value", "8=350"}),
+             qPrintable(emulator.errorString()));
+    ProgramPort program;
+    QVERIFY2(program.open(emulator.linkPath()), qPrintable(program.port().errorString()));
+    QVERIFY(emulator.control("store 29 +48 600 100 200"));
+    QVERIFY(!emulator.control("store x 1"));
+    program.send("ATP1\nATP2\n");
+    QVERIFY2(program.waitFor("P1,0,0,0,0,85,24,0,350,200,200,200,0,0,0,0,1,1,1,1\n"
+                             "P2,1,1,1,1,0,+48 600 100 200,Jan Kowalski\n"),
              program.received().constData());
 }
 
@@ -703,6 +721,8 @@ void TestEmulatorPort::refusedAtStart_data()
     QTest::newRow("store in a missing folder")
         << QStringList{"--store", "<dir>/missing/store.txt"}
         << "the folder of the store <dir>/missing/store.txt does not exist";
+    QTest::newRow("value without an address")
+        << QStringList{"--value", "owner=Jan"} << "bad --value \"owner=Jan\": ADDRESS=TEXT";
 }
 
 void TestEmulatorPort::refusedAtStart()

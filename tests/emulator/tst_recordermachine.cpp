@@ -66,6 +66,9 @@ private slots:
 
     void measurementLinesLookUpright();
     void measurementFollowsCalibration();
+    void padFaults_data();
+    void padFaults();
+    void pressureDriftsFromWhenItIsSet();
     void measurementRate_data();
     void measurementRate();
     void latePollSendsNoBurst();
@@ -499,6 +502,83 @@ void TestRecorderMachine::measurementFollowsCalibration()
     QVERIFY2(qAbs(f.at(kestrolog::measurement::kRawY).toInt() - 5) <= 1, qPrintable(f.join(',')));
     QVERIFY2(qAbs(f.at(kestrolog::measurement::kRawHighX).toInt() - 28) <= 1,
              qPrintable(f.join(',')));
+}
+
+// The faults a recorder shows on the pad, each in the readings of 40 lines: the lowest and the
+// highest number a field carried.
+void TestRecorderMachine::padFaults_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<double>("lowest");
+    QTest::addColumn<double>("highest");
+
+    using namespace kestrolog::measurement;
+    QTest::newRow("lying on its side: X") << "tilt"
+                                          << "90" << kRawX << -1.0 << 1.0;
+    QTest::newRow("lying on its side: Y") << "tilt"
+                                          << "90" << kRawY << 84.0 << 86.0;
+    QTest::newRow("lying on its side: high-g X") << "tilt"
+                                                 << "90" << kRawHighX << -1.0 << 1.0;
+    QTest::newRow("lying on its side: angle") << "tilt"
+                                              << "90" << kAngle << -2.0 << -1.0;
+    QTest::newRow("leaning 20 degrees: Y") << "tilt"
+                                           << "20" << kRawY << 28.0 << 30.0;
+    QTest::newRow("upright: Z") << "tilt"
+                                << "0" << kRawZ << -1.0 << 1.0;
+    QTest::newRow("low battery") << "battery"
+                                 << "3.4" << kBattery << 3.39 << 3.41;
+    QTest::newRow("PAR2 stuck") << "igniter-stuck"
+                                << "par2" << kPar2 << 1.0 << 1.0;
+    QTest::newRow("PAR1 idle beside it") << "igniter-stuck"
+                                         << "par2" << kPar1 << 0.0 << 0.0;
+    QTest::newRow("high field") << "pressure"
+                                << "80000" << kPressure << 79996.0 << 80004.0;
+    QTest::newRow("noisy pressure") << "pressure-noise"
+                                    << "0" << kPressure << 101325.0 << 101325.0;
+    QTest::newRow("frost") << "temperature"
+                           << "-35" << kTemperature << -35.05 << -34.95;
+}
+
+void TestRecorderMachine::padFaults()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(int, field);
+    QFETCH(double, lowest);
+    QFETCH(double, highest);
+
+    setSwitch(name, value);
+    send("ATS1\n");
+    for (int i = 0; i < 40; ++i) {
+        m_now = i * 50;
+        const QStringList f = fieldsOf(linesOf(m_machine->poll()).value(0));
+        QCOMPARE(kestrolog::classify(f), kestrolog::ReplyKind::Measurement);
+        bool ok = false;
+        const double number = f.at(field).toDouble(&ok);
+        QVERIFY2(ok && number >= lowest - 1e-9 && number <= highest + 1e-9,
+                 qPrintable(f.join(',')));
+    }
+}
+
+// A handled recorder swings; a drifting pressure moves from the moment the switch is set.
+void TestRecorderMachine::pressureDriftsFromWhenItIsSet()
+{
+    using namespace kestrolog::measurement;
+    setSwitch(QStringLiteral("pressure-noise"), QStringLiteral("0"));
+    m_now = 5000;
+    setSwitch(QStringLiteral("pressure-drift"), QStringLiteral("-30"));
+    setSwitch(QStringLiteral("handling"), QStringLiteral("1"));
+    send("ATS1\n");
+    QSet<QString> angles;
+    for (int i = 0; i <= 40; ++i) {
+        m_now = 5000 + i * 50;
+        const QStringList f = fieldsOf(linesOf(m_machine->poll()).value(0));
+        QCOMPARE(f.at(kPressure).toInt(), 101325 - 30 * i * 50 / 1000);
+        angles.insert(f.at(kAngle));
+    }
+    QVERIFY2(angles.size() > 5, "a handled recorder's angle stays still");
 }
 
 void TestRecorderMachine::measurementRate_data()
