@@ -5,7 +5,6 @@
 #include "parametermap.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -177,18 +176,6 @@ QStringList resultLines(const QVector<ItemResult> &results)
 QString reportBaseName(const QDateTime &time)
 {
     return QStringLiteral("preflight-") + time.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-}
-
-bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error)
-{
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
-                         file.flush() && file.error() == QFileDevice::NoError && file.commit();
-    if (!written) {
-        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        file.cancelWriting();
-    }
-    return written;
 }
 
 } // namespace preflight

@@ -57,8 +57,4 @@ QStringList resultLines(const QVector<ItemResult> &results);
 // The file name of a report without its ending: "preflight-20261217-140307".
 QString reportBaseName(const QDateTime &time);
 
-// Writes the bytes whole to path, replacing an earlier file only once all of them are on the disk;
-// false with the reason in the user's language otherwise, the earlier file untouched.
-bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error);
-
 } // namespace preflight

@@ -8,6 +8,7 @@
 #include "recorderchoices.h"
 #include "reportpdf.h"
 #include "tervalink.h"
+#include "wholefile.h"
 #include "ui_tervalink.h"
 
 #include <QAction>
@@ -340,10 +341,10 @@ bool PreflightCheck::saveReport(const QString &userPdfPath, QStringList *written
     for (const auto &pair : qAsConst(pairs)) {
         for (const auto &file : {qMakePair(pair.first, &pdf), qMakePair(pair.second, &text)}) {
             QString problem;
-            if (preflight::writeWholeFile(file.first, *file.second, &problem))
+            if (files::writeWhole(file.first, *file.second, &problem))
                 done << shown(file.first);
             else
-                problems << problem;
+                problems << QStringLiteral("%1: %2").arg(shown(file.first), problem);
         }
     }
     if (written)
