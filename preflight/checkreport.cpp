@@ -4,7 +4,6 @@
 #include "backupfile.h"
 #include "parametermap.h"
 
-#include <QDir>
 
 #include <algorithm>
 
