@@ -1644,6 +1644,8 @@ void TestCli::fullDiskKeepsTheDump()
     QCOMPARE(QDir(m_files->path())
                  .entryList({QStringLiteral("old-backup*")}, QDir::Files | QDir::Hidden),
              QStringList{"old-backup.txt"});
+}
+
 namespace {
 // A recorder ready to fly: its serial number and its owner set.
 const QStringList kReadyRecorder = {"--value",         "28=4711", "--value",
