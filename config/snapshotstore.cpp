@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "snapshotstore.h"
 
+#include "programtext.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -13,11 +15,6 @@
 namespace config {
 
 namespace {
-
-struct Text
-{
-    Q_DECLARE_TR_FUNCTIONS(Tervalink)
-};
 
 const char kApplication[] = "Tervalink";
 const char kFolder[] = "snapshots";
@@ -165,8 +162,8 @@ SnapshotStore::Outcome SnapshotStore::store(Snapshot &snapshot, QString *error,
         snapshot.taken = QDateTime::currentDateTimeUtc();
 
     if (!QDir().mkpath(dir.path())) {
-        *error =
-            Text::tr("nie można utworzyć folderu %1").arg(QDir::toNativeSeparators(dir.path()));
+        *error = ProgramText::tr("nie można utworzyć folderu %1")
+                     .arg(QDir::toNativeSeparators(dir.path()));
         return Outcome::Failed;
     }
     qint64 number = existing.isEmpty() ? 1 : numberOf(existing.first()) + 1;

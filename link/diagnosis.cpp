@@ -2,8 +2,8 @@
 #include "diagnosis.h"
 
 #include "portnames.h"
+#include "programtext.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMap>
 #include <QSerialPort>
@@ -54,16 +54,15 @@ QString namedPrograms(const QVector<Program> &programs)
 
 QString busyText(const OpenProblem &problem)
 {
-    QString remedy = QCoreApplication::translate("Tervalink", "zamknij go albo rozłącz w nim port");
+    QString remedy = ProgramText::tr("zamknij go albo rozłącz w nim port");
     for (const Program &holder : problem.holders) {
         if (const PortTaker *taker = portTakerNamed(holder.name))
             remedy = QLatin1String(taker->remedy);
     }
     const QString text =
         problem.holders.isEmpty()
-            ? QCoreApplication::translate("Tervalink", "%1 jest używany przez inny program")
-                  .arg(problem.port)
-            : QCoreApplication::translate("Tervalink", "%1 jest używany przez inny program (%2)")
+            ? ProgramText::tr("%1 jest używany przez inny program").arg(problem.port)
+            : ProgramText::tr("%1 jest używany przez inny program (%2)")
                   .arg(problem.port, namedPrograms(problem.holders));
     return text + QStringLiteral(": ") + remedy;
 }
@@ -111,20 +110,17 @@ QString describe(const OpenProblem &problem)
     case OpenProblem::Kind::None:
         return QString();
     case OpenProblem::Kind::Gone:
-        return QCoreApplication::translate("Tervalink", "%1 już nie istnieje (odłączony kabel?)")
-            .arg(problem.port);
+        return ProgramText::tr("%1 już nie istnieje (odłączony kabel?)").arg(problem.port);
     case OpenProblem::Kind::NoPermission:
         if (!problem.group.isEmpty())
             return permissionHint({problem.port}, problem.group);
-        return QCoreApplication::translate("Tervalink", "Brak uprawnień do otwarcia %1")
-            .arg(problem.port);
+        return ProgramText::tr("Brak uprawnień do otwarcia %1").arg(problem.port);
     case OpenProblem::Kind::Busy:
         return busyText(problem);
     case OpenProblem::Kind::Other:
         break;
     }
-    return QCoreApplication::translate("Tervalink", "Nie można otworzyć %1: %2")
-        .arg(problem.port, problem.detail);
+    return ProgramText::tr("Nie można otworzyć %1: %2").arg(problem.port, problem.detail);
 }
 
 QString noAnswerHint(const QString &name, bool bytesArrived, const SystemView &system)
@@ -135,17 +131,14 @@ QString noAnswerHint(const QString &name, bool bytesArrived, const SystemView &s
             continue;
         const QString taking = portTakerHint(QLatin1String(taker.program), system);
         if (!taking.isEmpty())
-            return QCoreApplication::translate("Tervalink", "Kestrolog nie odpowiada na %1: %2")
-                .arg(name, taking);
+            return ProgramText::tr("Kestrolog nie odpowiada na %1: %2").arg(name, taking);
     }
     if (bytesArrived)
-        return QCoreApplication::translate(
-                   "Tervalink",
+        return ProgramText::tr(
                    "Nie rozpoznano typu urządzenia na %1: inne urządzenie albo inna prędkość "
                    "transmisji?")
             .arg(name);
-    return QCoreApplication::translate(
-               "Tervalink",
+    return ProgramText::tr(
                "Kestrolog nie odpowiada na %1: inny port? Kestrolog wyłączony? Kabel tylko do "
                "ładowania?")
         .arg(name);
@@ -158,12 +151,9 @@ QStringList nothingFoundHint(QSerialPort &probe, const SystemView &system)
         // brltty, when it runs, is the likeliest reason: it takes adapters as they are plugged in.
         const QString brltty = portTakerHint(QStringLiteral("brltty"), system);
         if (!brltty.isEmpty())
-            return {QCoreApplication::translate("Tervalink",
-                                                "Nie widać żadnego adaptera USB-szeregowego: %1")
-                        .arg(brltty)};
-        return {QCoreApplication::translate(
-            "Tervalink", "Nie znaleziono portu: nie widać żadnego adaptera USB-szeregowego. "
-                         "Podłącz Kestrologa i włącz go.")};
+            return {ProgramText::tr("Nie widać żadnego adaptera USB-szeregowego: %1").arg(brltty)};
+        return {ProgramText::tr("Nie znaleziono portu: nie widać żadnego adaptera USB-szeregowego. "
+                                "Podłącz Kestrologa i włącz go.")};
     }
     // One remedy for the ports that the same group would open, one sentence for each other.
     QMap<QString, QStringList> refusedByGroup;
@@ -184,9 +174,8 @@ QStringList nothingFoundHint(QSerialPort &probe, const SystemView &system)
 QString noSuchPort(const QString &port, const QStringList &present)
 {
     if (present.isEmpty())
-        return QCoreApplication::translate("Tervalink", "Nie ma portu %1 ani żadnego innego")
-            .arg(port);
-    return QCoreApplication::translate("Tervalink", "Nie ma portu %1; porty, które istnieją: %2")
+        return ProgramText::tr("Nie ma portu %1 ani żadnego innego").arg(port);
+    return ProgramText::tr("Nie ma portu %1; porty, które istnieją: %2")
         .arg(port, present.join(QStringLiteral(", ")));
 }
 
@@ -198,7 +187,7 @@ QString portTakerHint(const QString &program, const SystemView &system)
     const QVector<Program> running = system.running(program);
     if (running.isEmpty())
         return QString();
-    return QCoreApplication::translate("Tervalink", "%1 (pid %2) może zajmować porty %3: %4")
+    return ProgramText::tr("%1 (pid %2) może zajmować porty %3: %4")
         .arg(program)
         .arg(running.first().pid)
         .arg(QLatin1String(taker->family), QLatin1String(taker->remedy));
@@ -214,9 +203,8 @@ QStringList portTakers()
 
 QString permissionHint(const QStringList &ports, const QString &group)
 {
-    return QCoreApplication::translate("Tervalink",
-                                       "Brak uprawnień do %1: sudo usermod -aG %2 $USER, potem "
-                                       "wyloguj się i zaloguj ponownie")
+    return ProgramText::tr("Brak uprawnień do %1: sudo usermod -aG %2 $USER, potem "
+                           "wyloguj się i zaloguj ponownie")
         .arg(ports.join(QStringLiteral(", ")), group);
 }
 

@@ -20,6 +20,7 @@
 #include "answerwatch.h"
 #include "looks.h"
 #include "parametermap.h"
+#include "programtext.h"
 #include "replyformat.h"
 #include "serialport.h"
 #include "state.h"
@@ -130,8 +131,7 @@ namespace {
 
 QString saveFailureText()
 {
-    return QCoreApplication::translate(
-               "Tervalink",
+    return Tervalink::tr(
                "Niektóre dane nie zostały zapisane poprawnie.\n\n"
                "Upewnij się, że używasz właściwej wersji Tervalinka dla twojego Kestrologa\n"
                "i spróbuj zapisać je jeszcze raz po ponownym uruchomieniu Kestrologa.\n\n"
@@ -415,8 +415,9 @@ void Tervalink::readBackWritten(SaveRun *run)
     QStringList lines;
     for (const tervalinkport::Difference &d : differ) {
         lines << tr("%1: w oknie „%2”, w Kestrologu „%3”")
-                     .arg(kestrolog::fieldCaption(*d.parameter), kestrolog::shownText(d.written),
-                          kestrolog::shownText(d.held));
+                     .arg(kestrolog::fieldCaption(*d.parameter),
+                          kestrolog::escapeControlCharacters(d.written),
+                          kestrolog::escapeControlCharacters(d.held));
     }
     if (!lines.isEmpty()) {
         run->failed = true;
