@@ -34,6 +34,11 @@ Doctor::Doctor(SystemView system, Report report, std::function<bool()> stopReque
       m_stopRequested(std::move(stopRequested))
 {}
 
+void Doctor::report(bool passed, const QString &text)
+{
+    m_report({passed, kestrolog::escapeControlCharacters(text)});
+}
+
 bool Doctor::run(const QString &port)
 {
     m_kestrologs.clear();
@@ -61,9 +66,7 @@ void Doctor::checkAdapters()
 {
     const QVector<UsbSerialAdapter> adapters = m_system.usbSerialAdapters();
     if (adapters.isEmpty()) {
-        report(false, ProgramText::tr(
-                          "Nie widać żadnego adaptera USB-szeregowego: podłącz Kestrologa kablem "
-                          "USB, który przesyła dane (nie tylko ładuje), i włącz go"));
+        report(false, noAdapterHint());
         return;
     }
     for (const UsbSerialAdapter &adapter : adapters) {
@@ -90,12 +93,8 @@ void Doctor::checkRights(const QStringList &ports)
             m_refused << name;
         }
     }
-    for (auto group = refusedByGroup.cbegin(); group != refusedByGroup.cend(); ++group) {
-        const QString ports = group.value().join(QStringLiteral(", "));
-        report(false, group.key().isEmpty()
-                          ? ProgramText::tr("Brak uprawnień do otwarcia %1").arg(ports)
-                          : permissionHint(group.value(), group.key()));
-    }
+    for (const QString &sentence : permissionHints(refusedByGroup))
+        report(false, sentence);
     if (!refusedByGroup.isEmpty())
         return;
     if (!ports.isEmpty()) {
@@ -103,11 +102,7 @@ void Doctor::checkRights(const QStringList &ports)
                          .arg(ports.join(QStringLiteral(", "))));
     } else if (m_system.lacksGroup(QLatin1String(kSerialGroup))) {
         // Nothing to open yet; without the group, the recorder will not open once plugged in.
-        report(false, ProgramText::tr("Nie należysz do grupy %1, do której należą "
-                                      "porty USB: "
-                                      "sudo usermod -aG %1 $USER, potem wyloguj się "
-                                      "i zaloguj ponownie")
-                          .arg(QLatin1String(kSerialGroup)));
+        report(false, notInGroupHint(QLatin1String(kSerialGroup)));
     }
 }
 

@@ -452,8 +452,8 @@ void TestCli::noPortAtAll()
         QVERIFY2(run.exitCode == 1, qPrintable(describe(run)));
         QCOMPARE(run.out, QString());
         QVERIFY2(run.err.startsWith(QStringLiteral(
-                     "tervalink-cli: Nie znaleziono portu: nie widać żadnego adaptera "
-                     "USB-szeregowego. Podłącz Kestrologa i włącz go.\n")),
+                     "tervalink-cli: Nie widać żadnego adaptera USB-szeregowego: podłącz "
+                     "Kestrologa kablem do danych (nie tylko do ładowania) i włącz go\n")),
                  qPrintable(run.err));
     }
 }
@@ -648,7 +648,7 @@ void TestCli::doctor_data()
     QTest::newRow("no port")
         << "none" << QStringList() << QStringList()
         << QStringList{"\u2718 Nie widać żadnego adaptera USB-szeregowego: podłącz Kestrologa "
-                       "kablem USB, który przesyła dane (nie tylko ładuje), i włącz go",
+                       "kablem do danych (nie tylko do ładowania) i włącz go",
                        noneAnswered}
         << 1 << QByteArray();
     QTest::newRow("--port names a port that is not there")
