@@ -2,7 +2,7 @@
 // The system's view on Linux and other Unix systems: the process table and the device tree as
 // Linux shows them under /proc and /sys (elsewhere those folders are missing and the answers
 // stay empty), the lock files that Qt and other serial programs leave in the lock folder, and
-// the rights of this process.
+// the rights of this process. The adapters' USB numbers and names are the port library's.
 #include "systemview.h"
 
 #include <QCoreApplication>
@@ -54,18 +54,6 @@ bool scanOrder(const UsbSerialAdapter &a, const UsbSerialAdapter &b)
     if (nx != ny)
         return nx < ny;
     return x.captured(1) > y.captured(1); // "ttyUSB" > "ttyACM"
-}
-
-// The USB device (the folder with idVendor) above a tty's device folder in the device tree.
-QString usbDeviceFolder(const QString &sysRoot, const QString &ttyDevice)
-{
-    QString folder = ttyDevice;
-    for (int up = 0; up < 6 && folder.startsWith(sysRoot) && folder.size() > sysRoot.size(); ++up) {
-        if (QFileInfo::exists(folder + QStringLiteral("/idVendor")))
-            return folder;
-        folder = QFileInfo(folder).path();
-    }
-    return QString();
 }
 
 bool processAlive(qint64 pid)
@@ -122,6 +110,8 @@ int masterIndex(const QString &fdinfoPath)
 
 QVector<UsbSerialAdapter> SystemView::usbSerialAdapters() const
 {
+    const QVector<UsbSerialAdapter> described =
+        m_roots.describedPorts ? m_roots.describedPorts() : portLibraryAdapters();
     QVector<UsbSerialAdapter> adapters;
     const QStringList names = QDir(m_roots.dev)
                                   .entryList({QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")},
@@ -129,6 +119,11 @@ QVector<UsbSerialAdapter> SystemView::usbSerialAdapters() const
     for (const QString &name : names) {
         UsbSerialAdapter adapter;
         adapter.name = name;
+        for (const UsbSerialAdapter &known : described) {
+            if (known.name == name)
+                adapter = known;
+        }
+        // The port library does not name the driver; the device tree links it.
         const QString device = QFileInfo(m_roots.sys + QStringLiteral("/class/tty/") + name +
                                          QStringLiteral("/device"))
                                    .canonicalFilePath();
@@ -136,18 +131,6 @@ QVector<UsbSerialAdapter> SystemView::usbSerialAdapters() const
             adapter.driver =
                 QFileInfo(QFileInfo(device + QStringLiteral("/driver")).canonicalFilePath())
                     .fileName();
-            const QString usb = usbDeviceFolder(QFileInfo(m_roots.sys).canonicalFilePath(), device);
-            if (!usb.isEmpty()) {
-                adapter.vendorId = readLine(usb + QStringLiteral("/idVendor"));
-                adapter.productId = readLine(usb + QStringLiteral("/idProduct"));
-                QStringList words;
-                for (const char *file : {"/manufacturer", "/product"}) {
-                    const QString word = readLine(usb + QLatin1String(file));
-                    if (!word.isEmpty())
-                        words << word;
-                }
-                adapter.product = words.join(QLatin1Char(' '));
-            }
         }
         adapters << adapter;
     }

@@ -35,23 +35,21 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 }
 
 // A device tree as Linux shows a USB serial adapter: the tty's device folder is an interface of
-// a USB device, whose folder holds the USB numbers and names; the driver is a link.
+// a USB device; the driver is a link. The USB numbers and names are what the port library
+// tells of the port.
 bool addAdapter(const QString &root, const QString &name, const QString &driver,
-                const QByteArray &vendor, const QByteArray &product, const QByteArray &names)
+                const QString &vendor, const QString &product, const QString &names,
+                QVector<tervalinkport::UsbSerialAdapter> *described)
 {
     const QString usb = root + QStringLiteral("/sys/devices/usb1/1-") + name;
     const QString interface = usb + QStringLiteral("/1-1:1.0");
     const QString tty = root + QStringLiteral("/sys/class/tty/") + name;
     const QString drivers = root + QStringLiteral("/sys/bus/usb/drivers/") + driver;
-    bool done = writeFile(root + QStringLiteral("/dev/") + name, QByteArray()) &&
-                QDir().mkpath(interface) && QDir().mkpath(tty) && QDir().mkpath(drivers) &&
-                QFile::link(interface, tty + QStringLiteral("/device")) &&
-                QFile::link(drivers, interface + QStringLiteral("/driver")) &&
-                writeFile(usb + QStringLiteral("/idVendor"), vendor + '\n') &&
-                writeFile(usb + QStringLiteral("/idProduct"), product + '\n');
-    if (!names.isEmpty())
-        done = done && writeFile(usb + QStringLiteral("/product"), names + '\n');
-    return done;
+    described->append({name, QString(), vendor, product, names});
+    return writeFile(root + QStringLiteral("/dev/") + name, QByteArray()) &&
+           QDir().mkpath(interface) && QDir().mkpath(tty) && QDir().mkpath(drivers) &&
+           QFile::link(interface, tty + QStringLiteral("/device")) &&
+           QFile::link(drivers, interface + QStringLiteral("/driver"));
 }
 
 } // namespace
@@ -78,21 +76,25 @@ void TestDiagnosis::initTestCase()
     QVERIFY(m_runtime.isValid());
 }
 
-// The adapters in the port scan's order with their drivers and USB numbers, as the doctor
-// lists them; a device without its place in the tree is still listed, by name alone.
+// The adapters in the port scan's order with their drivers, and the USB numbers and names the
+// port library gives, as the doctor lists them; a device that neither the tree nor the port
+// library describes is still listed, by name alone.
 void TestDiagnosis::adaptersFromTheDeviceTree()
 {
     if (machineHasUsbSerialDevices())
         QSKIP("this machine has USB serial devices of its own");
     QTemporaryDir root;
     QVERIFY(root.isValid());
-    QVERIFY(addAdapter(root.path(), "ttyACM0", "cdc_acm", "2e8a", "000a", "Pico"));
-    QVERIFY(addAdapter(root.path(), "ttyUSB0", "ftdi_sio", "0403", "6001", "FT232R USB UART"));
+    QVector<tervalinkport::UsbSerialAdapter> described;
+    QVERIFY(addAdapter(root.path(), "ttyACM0", "cdc_acm", "2e8a", "000a", "Pico", &described));
+    QVERIFY(addAdapter(root.path(), "ttyUSB0", "ftdi_sio", "0403", "6001", "FT232R USB UART",
+                       &described));
     QVERIFY(writeFile(root.path() + QStringLiteral("/dev/ttyUSB1"), QByteArray()));
     SystemView::Roots roots;
     roots.proc = root.filePath(QStringLiteral("proc"));
     roots.sys = root.filePath(QStringLiteral("sys"));
     roots.dev = root.filePath(QStringLiteral("dev"));
+    roots.describedPorts = [described] { return described; };
 
     QStringList lines;
     tervalinkport::Doctor doctor(SystemView(roots), [&](const tervalinkport::Doctor::Check &c) {
