@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What every platform's view of the system shares: the ports as the port library describes
-// them.
+// What every platform's view of the system shares: the limit on walks of the process table and
+// the ports as the port library describes them.
 #include "systemview.h"
 
+#include <QDeadlineTimer>
 #include <QSerialPortInfo>
 
 namespace tervalinkport {
@@ -19,6 +20,12 @@ QVector<UsbSerialAdapter> portLibraryAdapters()
                          (info.manufacturer() + QLatin1Char(' ') + info.description()).trimmed()});
     }
     return adapters;
+}
+
+void SystemView::limitWalksTo(int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    stopWalksWhen([deadline] { return deadline.hasExpired(); });
 }
 
 } // namespace tervalinkport

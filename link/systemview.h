@@ -5,7 +5,8 @@
 // programs known to take serial ports (ModemManager, brltty), and whether this process may open
 // a device. On Linux it reads the process table (/proc) and the device tree (/sys); where the
 // platform tells none of it, the answers are empty and the messages built on them simply name
-// no program.
+// no program. A walk of the process table takes as long as there are processes and open files:
+// a caller that must not wait long sets a limit, and gets what was found within it.
 #pragma once
 
 #include <QString>
@@ -53,6 +54,12 @@ public:
     SystemView() = default;
     explicit SystemView(Roots roots) : m_roots(std::move(roots)) {}
 
+    // Walks of the process table (running, holdersOf) stop early once `stop` says so, with what
+    // they have found by then: a stop request for a lookup on a thread of its own.
+    void stopWalksWhen(std::function<bool()> stop) { m_stopWalks = std::move(stop); }
+    // Walks of the process table stop once this many milliseconds have passed from now.
+    void limitWalksTo(int ms);
+
     // The USB serial adapters present (ttyUSB<n>, ttyACM<n>), in name order; one that the port
     // library does not describe is still listed, by its name and driver.
     QVector<UsbSerialAdapter> usbSerialAdapters() const;
@@ -81,7 +88,10 @@ public:
     bool isAdministrator() const;
 
 private:
+    bool walkStopped() const { return m_stopWalks && m_stopWalks(); }
+
     Roots m_roots;
+    std::function<bool()> m_stopWalks;
 };
 
 } // namespace tervalinkport

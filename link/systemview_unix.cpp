@@ -142,6 +142,8 @@ QVector<Program> SystemView::running(const QString &name) const
 {
     QVector<Program> found;
     for (const QString &pid : processIds(m_roots.proc)) {
+        if (walkStopped())
+            break;
         if (readLine(m_roots.proc + QLatin1Char('/') + pid + QStringLiteral("/comm")) == name)
             found.append({pid.toLongLong(), name});
     }
@@ -161,6 +163,8 @@ QVector<Program> SystemView::holdersOf(const QString &devicePath) const
     const int pts = ptsNumber(device);
     const qint64 self = QCoreApplication::applicationPid();
     for (const QString &pidText : processIds(m_roots.proc)) {
+        if (walkStopped())
+            break;
         const qint64 pid = pidText.toLongLong();
         if (pid == self)
             continue;
@@ -170,6 +174,8 @@ QVector<Program> SystemView::holdersOf(const QString &devicePath) const
         const QStringList descriptors =
             QDir(process + QStringLiteral("/fd")).entryList(QDir::AllEntries | QDir::System);
         for (const QString &fd : descriptors) {
+            if (walkStopped())
+                return holders; // this process unfinished: neither named nor left out
             const QString target = QFile::symLinkTarget(process + QStringLiteral("/fd/") + fd);
             if (target == device)
                 holds = true;

@@ -66,6 +66,8 @@ private slots:
     void noAdapterWithBrltty();
     void holders_data();
     void holders();
+    void walksStopWhenAsked_data();
+    void walksStopWhenAsked();
 
 private:
     PrivateRuntimeDir m_runtime;
@@ -235,6 +237,47 @@ void TestDiagnosis::holders()
     QCOMPARE(holders.size(), 1);
     QCOMPARE(holders.first().pid, pid);
     QCOMPARE(holders.first().name, name);
+}
+
+// A walk of the process table that is asked to stop gives what it found by then: here nothing,
+// where the whole walk finds the program that takes ports and the program holding the port.
+void TestDiagnosis::walksStopWhenAsked_data()
+{
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("whole walk") << false;
+    QTest::newRow("stopped at once") << true;
+}
+
+void TestDiagnosis::walksStopWhenAsked()
+{
+    QFETCH(bool, stopped);
+    QTemporaryDir table;
+    QVERIFY(table.isValid());
+    const QString port = table.filePath(QStringLiteral("port"));
+    QVERIFY(writeFile(port, QByteArray()));
+    QVERIFY(writeFile(table.filePath(QStringLiteral("proc/4242/comm")), "brltty\n"));
+    QVERIFY(writeFile(table.filePath(QStringLiteral("proc/4243/comm")), "holder\n"));
+    QVERIFY(QDir().mkpath(table.filePath(QStringLiteral("proc/4243/fd"))));
+    QVERIFY(QFile::link(port, table.filePath(QStringLiteral("proc/4243/fd/3"))));
+    SystemView::Roots roots;
+    roots.proc = table.filePath(QStringLiteral("proc"));
+    SystemView system(roots);
+    int asked = 0;
+    system.stopWalksWhen([&] {
+        ++asked;
+        return stopped;
+    });
+
+    const QVector<Program> running = system.running(QStringLiteral("brltty"));
+    const QVector<Program> holders = system.holdersOf(port);
+    QCOMPARE(running.size(), stopped ? 0 : 1);
+    QCOMPARE(holders.size(), stopped ? 0 : 1);
+    if (!stopped) {
+        QCOMPARE(running.first().pid, 4242);
+        QCOMPARE(holders.first().pid, 4243);
+        QCOMPARE(holders.first().name, QStringLiteral("holder"));
+    }
+    QVERIFY(asked > 0);
 }
 
 QTEST_GUILESS_MAIN(TestDiagnosis)
