@@ -42,7 +42,7 @@ void AnswerWatch::showHint()
         m_hint.clear();
         return;
     }
-    m_hintWithBytes = tervalinkport::bytesReceivedSinceOpen() > 0;
+    m_hintWithBytes = windowport::bytesReceivedSinceOpen() > 0;
     m_hint = tervalinkport::noAnswerHint(m_port, m_hintWithBytes, tervalinkport::SystemView());
     qDebug() << "no identification:" << m_hint;
     m_statusBar->showMessage(m_hint);
@@ -58,7 +58,7 @@ void AnswerWatch::messageChanged(const QString &message)
         m_hint.clear();
         return;
     }
-    if (!m_hintWithBytes && tervalinkport::bytesReceivedSinceOpen() > 0)
+    if (!m_hintWithBytes && windowport::bytesReceivedSinceOpen() > 0)
         showHint();
     else
         m_statusBar->showMessage(m_hint);

@@ -180,12 +180,12 @@ private:
 void beginTransaction(QObject *window, tervalinkport::WriteTransaction &transaction, int pauseMs)
 {
     transaction.begin(pauseMs);
-    tervalinkport::disconnectReceivePath(window);
+    windowport::disconnectReceivePath(window);
 }
 
 void reconnectReceivePath(QObject *window)
 {
-    tervalinkport::connectReceivePath(window);
+    windowport::connectReceivePath(window);
     // A port whose read buffer filled up while the box was open announces nothing more until
     // it is read: read what is there once the transaction has returned.
     QMetaObject::invokeMethod(window, "onDataAvailable", Qt::QueuedConnection);
@@ -437,7 +437,7 @@ void Tervalink::readBackWritten(SaveRun *run)
 void Tervalink::reportSave(const SavePlan &plan, const SaveRun &run)
 {
     QMessageBox box;
-    const bool failed = run.failed || tervalinkport::deviceLost();
+    const bool failed = run.failed || windowport::deviceLost();
     if (failed) {
         const QString text = saveFailureText();
         box.setText(run.problem.isEmpty() ? text : run.problem + QStringLiteral("\n\n") + text);
@@ -449,10 +449,10 @@ void Tervalink::reportSave(const SavePlan &plan, const SaveRun &run)
     showResult(box);
     reconnectReceivePath(this);
     if (plan.stepsProgressBar) {
-        tervalinkport::flush();
+        windowport::flush();
         ui->settings_pb->hide();
     }
-    tervalinkport::send(kestrolog::kCmdStreamOn);
+    windowport::send(kestrolog::kCmdStreamOn);
 }
 
 // Every save, in the steps a reader names: check, keep (what the recorder holds, by whoever
@@ -576,8 +576,8 @@ void Tervalink::fire(int output)
         return;
     // The link may have gone while the question was open, or the port may not take the
     // command: say so rather than firing into nothing.
-    if (linkState != RecorderConnected || tervalinkport::hasFatalError() ||
-        !tervalinkport::send(firing.command)) {
+    if (linkState != RecorderConnected || windowport::hasFatalError() ||
+        !windowport::send(firing.command)) {
         QMessageBox lost;
         showWarning(lost, tr(firing.notConnectedText));
     }

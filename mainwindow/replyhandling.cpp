@@ -81,7 +81,7 @@ void Tervalink::onDataAvailable()
     // a box opened for one line keeps it so until the box closes: whatever arrived meanwhile
     // is read here, after the lines before it, before returning.
     for (;;) {
-        const QByteArray bytes = tervalinkport::readAvailable();
+        const QByteArray bytes = windowport::readAvailable();
         if (bytes.isEmpty())
             return;
         receiveBuffer.append(bytes);
@@ -104,13 +104,13 @@ void Tervalink::handleLine(const QString &line)
         handleFirstPage(fields);
         notePageShown(kestrolog::Page::First);
         emit parameterPageRead(fields);
-        tervalinkport::send(kestrolog::kCmdSecondPage);
+        windowport::send(kestrolog::kCmdSecondPage);
         break;
     case kestrolog::ReplyKind::SecondPage:
         handleSecondPage(fields);
         notePageShown(kestrolog::Page::Second);
         emit parameterPageRead(fields);
-        tervalinkport::send(kestrolog::kCmdStreamOn);
+        windowport::send(kestrolog::kCmdStreamOn);
         if (recorderValuesKnown())
             emit recorderValuesShown();
         break;
@@ -145,8 +145,8 @@ void Tervalink::handleIdentification(const QStringList &fields)
     linkState = RecorderConnected;
     expectRecorderPages();
     emit recorderRecognised(firmwareVersion);
-    tervalinkport::pauseBeforeFirstPage();
-    tervalinkport::send(kestrolog::kCmdFirstPage);
+    windowport::pauseBeforeFirstPage();
+    windowport::send(kestrolog::kCmdFirstPage);
     ui->statusBar->showMessage(tr("Polaczono z Kestrologem"));
 }
 

@@ -21,7 +21,7 @@
 
 #include <algorithm>
 
-QSerialPort *serialPort = tervalinkport::createPort();
+QSerialPort *serialPort = windowport::createPort();
 int linkState = NotConnected;
 QString deviceIdWord;
 QString firmwareVersion;
@@ -157,13 +157,13 @@ Tervalink::Tervalink(QWidget *parent)
          {ui->fuse_para1_b, ui->fuse_para2_b, ui->fuse_stage2_b, ui->fuse_all_b})
         tips->add(fire, [this] { return whyNotReady(false); });
 
-    tervalinkport::watchErrors(this, [this] { onPortError(); });
+    windowport::watchErrors(this, [this] { onPortError(); });
 }
 
 Tervalink::~Tervalink()
 {
-    tervalinkport::send(kestrolog::kCmdStreamOff);
-    tervalinkport::closeFlushed();
+    windowport::send(kestrolog::kCmdStreamOff);
+    windowport::closeFlushed();
     delete ui;
 }
 

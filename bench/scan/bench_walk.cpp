@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Times the walks of the process table that name the programs holding a port (holdersOf) and
+// the programs known to take ports (running), which the window makes on its own thread when a
+// port does not open, after a scan that lists nothing, and when an opened port stays silent.
+// Each is timed without a limit and with the window's limit (windowport::kWalkLimitMs): on this
+// machine's process table, and on a made-up one of many processes with many open files each,
+// as a machine far busier than a desktop would have.
+//   bench_walk [--runs N] [--processes P] [--files F]
+//     N walks of each kind, default 5; the made-up table has P processes (default 2000) with F
+//     open files each (default 200)
+#include "serialport.h"
+#include "systemview.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kDefaultRuns = 5;
+constexpr int kDefaultProcesses = 2000;
+constexpr int kDefaultFiles = 200;
+// Held by nearly every process: the walk finds many holders and reads every descriptor.
+const char kDevice[] = "/dev/null";
+
+struct Figure
+{
+    double medianMs;
+    double maxMs;
+    int found;
+};
+
+Figure timeRuns(int runs, const std::function<int()> &walk)
+{
+    std::vector<double> ms;
+    int found = 0;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        found = walk();
+        ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.back(), found};
+}
+
+tervalinkport::SystemView limited(tervalinkport::SystemView view)
+{
+    view.limitWalksTo(windowport::kWalkLimitMs);
+    return view;
+}
+
+void printWalks(const char *table, const tervalinkport::SystemView &view, int runs)
+{
+    const tervalinkport::SystemView bounded = limited(view);
+    const auto holders = [](const tervalinkport::SystemView &v) {
+        return [v] { return int(v.holdersOf(QString::fromLatin1(kDevice)).size()); };
+    };
+    const auto running = [](const tervalinkport::SystemView &v) {
+        return [v] { return int(v.running(QStringLiteral("brltty")).size()); };
+    };
+    std::printf("%s\n", table);
+    const struct
+    {
+        const char *what;
+        Figure figure;
+    } rows[] = {
+        {"holders of /dev/null, no limit  ", timeRuns(runs, holders(view))},
+        {"holders of /dev/null, limited   ", timeRuns(runs, holders(bounded))},
+        {"programs named brltty, no limit ", timeRuns(runs, running(view))},
+        {"programs named brltty, limited  ", timeRuns(runs, running(bounded))},
+    };
+    for (const auto &row : rows) {
+        std::printf("  %s median %9.3f ms  max %9.3f ms  found %d\n", row.what, row.figure.medianMs,
+                    row.figure.maxMs, row.figure.found);
+    }
+}
+
+// A process table of `processes` entries, each with `files` descriptors on kDevice.
+bool makeTable(const QString &root, int processes, int files)
+{
+    for (int p = 0; p < processes; ++p) {
+        // Far above any real process number, so that none is this process.
+        const QString process = root + QStringLiteral("/%1").arg(4000000 + p);
+        if (!QDir().mkpath(process + QStringLiteral("/fd")))
+            return false;
+        QFile comm(process + QStringLiteral("/comm"));
+        if (!comm.open(QIODevice::WriteOnly) || comm.write("busy\n") != 5)
+            return false;
+        for (int f = 0; f < files; ++f) {
+            if (!QFile::link(QString::fromLatin1(kDevice),
+                             process + QStringLiteral("/fd/%1").arg(f)))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption runsOption(QStringLiteral("runs"),
+                                        QStringLiteral("Walks of each kind (default 5)."),
+                                        QStringLiteral("N"), QString::number(kDefaultRuns));
+    const QCommandLineOption processesOption(
+        QStringLiteral("processes"),
+        QStringLiteral("Processes of the made-up table (default 2000)."), QStringLiteral("P"),
+        QString::number(kDefaultProcesses));
+    const QCommandLineOption filesOption(QStringLiteral("files"),
+                                         QStringLiteral("Open files of each (default 200)."),
+                                         QStringLiteral("F"), QString::number(kDefaultFiles));
+    parser.addOptions({runsOption, processesOption, filesOption});
+    parser.process(application);
+    const int runs = std::max(1, parser.value(runsOption).toInt());
+    const int processes = std::max(1, parser.value(processesOption).toInt());
+    const int files = std::max(1, parser.value(filesOption).toInt());
+
+    std::printf("walks of the process table, %d runs each, the window's limit %d ms\n", runs,
+                windowport::kWalkLimitMs);
+    const int here =
+        QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs).size();
+    printWalks(qPrintable(QStringLiteral("this machine: %1 processes").arg(here)),
+               tervalinkport::SystemView(), runs);
+
+    QTemporaryDir root;
+    if (!root.isValid() || !makeTable(root.path(), processes, files)) {
+        std::printf("cannot make the made-up process table in %s\n", qPrintable(root.path()));
+        return 1;
+    }
+    tervalinkport::SystemView::Roots roots;
+    roots.proc = root.path();
+    printWalks(qPrintable(QStringLiteral("made-up table: %1 processes with %2 open files each")
+                              .arg(processes)
+                              .arg(files)),
+               tervalinkport::SystemView(roots), runs);
+    return 0;
+}
