@@ -17,7 +17,7 @@
 // one tervalink-cli uses too.
 #include "tervalink.h"
 
-#include "answerwatch.h"
+#include "identificationwatch.h"
 #include "looks.h"
 #include "parametermap.h"
 #include "programtext.h"
@@ -287,7 +287,7 @@ QString Tervalink::saveRefusal(const QVector<int> &addresses) const
 // seem to contradict.
 QString Tervalink::notConnectedText(const char *notConnected, const char *notAnswering) const
 {
-    const QString hint = answerWatch->hint();
+    const QString hint = identificationWatch->hint();
     return hint.isEmpty() ? tr(notConnected) : tr(notAnswering) + QStringLiteral("\n\n") + hint;
 }
 
@@ -300,7 +300,7 @@ QString Tervalink::whyNotReady(bool save) const
     if (!recorderShown.refusal.isEmpty() && (save || linkState != RecorderConnected))
         return recorderShown.refusal;
     if (linkState == PortConnected) {
-        const QString hint = answerWatch->hint();
+        const QString hint = identificationWatch->hint();
         return hint.isEmpty() ? tr("Kestrolog jeszcze nie odpowiedział.") : hint;
     }
     if (!save || recorderShown.valuesShown())

@@ -5,6 +5,7 @@
 #include "tervalink.h"
 
 #include "framepacer.h"
+#include "identificationwatch.h"
 #include "looks.h"
 #include "parametermap.h"
 #include "readings.h"
@@ -126,6 +127,7 @@ void Tervalink::handleLine(const QString &line)
             notePageUnreadable(line);
         ui->statusBar->showMessage(deviceIdWord.isEmpty() ? tr("Nie rozpoznano typu urządzenia")
                                                           : tr("Nie rozpoznano polecenia"));
+        identificationWatch->strayLineShown();
         break;
     }
 }

@@ -6,7 +6,7 @@
 // to do, in the words of link/diagnosis.h.
 #include "tervalink.h"
 
-#include "answerwatch.h"
+#include "identificationwatch.h"
 #include "looks.h"
 #include "serialport.h"
 #include "state.h"
@@ -76,7 +76,7 @@ void Tervalink::polaczHandler()
             // identification reply and make the recorder unrecognisable.
             receiveBuffer = kestrolog::LineFramer();
             windowport::send(kestrolog::kCmdIdentify);
-            answerWatch->start(name);
+            identificationWatch->start(name);
         } else {
             // With nothing listed, the reason is the scan's: nothing is there to open.
             if (name.isEmpty())
@@ -100,7 +100,7 @@ void Tervalink::showNotConnected(const QString &statusText, bool lost)
     firmwareVersion.clear();
     recorderShown = RecorderShown();
     linkState = NotConnected;
-    answerWatch->stop();
+    identificationWatch->stop();
     ui->statusBar->showMessage(statusText);
     showLinkState(QT_TR_NOOP("NIE POŁĄCZONY"), looks::kNotConnected, QT_TR_NOOP("Połącz"));
     showReadingsNotLive();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tervalink.h"
 
-#include "answerwatch.h"
 #include "framepacer.h"
+#include "identificationwatch.h"
 #include "inputhint.h"
 #include "looks.h"
 #include "parametermap.h"
@@ -95,7 +95,7 @@ Tervalink::Tervalink(QWidget *parent)
 {
     Q_ASSERT(kestrolog::parameters().size() == kParameterCount); // one flag per table row
     ui->setupUi(this);
-    answerWatch = new AnswerWatch(ui->statusBar, this);
+    identificationWatch = new IdentificationWatch(ui->statusBar, this);
     setFixedSize(770, 405);
     fields.resize(kParameterCount);
     for (const kestrolog::Parameter &p : kestrolog::parameters()) {

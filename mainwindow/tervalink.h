@@ -19,7 +19,7 @@
 //  - mainwindow/  this class. Every button, field and menu action of the form calls one of
 //                 its argument-less slots; the state the slots share lives at module scope
 //                 (state.h). One source file per subsystem: seriallink.cpp (port scan,
-//                 connect, disconnect, lost link; answerwatch.h says what to check when
+//                 connect, disconnect, lost link; identificationwatch.h says what to check when
 //                 an opened port sends no identification), replyhandling.cpp (the receive path:
 //                 what the window does with each reply, and the live readings),
 //                 configuration.cpp (change marking, confirmed writes, igniter firing),
@@ -71,7 +71,7 @@
 
 #include <functional>
 
-class AnswerWatch;
+class IdentificationWatch;
 class FramePacer;
 class InputHint;
 class QLineEdit;
@@ -230,9 +230,9 @@ private:
     QVector<QLineEdit *> fields;
     // Greyed after the link is gone, until measurement lines come again.
     bool readingsNotLive = false;
-    bool lostLinkPending = false;       // the close of a lost port is queued
-    bool closeQuestionOpen = false;     // pages then leave edited fields as they are
-    AnswerWatch *answerWatch = nullptr; // owned by the window
-    InputHint *inputHint = nullptr;     // owned by the window
-    std::function<bool()> beforeWrites; // asked before the first write of a save
+    bool lostLinkPending = false;   // the close of a lost port is queued
+    bool closeQuestionOpen = false; // pages then leave edited fields as they are
+    IdentificationWatch *identificationWatch = nullptr; // owned by the window
+    InputHint *inputHint = nullptr;                     // owned by the window
+    std::function<bool()> beforeWrites;                 // asked before the first write of a save
 };

@@ -157,6 +157,7 @@ private slots:
     void connectFailure();
     void noAnswerHint_data();
     void noAnswerHint();
+    void noAnswerHintLeavesOtherTexts();
     void holderNamedWithEscapes();
     void rescanKeepsChosenPort();
     void connectAndDisconnect();
@@ -541,6 +542,34 @@ void TestSerialLink::noAnswerHint()
     click(m_window->form()->polacz);
     QCOMPARE(statusText(*m_window), QStringLiteral("Rozlaczono"));
     QVERIFY2(emulator->waitForTranscript("ATI\n" + kStop), seen(*emulator).constData());
+}
+
+// The hint about a silent port does not push other texts out of the status bar: one put there
+// while the hint is shown stays, until a stray line brings the hint back, now saying that bytes
+// arrived.
+void TestSerialLink::noAnswerHintLeavesOtherTexts()
+{
+    EmulatorProcess *emulator = startEmulator(m_low, {QStringLiteral("--silent")});
+    QVERIFY(emulator);
+    m_window = freshWindow();
+    connectTo(*m_window, emulator->listedName());
+    const QString silence = QStringLiteral("Kestrolog nie odpowiada na %1: inny port? Kestrolog "
+                                           "wyłączony? Kabel tylko do ładowania?")
+                                .arg(emulator->listedName());
+    QTRY_COMPARE_WITH_TIMEOUT(statusText(*m_window), silence,
+                              tervalinkport::kNoAnswerHintMs + 3000);
+
+    const QString other = QStringLiteral("Zapisano ustawienia do pliku");
+    m_window->form()->statusBar->showMessage(other);
+    QTest::qWait(kQuietMs);
+    QCOMPARE(statusText(*m_window), other);
+
+    QVERIFY(emulator->control(QStringLiteral("send DBG,stray")));
+    QTRY_COMPARE(statusText(*m_window),
+                 QStringLiteral("Nie rozpoznano typu urządzenia na %1: inne urządzenie albo inna "
+                                "prędkość transmisji?")
+                     .arg(emulator->listedName()));
+    QCOMPARE(emulator->transcript(), QByteArray("ATI\n"));
 }
 
 // A program holding the port, whose name carries terminal escape sequences, is named with its
