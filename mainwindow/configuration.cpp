@@ -218,7 +218,7 @@ struct Tervalink::SaveRun
     QVector<int> confirmed;               // the addresses whose echo came
     bool failed = false;                  // a write was not confirmed, or the recorder went
     QString problem;       // what the failure box says before its own text; empty for nothing more
-    bool readBack = false; // both pages were read back after the writes (recorderShown.pages)
+    bool readBack = false; // both pages were read back after the writes (connectedRecorder.pages)
 };
 
 // A save sends nothing while a marked field holds what its validator only lets the user type
@@ -247,13 +247,13 @@ QString Tervalink::unfinishedFields(const QVector<int> &addresses) const
 // must never go into this one.
 QString Tervalink::recorderNotShown() const
 {
-    if (!recorderShown.refusal.isEmpty())
+    if (!connectedRecorder.refusal.isEmpty())
         return tr("Nic nie zostało zapisane: urządzenie na tym porcie przedstawiło się jako inne "
                   "niż Kestrolog, z którym Tervalink współpracuje.\n\n%1\n\n"
                   "Rozłącz i połącz ponownie.")
-            .arg(recorderShown.refusal);
-    if (!recorderShown.unreadablePage.isEmpty()) {
-        const QStringList fields = kestrolog::splitFields(recorderShown.unreadablePage);
+            .arg(connectedRecorder.refusal);
+    if (!connectedRecorder.unreadablePage.isEmpty()) {
+        const QStringList fields = kestrolog::splitFields(connectedRecorder.unreadablePage);
         const bool first = fields.first() == QLatin1String(kestrolog::kTagFirstPage);
         return tr("Nic nie zostało zapisane: Kestrolog przysłał ustawienia, których Tervalink nie "
                   "umie odczytać (%1: pól %2 zamiast %3), więc szare pola nie pokazują jego "
@@ -263,7 +263,7 @@ QString Tervalink::recorderNotShown() const
             .arg(fields.size())
             .arg(first ? kestrolog::kFirstPageFields : kestrolog::kSecondPageFields);
     }
-    if (!recorderShown.valuesShown())
+    if (!connectedRecorder.valuesKnown())
         return tr("Nic nie zostało zapisane: Kestrolog nie przysłał jeszcze swoich ustawień, więc "
                   "szare pola nie pokazują jego wartości.\n\nZaczekaj, aż pola przestaną być "
                   "szare, i zapisz jeszcze raz; jeśli to nie nastąpi, rozłącz i połącz "
@@ -297,15 +297,15 @@ QString Tervalink::whyNotReady(bool save) const
 {
     if (linkState == NotConnected)
         return tr("Kestrolog nie podłączony: wybierz jego port i naciśnij „Połącz”.");
-    if (!recorderShown.refusal.isEmpty() && (save || linkState != RecorderConnected))
-        return recorderShown.refusal;
+    if (!connectedRecorder.refusal.isEmpty() && (save || linkState != RecorderConnected))
+        return connectedRecorder.refusal;
     if (linkState == PortConnected) {
         const QString hint = identificationWatch->hint();
         return hint.isEmpty() ? tr("Kestrolog jeszcze nie odpowiedział.") : hint;
     }
-    if (!save || recorderShown.valuesShown())
+    if (!save || connectedRecorder.valuesKnown())
         return QString();
-    if (!recorderShown.unreadablePage.isEmpty())
+    if (!connectedRecorder.unreadablePage.isEmpty())
         return tr("Kestrolog przysłał ustawienia, których Tervalink nie umie odczytać; nic nie "
                   "zostanie zapisane.");
     return tr("Kestrolog nie przysłał jeszcze swoich ustawień.");
@@ -399,16 +399,16 @@ void Tervalink::readBackWritten(SaveRun *run)
     const QString refusal = currentTransaction->refusal();
     if (!refusal.isEmpty()) {
         // The failure box says it: the receive path shows no box of its own for it.
-        recorderShown.refusal = refusal;
-        if (!recorderShown.refusalsShown.contains(refusal))
-            recorderShown.refusalsShown << refusal;
+        connectedRecorder.refusal = refusal;
+        if (!connectedRecorder.refusalsShown.contains(refusal))
+            connectedRecorder.refusalsShown << refusal;
     }
     if (status != Status::Ok) {
         run->failed = true;
         run->problem = readBackProblem(status, refusal);
         return;
     }
-    recorderShown.pages = pages;
+    connectedRecorder.pages = pages;
     run->readBack = true;
 
     const QVector<tervalinkport::Difference> differ = tervalinkport::differences(run->sent, pages);

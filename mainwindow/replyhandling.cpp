@@ -138,7 +138,7 @@ void Tervalink::handleIdentification(const QStringList &fields)
     firmwareVersion = fields.at(kestrolog::identification::kFirmware);
     const QString refusal = tervalinkport::identificationRefusal(deviceIdWord, firmwareVersion);
     if (!refusal.isEmpty()) {
-        recorderShown.refusal = refusal;
+        connectedRecorder.refusal = refusal;
         showRefusal(refusal);
         return;
     }
@@ -156,19 +156,19 @@ void Tervalink::handleIdentification(const QStringList &fields)
 // after the one before has been closed.
 void Tervalink::showRefusal(const QString &text)
 {
-    if (recorderShown.refusalsShown.contains(text))
+    if (connectedRecorder.refusalsShown.contains(text))
         return;
-    recorderShown.refusalsShown << text;
+    connectedRecorder.refusalsShown << text;
     showCritical(text);
 }
 
 // The recorder's pages are asked for (again): until they have been shown, nothing may be saved.
 void Tervalink::expectRecorderPages()
 {
-    recorderShown.firstPage = false;
-    recorderShown.secondPage = false;
-    recorderShown.unreadablePage.clear();
-    recorderShown.refusal.clear();
+    connectedRecorder.firstPage = false;
+    connectedRecorder.secondPage = false;
+    connectedRecorder.unreadablePage.clear();
+    connectedRecorder.refusal.clear();
 }
 
 // A new connection: no field shows the value of the recorder now connected until its pages
@@ -184,21 +184,22 @@ void Tervalink::showFieldsNotRead()
 
 void Tervalink::notePageShown(kestrolog::Page page)
 {
-    (page == kestrolog::Page::First ? recorderShown.firstPage : recorderShown.secondPage) = true;
+    (page == kestrolog::Page::First ? connectedRecorder.firstPage : connectedRecorder.secondPage) =
+        true;
     const QString tag = QLatin1String(page == kestrolog::Page::First ? kestrolog::kTagFirstPage
                                                                      : kestrolog::kTagSecondPage);
-    if (kestrolog::splitFields(recorderShown.unreadablePage).first() == tag)
-        recorderShown.unreadablePage.clear();
+    if (kestrolog::splitFields(connectedRecorder.unreadablePage).first() == tag)
+        connectedRecorder.unreadablePage.clear();
 }
 
 // The fields of a page that cannot be read keep what they showed, which is not this recorder's
 // value, and saving stays refused.
 void Tervalink::notePageUnreadable(const QString &line)
 {
-    recorderShown.unreadablePage = line;
+    connectedRecorder.unreadablePage = line;
     const bool first =
         kestrolog::splitFields(line).first() == QLatin1String(kestrolog::kTagFirstPage);
-    (first ? recorderShown.firstPage : recorderShown.secondPage) = false;
+    (first ? connectedRecorder.firstPage : connectedRecorder.secondPage) = false;
 }
 
 void Tervalink::handleFirstPage(const QStringList &fields)
@@ -211,7 +212,7 @@ void Tervalink::handleFirstPage(const QStringList &fields)
     Y_0_g = fields.at(first::kZeroY).toInt();
     Z_0_g = fields.at(first::kZeroZ).toInt();
     Ha_0_g = fields.at(first::kZeroHighX).toInt();
-    recorderShown.pages.firstPage = fields;
+    connectedRecorder.pages.firstPage = fields;
     for (const kestrolog::Parameter &p : kestrolog::parameters()) {
         if (p.page == kestrolog::Page::First)
             showPageField(p.address, fields.at(p.position));
@@ -223,7 +224,7 @@ void Tervalink::handleSecondPage(const QStringList &fields)
     qDebug() << "measureData" << fields << "\n";
     qDebug() << "measureData[OWNER_PHONE - EE_LARGEST_ADDRESS]" << fields.at(1) << "\n";
     qDebug() << "measureData[OWNER_PHONE + 1 - EE_LARGEST_ADDRESS]" << fields.at(2) << "\n";
-    recorderShown.pages.secondPage = fields;
+    connectedRecorder.pages.secondPage = fields;
     for (const kestrolog::Parameter &p : kestrolog::parameters()) {
         if (p.page == kestrolog::Page::Second)
             showPageField(p.address, fields.at(p.position));

@@ -67,7 +67,7 @@ void Tervalink::polaczHandler()
                           QT_TR_NOOP("Rozłącz"));
             linkState = PortConnected;
             // Nothing the fields show comes from the recorder now connected, until its pages.
-            recorderShown = RecorderShown();
+            connectedRecorder = ConnectedRecorder();
             showFieldsNotRead();
             // The readings of this connection start from its first line.
             smoothingStarted = false;
@@ -98,7 +98,7 @@ void Tervalink::showNotConnected(const QString &statusText, bool lost)
 {
     deviceIdWord.clear();
     firmwareVersion.clear();
-    recorderShown = RecorderShown();
+    connectedRecorder = ConnectedRecorder();
     linkState = NotConnected;
     identificationWatch->stop();
     ui->statusBar->showMessage(statusText);

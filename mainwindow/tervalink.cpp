@@ -55,7 +55,7 @@ float filteredHz = 0;
 bool smoothingStarted = false;
 
 QString scanHint;
-RecorderShown recorderShown;
+ConnectedRecorder connectedRecorder;
 
 kestrolog::LineFramer receiveBuffer;
 char commandBuffer[kestrolog::kCommandBufferSize];
@@ -86,7 +86,7 @@ void resetProgramState()
     filteredX = filteredY = filteredZ = filteredHz = 0;
     smoothingStarted = false;
     scanHint.clear();
-    recorderShown = RecorderShown();
+    connectedRecorder = ConnectedRecorder();
     receiveBuffer = kestrolog::LineFramer();
 }
 

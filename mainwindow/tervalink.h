@@ -48,7 +48,7 @@
 // the readyRead connection, polls the port itself until the recorder echoes each command and
 // then reads both parameter pages back, so that every write ends confirmed and read back equal
 // or visibly failed. Nothing is written into a recorder before both its pages of the current
-// connection have been shown (state.h, RecorderShown).
+// connection have been shown (state.h, ConnectedRecorder).
 //
 // Names the form fixes, kept as they are because the form's connections and object names
 // carry them:
