@@ -50,10 +50,7 @@ QString headerLine(const char *key, const QString &value)
 
 Values valuesOf(const std::function<QString(const kestrolog::Parameter &)> &valueOf)
 {
-    Values values;
-    for (const kestrolog::Parameter &p : kestrolog::parameters())
-        values.insert(p.address, valueOf(p));
-    return values;
+    return kestrolog::valuesByAddress(valueOf);
 }
 
 QString reasonText(Reason reason)

@@ -207,6 +207,25 @@ QString configurationName(int slot)
     return ProgramText::tr(kTabTexts[slot - 1]);
 }
 
+ValuesByAddress valuesByAddress(const std::function<QString(const Parameter &)> &valueOf)
+{
+    ValuesByAddress values;
+    for (const Parameter &p : kParameters)
+        values.insert(p.address, valueOf(p));
+    return values;
+}
+
+QString pageValue(const Parameter &parameter, const QStringList &firstPage,
+                  const QStringList &secondPage)
+{
+    return (parameter.page == Page::First ? firstPage : secondPage).value(parameter.position);
+}
+
+ValuesByAddress valuesOfPages(const QStringList &firstPage, const QStringList &secondPage)
+{
+    return valuesByAddress([&](const Parameter &p) { return pageValue(p, firstPage, secondPage); });
+}
+
 const Parameter *parameterNamed(const QString &name)
 {
     for (const Parameter &p : kParameters) {

@@ -105,7 +105,7 @@ RecorderHistory::RecorderHistory(Tervalink &window, const QString &storeRoot)
 config::Snapshot RecorderHistory::snapshotNow(config::Reason reason) const
 {
     config::Snapshot snapshot;
-    snapshot.values = config::valuesOf(
+    snapshot.values = kestrolog::valuesByAddress(
         [this](const kestrolog::Parameter &p) { return m_window.recorderValue(p.address); });
     snapshot.serial = snapshot.values.value(kestrolog::address::kSerialNumber);
     snapshot.firmware = m_window.recorderFirmware();
