@@ -7,8 +7,12 @@
 //  - protocol/    the wire format as plain code without widgets: command texts, tags, field
 //                 counts and field positions (protocol.h), line framing (LineFramer), the
 //                 format of reply lines and the write-echo rule (replyformat.h), the write
-//                 command (writecommand.h), the one table of recorder parameters
-//                 (parametermap.h) and the conversions of the live readings (readings.h).
+//                 command (writecommand.h), the one table of recorder parameters with the
+//                 one map of a recorder's values by address (parametermap.h) and the
+//                 conversions of the live readings (readings.h); and the two rules of every
+//                 text the program shows, used by every room above it: the translator's
+//                 context "Tervalink" (ProgramText) and the escaping of text from outside
+//                 (programtext.h).
 //  - link/        the link to the recorder without widgets, shared by the window and
 //                 tervalink-cli: how a QSerialPort is driven (portio.h), the platform's port
 //                 names and the port scan (portnames.h), the confirmed write transaction and
