@@ -18,7 +18,7 @@ namespace {
 // The file's comment at its top: who wrote it, from which recorder, and how to read it.
 QStringList header(const RecorderLink &link)
 {
-    return Text::
+    return ProgramText::
         tr("Konfiguracja Kestrologa zapisana przez tervalink-cli %1.\n"
            "Numer seryjny %2, oprogramowanie %3.\n"
            "\n"
@@ -52,10 +52,12 @@ int dump(Session &session)
     QSaveFile file(output);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
         session.forgetPort();
-        session.error(Text::tr("nie można zapisać pliku %1: %2").arg(output, file.errorString()));
+        session.error(
+            ProgramText::tr("nie można zapisać pliku %1: %2").arg(output, file.errorString()));
         return ExitFile;
     }
-    out << Text::tr("Konfiguracja Kestrologa (numer seryjny %1) z portu %2 zapisana w pliku %3")
+    out << ProgramText::tr(
+               "Konfiguracja Kestrologa (numer seryjny %1) z portu %2 zapisana w pliku %3")
                .arg(link.value(*kestrolog::parameterAt(kestrolog::address::kSerialNumber)),
                     session.portName(), output)
         << '\n';

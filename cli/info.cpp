@@ -15,16 +15,16 @@ namespace {
 
 QString orNone(const QString &text)
 {
-    return text.isEmpty() ? Text::tr("(brak)") : text;
+    return text.isEmpty() ? ProgramText::tr("(brak)") : text;
 }
 
 void showIdentity(const RecorderLink &link, const QString &portName, QTextStream &out)
 {
     const kestrolog::Parameter &phone = *kestrolog::parameterAt(kestrolog::address::kOwnerPhone);
     const kestrolog::Parameter &name = *kestrolog::parameterAt(kestrolog::address::kOwnerName);
-    out << Text::tr("Port: %1").arg(portName) << '\n'
-        << Text::tr("Kestrolog, oprogramowanie %1").arg(link.firmware()) << '\n'
-        << Text::tr("Numer seryjny: %1")
+    out << ProgramText::tr("Port: %1").arg(portName) << '\n'
+        << ProgramText::tr("Kestrolog, oprogramowanie %1").arg(link.firmware()) << '\n'
+        << ProgramText::tr("Numer seryjny: %1")
                .arg(link.value(*kestrolog::parameterAt(kestrolog::address::kSerialNumber)))
         << '\n'
         << kestrolog::fieldCaption(name) << ": " << orNone(link.value(name)) << '\n'
@@ -62,11 +62,12 @@ void showReading(const QStringList &reading, QTextStream &out)
 {
     namespace m = kestrolog::measurement;
     out << '\n'
-        << Text::tr("Bateria") << ": " << reading.at(m::kBattery) << " V\n"
-        << Text::tr("Kąt") << ": " << reading.at(m::kAngle) << QStringLiteral(" º\n")
-        << Text::tr("Spadochron-pilot") << " (PAR1): " << reading.at(m::kPar1) << '\n'
-        << Text::tr("Spadochron główny") << " (PAR2): " << reading.at(m::kPar2) << '\n'
-        << Text::tr("Drugi stopień rakiety") << " (STG2): " << reading.at(m::kStage2) << '\n';
+        << ProgramText::tr("Bateria") << ": " << reading.at(m::kBattery) << " V\n"
+        << ProgramText::tr("Kąt") << ": " << reading.at(m::kAngle) << QStringLiteral(" º\n")
+        << ProgramText::tr("Spadochron-pilot") << " (PAR1): " << reading.at(m::kPar1) << '\n'
+        << ProgramText::tr("Spadochron główny") << " (PAR2): " << reading.at(m::kPar2) << '\n'
+        << ProgramText::tr("Drugi stopień rakiety") << " (STG2): " << reading.at(m::kStage2)
+        << '\n';
     out.flush();
 }
 
@@ -88,7 +89,7 @@ int info(Session &session)
     showIdentity(link, session.portName(), session.out());
     showConfigurations(link, session.out());
     if (status != RecorderLink::Status::Ok)
-        return session.failed(status, Text::tr("pomiar (ATS1)"));
+        return session.failed(status, ProgramText::tr("pomiar (ATS1)"));
     showReading(reading, session.out());
     return ExitOk;
 }

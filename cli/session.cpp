@@ -41,15 +41,16 @@ int Session::failed(RecorderLink::Status status, const QString &awaited)
     case RecorderLink::Status::Ok:
         return ExitOk;
     case RecorderLink::Status::TimedOut:
-        error(Text::tr("przekroczony czas: Kestrolog nie odpowiedział w ciągu %1 s (czekano na %2)")
+        error(ProgramText::tr(
+                  "przekroczony czas: Kestrolog nie odpowiedział w ciągu %1 s (czekano na %2)")
                   .arg(kAnswerTimeoutMs / 1000)
                   .arg(awaited));
         return ExitTimeout;
     case RecorderLink::Status::PortLost:
-        error(Text::tr("Utracono połączenie z portem"));
+        error(ProgramText::tr("Utracono połączenie z portem"));
         return ExitLinkLost;
     case RecorderLink::Status::Interrupted:
-        error(Text::tr("przerwano"));
+        error(ProgramText::tr("przerwano"));
         return ExitInterrupted;
     case RecorderLink::Status::NotRecognised:
         return ExitNotRecognised;
@@ -71,10 +72,10 @@ int Session::connect(RecorderLink &link, bool pages)
         return ExitOk;
     const RecorderLink::Status status = link.readPages(kAnswerTimeoutMs);
     if (status != RecorderLink::Status::Ok)
-        return failed(status, Text::tr("parametry (ATP1, ATP2)"));
+        return failed(status, ProgramText::tr("parametry (ATP1, ATP2)"));
     QString problem;
     if (!keepSnapshot(link.pages(), link.firmware(), config::Reason::Read, &problem))
-        error(Text::tr("ostrzeżenie: nie można zapisać kopii ustawień: %1").arg(problem));
+        error(ProgramText::tr("ostrzeżenie: nie można zapisać kopii ustawień: %1").arg(problem));
     return ExitOk;
 }
 
@@ -86,7 +87,7 @@ int Session::choosePort()
         const QStringList present = tervalinkport::presentPorts();
         if (present.isEmpty())
             return noPortFound();
-        note(Text::tr("port %1 (pierwszy znaleziony; inny wybierz opcją --port)")
+        note(ProgramText::tr("port %1 (pierwszy znaleziony; inny wybierz opcją --port)")
                  .arg(present.first()));
         m_portName = present.first();
     } else if (!tervalinkport::portPresent(m_options.port)) {
@@ -106,13 +107,13 @@ int Session::identify(RecorderLink &link)
         return ExitNotRecognised;
     }
     if (status == RecorderLink::Status::TimedOut) {
-        const int exitStatus = failed(status, Text::tr("identyfikację (ATI)"));
+        const int exitStatus = failed(status, ProgramText::tr("identyfikację (ATI)"));
         note(tervalinkport::noAnswerHint(m_portName, link.bytesReceived() > 0,
                                          tervalinkport::SystemView()));
         return exitStatus;
     }
     if (status != RecorderLink::Status::Ok)
-        return failed(status, Text::tr("identyfikację (ATI)"));
+        return failed(status, ProgramText::tr("identyfikację (ATI)"));
     return ExitOk;
 }
 
@@ -136,7 +137,7 @@ int Session::portDidNotOpen(const QString &reason)
     QStringList others = tervalinkport::presentPorts();
     others.removeAll(m_portName);
     if (!others.isEmpty())
-        note(Text::tr("inne porty: %1 (wybierz opcją --port)")
+        note(ProgramText::tr("inne porty: %1 (wybierz opcją --port)")
                  .arg(others.join(QStringLiteral(", "))));
     return ExitNoPort;
 }
@@ -144,7 +145,7 @@ int Session::portDidNotOpen(const QString &reason)
 int Session::noPortFound()
 {
     if (!tervalinkport::presentPorts().isEmpty())
-        error(Text::tr("nie znaleziono portu, który da się otworzyć"));
+        error(ProgramText::tr("nie znaleziono portu, który da się otworzyć"));
     QSerialPort probe;
     for (const QString &why : tervalinkport::nothingFoundHint(probe, tervalinkport::SystemView()))
         error(why);
