@@ -26,8 +26,9 @@ QStringList header(const RecorderLink &link)
            "i dozwolone wartości. Tekst w cudzysłowie jest zapisywany dokładnie tak, jak stoi.\n"
            "\"tervalink-cli restore PLIK\" zapisuje do Kestrologa parametry, które się różnią.")
             .arg(QStringLiteral(TERVALINK_VERSION),
-                 link.value(*kestrolog::parameterAt(kestrolog::address::kSerialNumber)),
-                 link.firmware())
+                 kestrolog::escapeControlCharacters(
+                     link.value(*kestrolog::parameterAt(kestrolog::address::kSerialNumber))),
+                 kestrolog::escapeControlCharacters(link.firmware()))
             .split(QLatin1Char('\n'));
 }
 

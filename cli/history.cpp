@@ -58,15 +58,19 @@ int history(Session &session)
     const config::SnapshotStore store;
     QStringList unreadable;
     const QVector<config::Snapshot> snapshots = store.list(serial, &unreadable);
-    const QString folder = QDir::toNativeSeparators(store.folder(serial));
+    // The serial number as the recorder reported it, and the folder named after it, as the
+    // terminal shows them.
+    const QString shownSerial = kestrolog::escapeControlCharacters(serial);
+    const QString folder =
+        kestrolog::escapeControlCharacters(QDir::toNativeSeparators(store.folder(serial)));
     QTextStream &out = session.out();
     if (snapshots.isEmpty())
         out << ProgramText::tr("Brak kopii ustawień Kestrologa nr %1 (folder %2).")
-                   .arg(serial, folder)
+                   .arg(shownSerial, folder)
             << '\n';
     else
         out << ProgramText::tr("Kopie ustawień Kestrologa nr %1, najnowsze najpierw (folder %2):")
-                   .arg(serial, folder)
+                   .arg(shownSerial, folder)
             << '\n';
     if (config::SnapshotStore::isShared(serial))
         out << ProgramText::tr(

@@ -75,13 +75,13 @@ FileCheck checkFile(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         check.error = ProgramText::tr("nie można odczytać pliku %1: %2")
-                          .arg(backupfile::escaped(fileName), file.errorString());
+                          .arg(kestrolog::escapeControlCharacters(fileName), file.errorString());
         return check;
     }
     const backupfile::Parsed parsed = backupfile::parse(file.readAll());
     for (const backupfile::Problem &problem : parsed.problems)
         check.problemLines << QStringLiteral("%1:%2: %3")
-                                  .arg(backupfile::escaped(fileName))
+                                  .arg(kestrolog::escapeControlCharacters(fileName))
                                   .arg(problem.line)
                                   .arg(problem.message);
     if (!parsed.problems.isEmpty())
@@ -89,7 +89,7 @@ FileCheck checkFile(const QString &fileName)
     else if (parsed.entries.isEmpty())
         check.error =
             ProgramText::tr("plik %1 nie zawiera żadnego parametru; nic nie zostało wysłane")
-                .arg(backupfile::escaped(fileName));
+                .arg(kestrolog::escapeControlCharacters(fileName));
     else
         check.entries = parsed.entries;
     return check;
@@ -403,7 +403,7 @@ int restore(Session &session)
     const Options &options = session.options();
     const steps::FileCheck file = steps::checkFile(options.arguments.first());
     for (const QString &line : file.problemLines)
-        session.err() << line << '\n';
+        session.err() << kestrolog::escapeControlCharacters(line) << '\n';
     if (!file.error.isEmpty()) {
         session.error(file.error);
         return ExitFile;

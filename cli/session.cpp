@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session.h"
 
-#include "backupfile.h"
 #include "diagnosis.h"
 #include "portio.h"
 #include "portnames.h"
@@ -18,20 +17,22 @@ Session::Session(const Options &options, QTextStream &out, QTextStream &err,
     : m_options(options), m_out(out), m_err(err), m_stopRequested(std::move(stopRequested))
 {}
 
-// What a recorder or a file said reaches the terminal with its control characters escaped as
-// the file format writes them, never as themselves.
+// What a recorder, a file or the system said (a device word, a firmware, a value, the name of a
+// program holding the port) reaches the terminal with its control characters escaped, never as
+// themselves: errors and notes alike.
 void Session::error(const QString &message)
 {
     m_err << kProgram << ": ";
     if (!m_portName.isEmpty())
-        m_err << backupfile::escaped(m_portName) << ": ";
-    m_err << backupfile::escaped(message, true) << '\n';
+        m_err << kestrolog::escapeControlCharacters(m_portName) << ": ";
+    m_err << kestrolog::escapeControlCharacters(message, kestrolog::LineFeeds::Kept) << '\n';
     m_err.flush();
 }
 
 void Session::note(const QString &message)
 {
-    m_err << kProgram << ": " << message << '\n';
+    m_err << kProgram << ": "
+          << kestrolog::escapeControlCharacters(message, kestrolog::LineFeeds::Kept) << '\n';
     m_err.flush();
 }
 

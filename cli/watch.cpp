@@ -121,12 +121,15 @@ public:
     }
 
 private:
+    // The cells as the terminal shows them: what the recorder sent with its control characters
+    // escaped.
     void printRow(const QStringList &cells)
     {
         QStringList padded;
-        for (int i = 0; i < cells.size(); ++i)
-            padded << (i + 1 < cells.size() ? cells.at(i).leftJustified(m_widths.at(i))
-                                            : cells.at(i));
+        for (int i = 0; i < cells.size(); ++i) {
+            const QString cell = kestrolog::escapeControlCharacters(cells.at(i));
+            padded << (i + 1 < cells.size() ? cell.leftJustified(m_widths.at(i)) : cell);
+        }
         m_out << padded.join(QStringLiteral("  ")) << '\n';
         m_out.flush();
     }

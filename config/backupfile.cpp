@@ -103,12 +103,6 @@ bool readQuoted(const QString &text, int *pos, QString *value, QString *problem)
 
 } // namespace
 
-QString escaped(const QString &text, bool keepLineFeeds)
-{
-    return kestrolog::escapeControlCharacters(text, keepLineFeeds ? kestrolog::LineFeeds::Kept
-                                                                  : kestrolog::LineFeeds::Escaped);
-}
-
 QString quoted(const QString &value, bool alwaysQuote)
 {
     if (!alwaysQuote && isPlainWord(value))
@@ -120,7 +114,7 @@ QString quoted(const QString &value, bool alwaysQuote)
         else
             out += c;
     }
-    return escaped(out) + QLatin1Char('"');
+    return kestrolog::escapeControlCharacters(out) + QLatin1Char('"');
 }
 
 QString write(const std::function<QString(const kestrolog::Parameter &)> &valueOf,
@@ -230,7 +224,7 @@ bool decodeLine(const QByteArray &bytes, QString *line, QString *problem)
         if (isControl(c) && c != QLatin1Char('\t')) {
             *problem =
                 ProgramText::tr("znak sterujący %1 poza końcem wiersza: plik jest uszkodzony")
-                    .arg(escaped(QString(c)));
+                    .arg(kestrolog::escapeControlCharacters(QString(c)));
             return false;
         }
     }
