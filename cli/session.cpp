@@ -122,8 +122,7 @@ bool Session::keepSnapshot(const tervalinkport::PageValues &pages, const QString
                            config::Reason reason, QString *problem)
 {
     config::Snapshot snapshot;
-    snapshot.values =
-        config::valuesOf([&](const kestrolog::Parameter &p) { return pages.value(p); });
+    snapshot.values = pages.byAddress();
     snapshot.serial = snapshot.values.value(kestrolog::address::kSerialNumber);
     snapshot.firmware = firmware;
     snapshot.reason = reason;

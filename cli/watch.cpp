@@ -91,10 +91,7 @@ public:
             printRow(m_headings);
             return;
         }
-        recording::RecorderIdentity recorder;
-        recorder.firmware = link.firmware();
-        for (const kestrolog::Parameter &p : kestrolog::parameters())
-            recorder.parameters.insert(p.address, link.value(p));
+        const recording::RecorderIdentity recorder{link.firmware(), link.pages().byAddress()};
         m_out << QString::fromUtf8(recording::csv::header(recorder, m_start));
         m_out.flush();
     }

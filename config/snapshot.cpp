@@ -48,11 +48,6 @@ QString headerLine(const char *key, const QString &value)
 
 } // namespace
 
-Values valuesOf(const std::function<QString(const kestrolog::Parameter &)> &valueOf)
-{
-    return kestrolog::valuesByAddress(valueOf);
-}
-
 QString reasonText(Reason reason)
 {
     return ProgramText::tr(rowOf(reason).text);
