@@ -31,9 +31,10 @@ namespace windowport {
 QSerialPort *createPort();
 
 // Longest the window's thread walks the process table to name the programs that hold a port or
-// take ports, for one message: a desktop's process table takes a few milliseconds
-// (bench/scan/bench_walk), so the limit only matters where there are very many processes or
-// open files; the message then names the programs found by then.
+// take ports, for one message; the message then names the programs found by then (a program
+// that locked the port is always named: its lock file is read first). bench_walk measured
+// 60-150 ms for the 150-200 processes of a busy 2-core machine walked as root, and 6.5 s
+// without the limit for a made-up table of 1000 processes with 100 open files each.
 constexpr int kWalkLimitMs = 200;
 
 // Opens the listed port with the recorder's line settings. False when no name is given or the

@@ -52,20 +52,25 @@ Figure timeRuns(int runs, const std::function<int()> &walk)
     return {ms[ms.size() / 2], ms.back(), found};
 }
 
-tervalinkport::SystemView limited(tervalinkport::SystemView view)
+// The view a walk gets: as it is, or with the window's limit counted from the walk's start.
+tervalinkport::SystemView forWalk(tervalinkport::SystemView view, bool limited)
 {
-    view.limitWalksTo(windowport::kWalkLimitMs);
+    if (limited)
+        view.limitWalksTo(windowport::kWalkLimitMs);
     return view;
 }
 
 void printWalks(const char *table, const tervalinkport::SystemView &view, int runs)
 {
-    const tervalinkport::SystemView bounded = limited(view);
-    const auto holders = [](const tervalinkport::SystemView &v) {
-        return [v] { return int(v.holdersOf(QString::fromLatin1(kDevice)).size()); };
+    const auto holders = [&view](bool limited) {
+        return [&view, limited] {
+            return int(forWalk(view, limited).holdersOf(QString::fromLatin1(kDevice)).size());
+        };
     };
-    const auto running = [](const tervalinkport::SystemView &v) {
-        return [v] { return int(v.running(QStringLiteral("brltty")).size()); };
+    const auto running = [&view](bool limited) {
+        return [&view, limited] {
+            return int(forWalk(view, limited).running(QStringLiteral("brltty")).size());
+        };
     };
     std::printf("%s\n", table);
     const struct
@@ -73,10 +78,10 @@ void printWalks(const char *table, const tervalinkport::SystemView &view, int ru
         const char *what;
         Figure figure;
     } rows[] = {
-        {"holders of /dev/null, no limit  ", timeRuns(runs, holders(view))},
-        {"holders of /dev/null, limited   ", timeRuns(runs, holders(bounded))},
-        {"programs named brltty, no limit ", timeRuns(runs, running(view))},
-        {"programs named brltty, limited  ", timeRuns(runs, running(bounded))},
+        {"holders of /dev/null, no limit  ", timeRuns(runs, holders(false))},
+        {"holders of /dev/null, limited   ", timeRuns(runs, holders(true))},
+        {"programs named brltty, no limit ", timeRuns(runs, running(false))},
+        {"programs named brltty, limited  ", timeRuns(runs, running(true))},
     };
     for (const auto &row : rows) {
         std::printf("  %s median %9.3f ms  max %9.3f ms  found %d\n", row.what, row.figure.medianMs,
