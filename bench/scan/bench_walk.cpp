@@ -4,10 +4,18 @@
 // port does not open, after a scan that lists nothing, and when an opened port stays silent.
 // Each is timed without a limit and with the window's limit (windowport::kWalkLimitMs): on this
 // machine's process table, and on a made-up one of many processes with many open files each,
-// as a machine far busier than a desktop would have.
-//   bench_walk [--runs N] [--processes P] [--files F]
+// as a machine far busier than a desktop would have. Then what the window's thread does after
+// a scan that listed nothing because every present port is held by another program: saying
+// why from the scan's own failed opens (the window now), against opening every present port a
+// second time and walking without a limit (the window before).
+//   bench_walk [--runs N] [--processes P] [--files F] [--held H]
 //     N walks of each kind, default 5; the made-up table has P processes (default 2000) with F
-//     open files each (default 200)
+//     open files each (default 200); H held ports (default 4)
+#include "diagnosis.h"
+#include "emulatorfixture.h"
+#include "otherprograms.h"
+#include "portnames.h"
+#include "privateruntime.h"
 #include "serialport.h"
 #include "systemview.h"
 
@@ -16,11 +24,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSerialPort>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -28,6 +38,7 @@ namespace {
 constexpr int kDefaultRuns = 5;
 constexpr int kDefaultProcesses = 2000;
 constexpr int kDefaultFiles = 200;
+constexpr int kDefaultHeld = 4;
 // Held by nearly every process: the walk finds many holders and reads every descriptor.
 const char kDevice[] = "/dev/null";
 
@@ -109,10 +120,57 @@ bool makeTable(const QString &root, int processes, int files)
     return true;
 }
 
+// H emulated recorders in the private runtime folder, each held by another program: a scan
+// lists none of them.
+bool printHeldPorts(int held, int runs)
+{
+    std::vector<std::unique_ptr<EmulatorProcess>> recorders;
+    std::vector<std::unique_ptr<PortHolder>> holders;
+    for (int i = 0; i < held; ++i) {
+        recorders.push_back(std::make_unique<EmulatorProcess>());
+        holders.push_back(std::make_unique<PortHolder>());
+        if (!recorders.back()->start({QStringLiteral("--quiet"), QStringLiteral("--number"),
+                                      QString::number(uniquePortNumber(i))}) ||
+            !holders.back()->hold(recorders.back()->linkPath()))
+            return false;
+    }
+    QSerialPort port;
+    QVector<tervalinkport::OpenProblem> refused;
+    const tervalinkport::SystemView system;
+    const QStringList listed =
+        tervalinkport::openablePorts(port, {}, [&](const QSerialPort &failed, const QString &name) {
+            refused << tervalinkport::openFailure(failed, name, system);
+        });
+    if (!listed.isEmpty() || refused.size() != held)
+        return false;
+
+    const Figure now = timeRuns(
+        runs, [&] { return windowport::whyNoPortOpens(refused).count(QStringLiteral("pid")); });
+    const Figure before = timeRuns(runs, [] {
+        QSerialPort probe;
+        return tervalinkport::nothingFoundHint(probe, tervalinkport::SystemView())
+            .join(QLatin1Char(' '))
+            .count(QStringLiteral("pid"));
+    });
+    std::printf("after a scan that listed nothing, %d present ports held by another program\n",
+                held);
+    std::printf("  now: the scan's failed opens    median %9.3f ms  max %9.3f ms  holders named "
+                "%d\n",
+                now.medianMs, now.maxMs, now.found);
+    std::printf("  before: each port opened again  median %9.3f ms  max %9.3f ms  holders named "
+                "%d\n",
+                before.medianMs, before.maxMs, before.found);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // The held ports' scan sees only this run's emulated recorders.
+    const PrivateRuntimeDir runtime;
+    if (!runtime.isValid())
+        return 1;
     QCoreApplication application(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -126,11 +184,15 @@ int main(int argc, char *argv[])
     const QCommandLineOption filesOption(QStringLiteral("files"),
                                          QStringLiteral("Open files of each (default 200)."),
                                          QStringLiteral("F"), QString::number(kDefaultFiles));
-    parser.addOptions({runsOption, processesOption, filesOption});
+    const QCommandLineOption heldOption(
+        QStringLiteral("held"), QStringLiteral("Ports held by another program (default 4)."),
+        QStringLiteral("H"), QString::number(kDefaultHeld));
+    parser.addOptions({runsOption, processesOption, filesOption, heldOption});
     parser.process(application);
     const int runs = std::max(1, parser.value(runsOption).toInt());
     const int processes = std::max(1, parser.value(processesOption).toInt());
     const int files = std::max(1, parser.value(filesOption).toInt());
+    const int held = std::max(1, parser.value(heldOption).toInt());
 
     std::printf("walks of the process table, %d runs each, the window's limit %d ms\n", runs,
                 windowport::kWalkLimitMs);
@@ -150,5 +212,10 @@ int main(int argc, char *argv[])
                               .arg(processes)
                               .arg(files)),
                tervalinkport::SystemView(roots), runs);
+
+    if (!printHeldPorts(held, runs)) {
+        std::printf("cannot hold %d emulated recorders' ports\n", held);
+        return 1;
+    }
     return 0;
 }
