@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "zoommenu.h"
 
+#include "programtext.h"
 #include "windowscale.h"
 
 #include <QActionGroup>
-#include <QCoreApplication>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -16,14 +16,12 @@ void chooseZoom(int percent)
     const ZoomInEffect now = zoomInEffect();
     if (percent == now.saved)
         return; // back to the zoom the window has
-    QString text = QCoreApplication::translate(
-                       "Tervalink",
-                       "Powiększenie %1 % zostanie zastosowane po ponownym uruchomieniu programu.")
-                       .arg(percent);
+    QString text =
+        ProgramText::tr("Powiększenie %1 % zostanie zastosowane po ponownym uruchomieniu programu.")
+            .arg(percent);
     if (percent > now.largest) {
         text += QLatin1Char('\n') +
-                QCoreApplication::translate(
-                    "Tervalink",
+                ProgramText::tr(
                     "Na tym ekranie okno zmieści się w powiększeniu najwyżej %1 %; takie zostanie "
                     "użyte.")
                     .arg(now.largest);
@@ -38,13 +36,12 @@ void chooseZoom(int percent)
 
 void addZoomMenu(QMenu *fileMenu, QAction *before)
 {
-    auto *menu = new QMenu(QCoreApplication::translate("Tervalink", "Powiększenie"), fileMenu);
+    auto *menu = new QMenu(ProgramText::tr("Powiększenie"), fileMenu);
     menu->setObjectName(QStringLiteral("menuZoom"));
     auto *choices = new QActionGroup(menu);
     const int saved = savedZoomPercent();
     for (int percent = kZoomMinPercent; percent <= kZoomMaxPercent; percent += kZoomStepPercent) {
-        QAction *action =
-            menu->addAction(QCoreApplication::translate("Tervalink", "%1 %").arg(percent));
+        QAction *action = menu->addAction(ProgramText::tr("%1 %").arg(percent));
         action->setCheckable(true);
         action->setChecked(percent == saved);
         choices->addAction(action);

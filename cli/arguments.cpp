@@ -53,9 +53,9 @@ QString misspelling(const QStringList &arguments, const QList<QCommandLineOption
             continue;
         const Spelled found = spelled(argument, options);
         if (!found.option)
-            return Text::tr("nieznana opcja %1").arg(argument);
+            return ProgramText::tr("nieznana opcja %1").arg(argument);
         if (!found.option->valueName().isEmpty() && !found.valueAttached && ++i >= arguments.size())
-            return Text::tr("brak wartości po %1").arg(argument);
+            return ProgramText::tr("brak wartości po %1").arg(argument);
     }
     return QString();
 }
@@ -73,12 +73,12 @@ bool checkWords(const Options &options, QString *problem)
     const QString &command = options.command;
     const Command *known = commandNamed(command);
     if (!known) {
-        *problem = Text::tr("nieznane polecenie \"%1\"").arg(command);
+        *problem = ProgramText::tr("nieznane polecenie \"%1\"").arg(command);
         return false;
     }
     if (options.arguments.size() != known->words) {
-        *problem = known->words ? Text::tr("%1 potrzebuje jednego argumentu").arg(command)
-                                : Text::tr("%1 nie przyjmuje argumentów").arg(command);
+        *problem = known->words ? ProgramText::tr("%1 potrzebuje jednego argumentu").arg(command)
+                                : ProgramText::tr("%1 nie przyjmuje argumentów").arg(command);
         return false;
     }
     return true;
@@ -101,7 +101,7 @@ bool readCheckValues(const RawValues &raw, Options *options, QString *problem)
         options->batteryMinimum = raw.batteryMinimum.toDouble(&ok);
         if (!ok || options->batteryMinimum < preflight::kBatteryMinimumLowest ||
             options->batteryMinimum > preflight::kBatteryMinimumHighest) {
-            *problem = Text::tr("--battery-min wymaga napięcia od %1 do %2 V")
+            *problem = ProgramText::tr("--battery-min wymaga napięcia od %1 do %2 V")
                            .arg(preflight::kBatteryMinimumLowest)
                            .arg(preflight::kBatteryMinimumHighest);
             return false;
@@ -112,7 +112,7 @@ bool readCheckValues(const RawValues &raw, Options *options, QString *problem)
         options->seconds = raw.seconds.toInt(&ok);
         const int shortest = (preflight::kReadingSpanMs + 999) / 1000;
         if (!ok || options->seconds < shortest || options->seconds > kLongestCheckSeconds) {
-            *problem = Text::tr("--seconds wymaga liczby sekund od %1 do %2")
+            *problem = ProgramText::tr("--seconds wymaga liczby sekund od %1 do %2")
                            .arg(shortest)
                            .arg(kLongestCheckSeconds);
             return false;
@@ -128,7 +128,7 @@ bool checkOptions(const RawValues &raw, Options *options, QString *problem)
     const QString &command = options->command;
     auto onlyFor = [&](bool set, const char *option, const char *owner) {
         if (set && command != QLatin1String(owner)) {
-            *problem = Text::tr("opcja %1 dotyczy tylko polecenia %2")
+            *problem = ProgramText::tr("opcja %1 dotyczy tylko polecenia %2")
                            .arg(QLatin1String(option), QLatin1String(owner));
             return false;
         }
@@ -146,23 +146,23 @@ bool checkOptions(const RawValues &raw, Options *options, QString *problem)
         return false;
     if (!options->serial.isEmpty()) {
         if (!options->port.isEmpty()) {
-            *problem = Text::tr("history przyjmuje --port albo --serial, nie oba");
+            *problem = ProgramText::tr("history przyjmuje --port albo --serial, nie oba");
             return false;
         }
         if (config::SnapshotStore::key(options->serial) == config::SnapshotStore::key(QString())) {
-            *problem = Text::tr("--serial wymaga numeru seryjnego od 0 do 99999");
+            *problem = ProgramText::tr("--serial wymaga numeru seryjnego od 0 do 99999");
             return false;
         }
     }
     if (command == QLatin1String("ports") && !options->port.isEmpty()) {
-        *problem = Text::tr("polecenie ports nie przyjmuje --port");
+        *problem = ProgramText::tr("polecenie ports nie przyjmuje --port");
         return false;
     }
     if (!count.isEmpty()) {
         bool ok = false;
         options->count = wantCount(count, &ok);
         if (!ok) {
-            *problem = Text::tr("--count wymaga liczby większej od 0");
+            *problem = ProgramText::tr("--count wymaga liczby większej od 0");
             return false;
         }
     }
@@ -173,7 +173,7 @@ bool checkOptions(const RawValues &raw, Options *options, QString *problem)
 bool checkIgniter(const Options &options, QString *problem)
 {
     if (options.command == QLatin1String("fire") && !igniterNamed(options.arguments.first())) {
-        *problem = Text::tr("fire: wyjście para1, para2, stage2 albo all, nie \"%1\"")
+        *problem = ProgramText::tr("fire: wyjście para1, para2, stage2 albo all, nie \"%1\"")
                        .arg(options.arguments.first());
         return false;
     }
@@ -229,7 +229,7 @@ bool parseArguments(const QStringList &arguments, Options *options, QString *pro
 
     QStringList words = parser.positionalArguments();
     if (words.isEmpty()) {
-        *problem = Text::tr("nie podano polecenia");
+        *problem = ProgramText::tr("nie podano polecenia");
         return false;
     }
     options->command = words.takeFirst();

@@ -4,9 +4,9 @@
 // their snapshot as every reading command does, and watches the stream for --seconds; it sends
 // nothing else. Exit 0 for GO, ExitNotReady for NO-GO or an item not known.
 #include "commands.h"
+
 #include "session.h"
 
-#include "backupfile.h"
 #include "checkreport.h"
 #include "checkrules.h"
 #include "flightplan.h"
@@ -58,7 +58,7 @@ std::optional<preflight::FlightPlan> planFor(Session &session,
     const QString remembered = choices.planPath();
     if (remembered.isEmpty())
         return std::nullopt;
-    session.note(Text::tr("plan lotu zapamiętany dla tego Kestrologa: %1").arg(remembered));
+    session.note(ProgramText::tr("plan lotu zapamiętany dla tego Kestrologa: %1").arg(remembered));
     return preflight::readFlightPlan(remembered);
 }
 
@@ -87,14 +87,15 @@ int check(Session &session)
     const RecorderLink::Status status = watchReadings(link, options.seconds, &readings, &endMs);
     link.close();
     if (status != RecorderLink::Status::Ok)
-        return session.failed(status, Text::tr("pomiar"));
+        return session.failed(status, ProgramText::tr("pomiar"));
 
     preflight::Inputs in;
     in.connected = true;
     in.recognised = true;
     in.valuesKnown = true;
     in.firmware = link.firmware();
-    in.values = config::valuesOf([&](const kestrolog::Parameter &p) { return link.value(p); });
+    in.values =
+        kestrolog::valuesByAddress([&](const kestrolog::Parameter &p) { return link.value(p); });
     const QString serial = in.values.value(kestrolog::address::kSerialNumber);
     const preflight::RecorderChoices choices(serial);
     in.plan = planFor(session, choices);
@@ -113,7 +114,7 @@ int check(Session &session)
     // What the recorder holds (its owner's name, say) reaches the terminal with its control
     // characters escaped, never as themselves.
     for (const QString &line : preflight::resultLines(results))
-        out << backupfile::escaped(line) << '\n';
+        out << kestrolog::escapeControlCharacters(line) << '\n';
     const preflight::Status verdict = preflight::verdict(results);
     out << '\n' << preflight::verdictLine(verdict) << '\n';
     out.flush();

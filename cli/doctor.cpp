@@ -27,11 +27,12 @@ int doctor(Session &session)
     out << '\n';
     if (answered) {
         const QString port = doctor.kestrologPorts().first();
-        out << Text::tr("Kestrolog odpowiada na porcie %1, np.: tervalink-cli --port %1 info")
+        out << ProgramText::tr(
+                   "Kestrolog odpowiada na porcie %1, np.: tervalink-cli --port %1 info")
                    .arg(port)
             << '\n';
     } else {
-        out << Text::tr("Żaden Kestrolog nie odpowiedział.") << '\n';
+        out << ProgramText::tr("Żaden Kestrolog nie odpowiedział.") << '\n';
     }
     out.flush();
     return answered ? ExitOk : ExitNoPort;

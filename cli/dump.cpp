@@ -2,6 +2,7 @@
 // "tervalink-cli dump": the recorder's parameters as a configuration file, on standard output or
 // into a file that is written whole or not at all.
 #include "commands.h"
+
 #include "session.h"
 
 #include "backupfile.h"
@@ -17,7 +18,7 @@ namespace {
 // The file's comment at its top: who wrote it, from which recorder, and how to read it.
 QStringList header(const RecorderLink &link)
 {
-    return Text::
+    return ProgramText::
         tr("Konfiguracja Kestrologa zapisana przez tervalink-cli %1.\n"
            "Numer seryjny %2, oprogramowanie %3.\n"
            "\n"
@@ -25,8 +26,9 @@ QStringList header(const RecorderLink &link)
            "i dozwolone wartości. Tekst w cudzysłowie jest zapisywany dokładnie tak, jak stoi.\n"
            "\"tervalink-cli restore PLIK\" zapisuje do Kestrologa parametry, które się różnią.")
             .arg(QStringLiteral(TERVALINK_VERSION),
-                 link.value(*kestrolog::parameterAt(kestrolog::address::kSerialNumber)),
-                 link.firmware())
+                 kestrolog::escapeControlCharacters(
+                     link.value(*kestrolog::parameterAt(kestrolog::address::kSerialNumber))),
+                 kestrolog::escapeControlCharacters(link.firmware()))
             .split(QLatin1Char('\n'));
 }
 
@@ -51,10 +53,11 @@ int dump(Session &session)
     QString problem;
     if (!files::writeWhole(output, text.toUtf8(), &problem)) {
         session.forgetPort();
-        session.error(Text::tr("nie można zapisać pliku %1: %2").arg(output, problem));
+        session.error(ProgramText::tr("nie można zapisać pliku %1: %2").arg(output, problem));
         return ExitFile;
     }
-    out << Text::tr("Konfiguracja Kestrologa (numer seryjny %1) z portu %2 zapisana w pliku %3")
+    out << ProgramText::tr(
+               "Konfiguracja Kestrologa (numer seryjny %1) z portu %2 zapisana w pliku %3")
                .arg(link.value(*kestrolog::parameterAt(kestrolog::address::kSerialNumber)),
                     session.portName(), output)
         << '\n';

@@ -42,10 +42,10 @@ const Igniter *igniterNamed(const QString &word)
 int commands::fire(Session &session)
 {
     const Igniter &igniter = *igniterNamed(session.options().arguments.first());
-    const QString what = Text::tr(igniter.what);
+    const QString what = ProgramText::tr(igniter.what);
     QTextStream &out = session.out();
     if (!session.options().yes) {
-        out << Text::tr(
+        out << ProgramText::tr(
                    "Nic nie zostało wysłane. Z opcją --yes tervalink-cli wyśle %1 i wyzwoli: %2.")
                    .arg(shownCommand(igniter.command), what)
             << '\n';
@@ -60,12 +60,13 @@ int commands::fire(Session &session)
     const bool sent = link.send(igniter.command);
     link.close();
     if (!sent) {
-        session.error(Text::tr("nie wysłano %1: port nie przyjął polecenia, połączenie z portem "
-                               "zostało utracone")
-                          .arg(shownCommand(igniter.command)));
+        session.error(
+            ProgramText::tr("nie wysłano %1: port nie przyjął polecenia, połączenie z portem "
+                            "zostało utracone")
+                .arg(shownCommand(igniter.command)));
         return ExitLinkLost;
     }
-    out << Text::tr("Wysłano %1: %2.").arg(shownCommand(igniter.command), what) << '\n';
+    out << ProgramText::tr("Wysłano %1: %2.").arg(shownCommand(igniter.command), what) << '\n';
     out.flush();
     return ExitOk;
 }

@@ -13,7 +13,7 @@ QString versionText()
 
 QString helpText()
 {
-    return Text::tr(
+    return ProgramText::tr(
         "Użycie: tervalink-cli [--port PORT] POLECENIE [OPCJE]\n"
         "\n"
         "Kopia zapasowa, przywracanie, sprawdzanie i podgląd Kestrologa z terminala\n"
@@ -97,7 +97,7 @@ QString helpText()
 
 QString helpPointer()
 {
-    return Text::tr("Pomoc: tervalink-cli --help");
+    return ProgramText::tr("Pomoc: tervalink-cli --help");
 }
 
 } // namespace cli

@@ -39,9 +39,9 @@ void showSnapshots(const QVector<config::Snapshot> &snapshots, QTextStream &out)
             << QFileInfo(snapshot.path).fileName() << '\n';
         const QVector<config::Change> changes = config::changesFromPrevious(snapshots, i);
         if (i + 1 == snapshots.size())
-            out << "    " << Text::tr("pierwsza kopia") << '\n';
+            out << "    " << ProgramText::tr("pierwsza kopia") << '\n';
         else if (changes.isEmpty())
-            out << "    " << Text::tr("bez zmian") << '\n';
+            out << "    " << ProgramText::tr("bez zmian") << '\n';
         for (const config::Change &change : changes)
             out << "    " << config::describe(change) << '\n';
     }
@@ -58,23 +58,30 @@ int history(Session &session)
     const config::SnapshotStore store;
     QStringList unreadable;
     const QVector<config::Snapshot> snapshots = store.list(serial, &unreadable);
-    const QString folder = QDir::toNativeSeparators(store.folder(serial));
+    // The serial number as the recorder reported it, and the folder named after it, as the
+    // terminal shows them.
+    const QString shownSerial = kestrolog::escapeControlCharacters(serial);
+    const QString folder =
+        kestrolog::escapeControlCharacters(QDir::toNativeSeparators(store.folder(serial)));
     QTextStream &out = session.out();
     if (snapshots.isEmpty())
-        out << Text::tr("Brak kopii ustawień Kestrologa nr %1 (folder %2).").arg(serial, folder)
+        out << ProgramText::tr("Brak kopii ustawień Kestrologa nr %1 (folder %2).")
+                   .arg(shownSerial, folder)
             << '\n';
     else
-        out << Text::tr("Kopie ustawień Kestrologa nr %1, najnowsze najpierw (folder %2):")
-                   .arg(serial, folder)
+        out << ProgramText::tr("Kopie ustawień Kestrologa nr %1, najnowsze najpierw (folder %2):")
+                   .arg(shownSerial, folder)
             << '\n';
     if (config::SnapshotStore::isShared(serial))
-        out << Text::tr("Kestrologi bez ustawionego numeru seryjnego mają jedną wspólną historię.")
+        out << ProgramText::tr(
+                   "Kestrologi bez ustawionego numeru seryjnego mają jedną wspólną historię.")
             << '\n';
     showSnapshots(snapshots, out);
     out.flush();
     session.forgetPort();
     for (const QString &file : unreadable)
-        session.error(Text::tr("pominięto plik, który nie jest kopią ustawień: %1").arg(file));
+        session.error(
+            ProgramText::tr("pominięto plik, który nie jest kopią ustawień: %1").arg(file));
     return ExitOk;
 }
 

@@ -13,19 +13,25 @@ using tervalinkport::RecorderLink;
 
 namespace {
 
+// What the recorder sent, as the terminal shows it: control characters escaped.
+QString shown(const QString &text)
+{
+    return kestrolog::escapeControlCharacters(text);
+}
+
 QString orNone(const QString &text)
 {
-    return text.isEmpty() ? Text::tr("(brak)") : text;
+    return text.isEmpty() ? ProgramText::tr("(brak)") : shown(text);
 }
 
 void showIdentity(const RecorderLink &link, const QString &portName, QTextStream &out)
 {
     const kestrolog::Parameter &phone = *kestrolog::parameterAt(kestrolog::address::kOwnerPhone);
     const kestrolog::Parameter &name = *kestrolog::parameterAt(kestrolog::address::kOwnerName);
-    out << Text::tr("Port: %1").arg(portName) << '\n'
-        << Text::tr("Kestrolog, oprogramowanie %1").arg(link.firmware()) << '\n'
-        << Text::tr("Numer seryjny: %1")
-               .arg(link.value(*kestrolog::parameterAt(kestrolog::address::kSerialNumber)))
+    out << ProgramText::tr("Port: %1").arg(portName) << '\n'
+        << ProgramText::tr("Kestrolog, oprogramowanie %1").arg(shown(link.firmware())) << '\n'
+        << ProgramText::tr("Numer seryjny: %1")
+               .arg(shown(link.value(*kestrolog::parameterAt(kestrolog::address::kSerialNumber))))
         << '\n'
         << kestrolog::fieldCaption(name) << ": " << orNone(link.value(name)) << '\n'
         << kestrolog::fieldCaption(phone) << ": " << orNone(link.value(phone)) << "\n\n";
@@ -50,7 +56,7 @@ void showConfigurations(const RecorderLink &link, QTextStream &out)
         out << kestrolog::fieldCaption(*p, false).leftJustified(captionWidth);
         for (const kestrolog::Parameter &q : kestrolog::parameters()) {
             if (q.kind == p->kind && q.slot > 0)
-                out << "  " << link.value(q).rightJustified(7);
+                out << "  " << shown(link.value(q)).rightJustified(7);
         }
         out << '\n';
     }
@@ -62,11 +68,13 @@ void showReading(const QStringList &reading, QTextStream &out)
 {
     namespace m = kestrolog::measurement;
     out << '\n'
-        << Text::tr("Bateria") << ": " << reading.at(m::kBattery) << " V\n"
-        << Text::tr("Kąt") << ": " << reading.at(m::kAngle) << QStringLiteral(" º\n")
-        << Text::tr("Spadochron-pilot") << " (PAR1): " << reading.at(m::kPar1) << '\n'
-        << Text::tr("Spadochron główny") << " (PAR2): " << reading.at(m::kPar2) << '\n'
-        << Text::tr("Drugi stopień rakiety") << " (STG2): " << reading.at(m::kStage2) << '\n';
+        << ProgramText::tr("Bateria") << ": " << shown(reading.at(m::kBattery)) << " V\n"
+        << ProgramText::tr("Kąt") << ": " << shown(reading.at(m::kAngle)) << QStringLiteral(" º\n")
+        << ProgramText::tr("Spadochron-pilot") << " (PAR1): " << shown(reading.at(m::kPar1)) << '\n'
+        << ProgramText::tr("Spadochron główny") << " (PAR2): " << shown(reading.at(m::kPar2))
+        << '\n'
+        << ProgramText::tr("Drugi stopień rakiety") << " (STG2): " << shown(reading.at(m::kStage2))
+        << '\n';
     out.flush();
 }
 
@@ -88,7 +96,7 @@ int info(Session &session)
     showIdentity(link, session.portName(), session.out());
     showConfigurations(link, session.out());
     if (status != RecorderLink::Status::Ok)
-        return session.failed(status, Text::tr("pomiar (ATS1)"));
+        return session.failed(status, ProgramText::tr("pomiar (ATS1)"));
     showReading(reading, session.out());
     return ExitOk;
 }

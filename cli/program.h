@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What every part of tervalink-cli shares: its name in messages, its exit statuses, how long it
-// waits for the recorder, and the translation context of its texts.
+// waits for the recorder. Its texts go through the translator in the program's one context
+// (ProgramText, programtext.h), and what came from outside is printed escaped.
 #pragma once
 
-#include <QCoreApplication>
+#include "programtext.h"
 
 namespace cli {
 
@@ -28,11 +29,5 @@ constexpr int kAnswerTimeoutMs = 3000;
 
 // check watches the readings for at most this long; its items judge the last seconds of them.
 constexpr int kLongestCheckSeconds = 3600;
-
-// The texts of tervalink-cli go through the translator in the program's one context.
-struct Text
-{
-    Q_DECLARE_TR_FUNCTIONS(Tervalink)
-};
 
 } // namespace cli

@@ -14,11 +14,6 @@ namespace cli::restore {
 
 namespace {
 
-struct Text
-{
-    Q_DECLARE_TR_FUNCTIONS(Tervalink)
-};
-
 using Outcome = tervalinkport::WriteTransaction::Outcome;
 using ReadBackStatus = tervalinkport::WriteTransaction::ReadBackStatus;
 
@@ -66,7 +61,7 @@ bool readBackKnown(const Run &run)
 
 QString countsText(const Counts &counts)
 {
-    return Text::tr("potwierdzone %1, niepotwierdzone %2, niewysłane %3")
+    return ProgramText::tr("potwierdzone %1, niepotwierdzone %2, niewysłane %3")
         .arg(counts.confirmed)
         .arg(counts.unconfirmed)
         .arg(counts.notSent);
@@ -79,21 +74,22 @@ FileCheck checkFile(const QString &fileName)
     FileCheck check;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        check.error = Text::tr("nie można odczytać pliku %1: %2")
-                          .arg(backupfile::escaped(fileName), file.errorString());
+        check.error = ProgramText::tr("nie można odczytać pliku %1: %2")
+                          .arg(kestrolog::escapeControlCharacters(fileName), file.errorString());
         return check;
     }
     const backupfile::Parsed parsed = backupfile::parse(file.readAll());
     for (const backupfile::Problem &problem : parsed.problems)
         check.problemLines << QStringLiteral("%1:%2: %3")
-                                  .arg(backupfile::escaped(fileName))
+                                  .arg(kestrolog::escapeControlCharacters(fileName))
                                   .arg(problem.line)
                                   .arg(problem.message);
     if (!parsed.problems.isEmpty())
-        check.error = Text::tr("plik zawiera błędy; nic nie zostało wysłane");
+        check.error = ProgramText::tr("plik zawiera błędy; nic nie zostało wysłane");
     else if (parsed.entries.isEmpty())
-        check.error = Text::tr("plik %1 nie zawiera żadnego parametru; nic nie zostało wysłane")
-                          .arg(backupfile::escaped(fileName));
+        check.error =
+            ProgramText::tr("plik %1 nie zawiera żadnego parametru; nic nie zostało wysłane")
+                .arg(kestrolog::escapeControlCharacters(fileName));
     else
         check.entries = parsed.entries;
     return check;
@@ -175,7 +171,7 @@ void readBack(tervalinkport::WriteTransaction &transaction, QVector<Row> &rows, 
 
 void showWriteStart(const Row &row, QTextStream &out)
 {
-    out << Text::tr("zapisuję %1 = %2 …")
+    out << ProgramText::tr("zapisuję %1 = %2 …")
                .arg(QLatin1String(row.parameter->name), backupfile::quoted(row.wanted))
         << ' ';
     out.flush();
@@ -185,18 +181,18 @@ void showWriteEnd(const Row &row, QTextStream &out)
 {
     switch (row.fate) {
     case Fate::Confirmed:
-        out << Text::tr("potwierdzony");
+        out << ProgramText::tr("potwierdzony");
         break;
     case Fate::LostDuringWrite:
-        out << Text::tr("NIEPOTWIERDZONY: połączenie utracone w trakcie zapisu");
+        out << ProgramText::tr("NIEPOTWIERDZONY: połączenie utracone w trakcie zapisu");
         break;
     case Fate::NotSent:
-        out << Text::tr("NIEWYSŁANY: połączenie utracone");
+        out << ProgramText::tr("NIEWYSŁANY: połączenie utracone");
         break;
     case Fate::NotConfirmed:
     case Fate::Unchanged:
     case Fate::WouldWrite:
-        out << Text::tr("NIEPOTWIERDZONY");
+        out << ProgramText::tr("NIEPOTWIERDZONY");
         break;
     }
     out << '\n';
@@ -205,7 +201,7 @@ void showWriteEnd(const Row &row, QTextStream &out)
 
 void showReadBackStart(QTextStream &out)
 {
-    out << Text::tr("odczyt kontrolny (ATP1, ATP2) …") << ' ';
+    out << ProgramText::tr("odczyt kontrolny (ATP1, ATP2) …") << ' ';
     out.flush();
 }
 
@@ -216,22 +212,22 @@ void showReadBackEnd(const QVector<Row> &rows, const Run &run, QTextStream &out)
         const auto different = std::count_if(rows.cbegin(), rows.cend(),
                                              [](const Row &r) { return r.readBack != r.wanted; });
         if (different == 0)
-            out << Text::tr("zgodny z plikiem");
+            out << ProgramText::tr("zgodny z plikiem");
         else
-            out << Text::tr("INNE WARTOŚCI NIŻ W PLIKU: %1").arg(different);
+            out << ProgramText::tr("INNE WARTOŚCI NIŻ W PLIKU: %1").arg(different);
         break;
     }
     case ReadBackStatus::NoAnswer:
-        out << Text::tr("brak odpowiedzi");
+        out << ProgramText::tr("brak odpowiedzi");
         break;
     case ReadBackStatus::Unreadable:
-        out << Text::tr("nieczytelny");
+        out << ProgramText::tr("nieczytelny");
         break;
     case ReadBackStatus::PortLost:
-        out << Text::tr("połączenie utracone");
+        out << ProgramText::tr("połączenie utracone");
         break;
     case ReadBackStatus::Abandoned:
-        out << Text::tr("przerwany");
+        out << ProgramText::tr("przerwany");
         break;
     }
     out << '\n';
@@ -250,28 +246,29 @@ Counts report(const QVector<Row> &rows, const Run &run, QTextStream &out)
             break;
         case Fate::WouldWrite:
             ++counts.wouldWrite;
-            fate = Text::tr("zostałby zapisany (teraz %1)").arg(quoted(row.before));
+            fate = ProgramText::tr("zostałby zapisany (teraz %1)").arg(quoted(row.before));
             break;
         case Fate::Confirmed:
             ++counts.written;
             ++counts.confirmed;
-            fate = Text::tr("zapisany i potwierdzony (było %1)").arg(quoted(row.before));
+            fate = ProgramText::tr("zapisany i potwierdzony (było %1)").arg(quoted(row.before));
             break;
         case Fate::NotConfirmed:
             ++counts.written;
             ++counts.unconfirmed;
-            fate = Text::tr("NIEPOTWIERDZONY (było %1)").arg(quoted(row.before));
+            fate = ProgramText::tr("NIEPOTWIERDZONY (było %1)").arg(quoted(row.before));
             break;
         case Fate::LostDuringWrite:
             ++counts.written;
             ++counts.unconfirmed;
-            fate = Text::tr("NIEPOTWIERDZONY: połączenie utracone w trakcie zapisu, nie wiadomo, "
-                            "czy Kestrolog go przyjął (było %1)")
+            fate = ProgramText::tr(
+                       "NIEPOTWIERDZONY: połączenie utracone w trakcie zapisu, nie wiadomo, "
+                       "czy Kestrolog go przyjął (było %1)")
                        .arg(quoted(row.before));
             break;
         case Fate::NotSent:
             ++counts.notSent;
-            fate = Text::tr("NIEWYSŁANY (jest %1)").arg(quoted(row.before));
+            fate = ProgramText::tr("NIEWYSŁANY (jest %1)").arg(quoted(row.before));
             break;
         }
         bool failed = row.fate == Fate::NotConfirmed || row.fate == Fate::LostDuringWrite ||
@@ -280,9 +277,9 @@ Counts report(const QVector<Row> &rows, const Run &run, QTextStream &out)
             ++counts.different;
             failed = true;
             if (row.fate == Fate::Unchanged)
-                fate = Text::tr("bez zmian");
+                fate = ProgramText::tr("bez zmian");
             fate += QStringLiteral("; ") +
-                    Text::tr("ODCZYTANO INNĄ WARTOŚĆ: %1").arg(quoted(row.readBack));
+                    ProgramText::tr("ODCZYTANO INNĄ WARTOŚĆ: %1").arg(quoted(row.readBack));
         }
         if (failed)
             ++counts.failed;
@@ -296,12 +293,14 @@ Counts report(const QVector<Row> &rows, const Run &run, QTextStream &out)
 void summarise(const Counts &counts, bool dryRun, QTextStream &out)
 {
     if (dryRun)
-        out << Text::tr("Podsumowanie: do zapisania %1, bez zmian %2 (próba: nic nie zostało "
-                        "zapisane)")
+        out << ProgramText::tr(
+                   "Podsumowanie: do zapisania %1, bez zmian %2 (próba: nic nie zostało "
+                   "zapisane)")
                    .arg(counts.wouldWrite)
                    .arg(counts.unchanged);
     else
-        out << Text::tr("Podsumowanie: zapisano %1, potwierdzono %2, bez zmian %3, nieudane %4")
+        out << ProgramText::tr(
+                   "Podsumowanie: zapisano %1, potwierdzono %2, bez zmian %3, nieudane %4")
                    .arg(counts.written)
                    .arg(counts.confirmed)
                    .arg(counts.unchanged)
@@ -313,28 +312,33 @@ void summarise(const Counts &counts, bool dryRun, QTextStream &out)
 Conclusion conclude(const Run &run, const Counts &counts)
 {
     if (!run.refusal.isEmpty())
-        return {run.refusal + QLatin1Char('\n') +
-                    Text::tr("dalsze parametry nie zostały wysłane: %1").arg(countsText(counts)),
-                ExitNotRecognised};
+        return {
+            run.refusal + QLatin1Char('\n') +
+                ProgramText::tr("dalsze parametry nie zostały wysłane: %1").arg(countsText(counts)),
+            ExitNotRecognised};
     if (run.lost)
-        return {Text::tr("Utracono połączenie z portem") + QStringLiteral(": ") +
+        return {ProgramText::tr("Utracono połączenie z portem") + QStringLiteral(": ") +
                     countsText(counts),
                 ExitLinkLost};
     if (run.interrupted)
-        return {Text::tr("przerwano") + QStringLiteral(": ") + countsText(counts), ExitInterrupted};
+        return {ProgramText::tr("przerwano") + QStringLiteral(": ") + countsText(counts),
+                ExitInterrupted};
     if (run.readBackDone && run.readBack == ReadBackStatus::NoAnswer)
-        return {Text::tr("przekroczony czas: Kestrolog nie odpowiedział w ciągu %1 s (czekano na "
-                         "%2)")
+        return {ProgramText::tr(
+                    "przekroczony czas: Kestrolog nie odpowiedział w ciągu %1 s (czekano na "
+                    "%2)")
                     .arg(kestrolog::kReadBackBudgetPolls * kestrolog::kPollSleepMs / 1000)
-                    .arg(Text::tr("odczyt kontrolny (ATP1, ATP2)")),
+                    .arg(ProgramText::tr("odczyt kontrolny (ATP1, ATP2)")),
                 ExitTimeout};
     if (run.readBackDone && run.readBack == ReadBackStatus::Unreadable)
-        return {Text::tr("odczyt kontrolny (ATP1, ATP2): Kestrolog przysłał ustawienia, których "
-                         "nie da się odczytać: %1")
-                    .arg(backupfile::quoted(run.unreadableLine, true)),
-                ExitNotConfirmed};
+        return {
+            ProgramText::tr("odczyt kontrolny (ATP1, ATP2): Kestrolog przysłał ustawienia, których "
+                            "nie da się odczytać: %1")
+                .arg(backupfile::quoted(run.unreadableLine, true)),
+            ExitNotConfirmed};
     if (counts.unconfirmed > 0 || counts.different > 0)
-        return {Text::tr("nie wszystko zostało zapisane: niepotwierdzone %1, różne po odczycie %2")
+        return {ProgramText::tr(
+                    "nie wszystko zostało zapisane: niepotwierdzone %1, różne po odczycie %2")
                     .arg(counts.unconfirmed)
                     .arg(counts.different),
                 ExitNotConfirmed};
@@ -363,9 +367,10 @@ int writeAndReadBack(Session &session, tervalinkport::RecorderLink &link,
                               &problem) &&
         !session.options().withoutSnapshot) {
         link.close();
-        session.error(Text::tr("nie można zapisać kopii obecnych ustawień: %1; nic nie zostało "
-                               "wysłane (--without-snapshot zapisuje mimo to)")
-                          .arg(problem));
+        session.error(
+            ProgramText::tr("nie można zapisać kopii obecnych ustawień: %1; nic nie zostało "
+                            "wysłane (--without-snapshot zapisuje mimo to)")
+                .arg(problem));
         return ExitFile;
     }
     WriteTransaction transaction(link.port());
@@ -381,7 +386,8 @@ int writeAndReadBack(Session &session, tervalinkport::RecorderLink &link,
     }
     if (run->readBackDone && run->readBack == WriteTransaction::ReadBackStatus::Ok &&
         !session.keepSnapshot(run->pages, link.firmware(), config::Reason::AfterRestore, &problem))
-        session.error(Text::tr("ostrzeżenie: nie można zapisać kopii ustawień: %1").arg(problem));
+        session.error(
+            ProgramText::tr("ostrzeżenie: nie można zapisać kopii ustawień: %1").arg(problem));
     return ExitOk;
 }
 
@@ -397,7 +403,7 @@ int restore(Session &session)
     const Options &options = session.options();
     const steps::FileCheck file = steps::checkFile(options.arguments.first());
     for (const QString &line : file.problemLines)
-        session.err() << line << '\n';
+        session.err() << kestrolog::escapeControlCharacters(line) << '\n';
     if (!file.error.isEmpty()) {
         session.error(file.error);
         return ExitFile;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session.h"
 
-#include "backupfile.h"
 #include "diagnosis.h"
 #include "portio.h"
 #include "portnames.h"
@@ -18,20 +17,22 @@ Session::Session(const Options &options, QTextStream &out, QTextStream &err,
     : m_options(options), m_out(out), m_err(err), m_stopRequested(std::move(stopRequested))
 {}
 
-// What a recorder or a file said reaches the terminal with its control characters escaped as
-// the file format writes them, never as themselves.
+// What a recorder, a file or the system said (a device word, a firmware, a value, the name of a
+// program holding the port) reaches the terminal with its control characters escaped, never as
+// themselves: errors and notes alike.
 void Session::error(const QString &message)
 {
     m_err << kProgram << ": ";
     if (!m_portName.isEmpty())
-        m_err << backupfile::escaped(m_portName) << ": ";
-    m_err << backupfile::escaped(message, true) << '\n';
+        m_err << kestrolog::escapeControlCharacters(m_portName) << ": ";
+    m_err << kestrolog::escapeControlCharacters(message, kestrolog::LineFeeds::Kept) << '\n';
     m_err.flush();
 }
 
 void Session::note(const QString &message)
 {
-    m_err << kProgram << ": " << message << '\n';
+    m_err << kProgram << ": "
+          << kestrolog::escapeControlCharacters(message, kestrolog::LineFeeds::Kept) << '\n';
     m_err.flush();
 }
 
@@ -41,15 +42,16 @@ int Session::failed(RecorderLink::Status status, const QString &awaited)
     case RecorderLink::Status::Ok:
         return ExitOk;
     case RecorderLink::Status::TimedOut:
-        error(Text::tr("przekroczony czas: Kestrolog nie odpowiedział w ciągu %1 s (czekano na %2)")
+        error(ProgramText::tr(
+                  "przekroczony czas: Kestrolog nie odpowiedział w ciągu %1 s (czekano na %2)")
                   .arg(kAnswerTimeoutMs / 1000)
                   .arg(awaited));
         return ExitTimeout;
     case RecorderLink::Status::PortLost:
-        error(Text::tr("Utracono połączenie z portem"));
+        error(ProgramText::tr("Utracono połączenie z portem"));
         return ExitLinkLost;
     case RecorderLink::Status::Interrupted:
-        error(Text::tr("przerwano"));
+        error(ProgramText::tr("przerwano"));
         return ExitInterrupted;
     case RecorderLink::Status::NotRecognised:
         return ExitNotRecognised;
@@ -71,10 +73,10 @@ int Session::connect(RecorderLink &link, bool pages)
         return ExitOk;
     const RecorderLink::Status status = link.readPages(kAnswerTimeoutMs);
     if (status != RecorderLink::Status::Ok)
-        return failed(status, Text::tr("parametry (ATP1, ATP2)"));
+        return failed(status, ProgramText::tr("parametry (ATP1, ATP2)"));
     QString problem;
     if (!keepSnapshot(link.pages(), link.firmware(), config::Reason::Read, &problem))
-        error(Text::tr("ostrzeżenie: nie można zapisać kopii ustawień: %1").arg(problem));
+        error(ProgramText::tr("ostrzeżenie: nie można zapisać kopii ustawień: %1").arg(problem));
     return ExitOk;
 }
 
@@ -86,7 +88,7 @@ int Session::choosePort()
         const QStringList present = tervalinkport::presentPorts();
         if (present.isEmpty())
             return noPortFound();
-        note(Text::tr("port %1 (pierwszy znaleziony; inny wybierz opcją --port)")
+        note(ProgramText::tr("port %1 (pierwszy znaleziony; inny wybierz opcją --port)")
                  .arg(present.first()));
         m_portName = present.first();
     } else if (!tervalinkport::portPresent(m_options.port)) {
@@ -106,13 +108,13 @@ int Session::identify(RecorderLink &link)
         return ExitNotRecognised;
     }
     if (status == RecorderLink::Status::TimedOut) {
-        const int exitStatus = failed(status, Text::tr("identyfikację (ATI)"));
+        const int exitStatus = failed(status, ProgramText::tr("identyfikację (ATI)"));
         note(tervalinkport::noAnswerHint(m_portName, link.bytesReceived() > 0,
                                          tervalinkport::SystemView()));
         return exitStatus;
     }
     if (status != RecorderLink::Status::Ok)
-        return failed(status, Text::tr("identyfikację (ATI)"));
+        return failed(status, ProgramText::tr("identyfikację (ATI)"));
     return ExitOk;
 }
 
@@ -120,8 +122,7 @@ bool Session::keepSnapshot(const tervalinkport::PageValues &pages, const QString
                            config::Reason reason, QString *problem)
 {
     config::Snapshot snapshot;
-    snapshot.values =
-        config::valuesOf([&](const kestrolog::Parameter &p) { return pages.value(p); });
+    snapshot.values = pages.byAddress();
     snapshot.serial = snapshot.values.value(kestrolog::address::kSerialNumber);
     snapshot.firmware = firmware;
     snapshot.reason = reason;
@@ -136,7 +137,7 @@ int Session::portDidNotOpen(const QString &reason)
     QStringList others = tervalinkport::presentPorts();
     others.removeAll(m_portName);
     if (!others.isEmpty())
-        note(Text::tr("inne porty: %1 (wybierz opcją --port)")
+        note(ProgramText::tr("inne porty: %1 (wybierz opcją --port)")
                  .arg(others.join(QStringLiteral(", "))));
     return ExitNoPort;
 }
@@ -144,7 +145,7 @@ int Session::portDidNotOpen(const QString &reason)
 int Session::noPortFound()
 {
     if (!tervalinkport::presentPorts().isEmpty())
-        error(Text::tr("nie znaleziono portu, który da się otworzyć"));
+        error(ProgramText::tr("nie znaleziono portu, który da się otworzyć"));
     QSerialPort probe;
     for (const QString &why : tervalinkport::nothingFoundHint(probe, tervalinkport::SystemView()))
         error(why);

@@ -69,17 +69,17 @@ public:
     Lines(bool csv, const QDateTime &start, QTextStream &out)
         : m_csv(csv), m_start(start), m_out(out)
     {
-        m_headings = QStringList{Text::tr("X") + QStringLiteral(" [g]"),
-                                 Text::tr("Y") + QStringLiteral(" [g]"),
-                                 Text::tr("Z") + QStringLiteral(" [g]"),
-                                 Text::tr("Ha") + QStringLiteral(" [g]"),
-                                 Text::tr("Temp") + QStringLiteral(" [ºC]"),
-                                 Text::tr("Ciśnienie") + QStringLiteral(" [Pa]"),
-                                 Text::tr("Kąt") + QStringLiteral(" [º]"),
+        m_headings = QStringList{ProgramText::tr("X") + QStringLiteral(" [g]"),
+                                 ProgramText::tr("Y") + QStringLiteral(" [g]"),
+                                 ProgramText::tr("Z") + QStringLiteral(" [g]"),
+                                 ProgramText::tr("Ha") + QStringLiteral(" [g]"),
+                                 ProgramText::tr("Temp") + QStringLiteral(" [ºC]"),
+                                 ProgramText::tr("Ciśnienie") + QStringLiteral(" [Pa]"),
+                                 ProgramText::tr("Kąt") + QStringLiteral(" [º]"),
                                  QStringLiteral("PAR1"),
                                  QStringLiteral("PAR2"),
                                  QStringLiteral("STG2"),
-                                 Text::tr("Bateria") + QStringLiteral(" [V]")};
+                                 ProgramText::tr("Bateria") + QStringLiteral(" [V]")};
         for (const QString &heading : m_headings)
             m_widths << std::max(heading.size(), int(m::kPressureWidth)); // the widest reading
     }
@@ -91,10 +91,7 @@ public:
             printRow(m_headings);
             return;
         }
-        recording::RecorderIdentity recorder;
-        recorder.firmware = link.firmware();
-        for (const kestrolog::Parameter &p : kestrolog::parameters())
-            recorder.parameters.insert(p.address, link.value(p));
+        const recording::RecorderIdentity recorder{link.firmware(), link.pages().byAddress()};
         m_out << QString::fromUtf8(recording::csv::header(recorder, m_start));
         m_out.flush();
     }
@@ -121,12 +118,15 @@ public:
     }
 
 private:
+    // The cells as the terminal shows them: what the recorder sent with its control characters
+    // escaped.
     void printRow(const QStringList &cells)
     {
         QStringList padded;
-        for (int i = 0; i < cells.size(); ++i)
-            padded << (i + 1 < cells.size() ? cells.at(i).leftJustified(m_widths.at(i))
-                                            : cells.at(i));
+        for (int i = 0; i < cells.size(); ++i) {
+            const QString cell = kestrolog::escapeControlCharacters(cells.at(i));
+            padded << (i + 1 < cells.size() ? cell.leftJustified(m_widths.at(i)) : cell);
+        }
         m_out << padded.join(QStringLiteral("  ")) << '\n';
         m_out.flush();
     }
@@ -185,7 +185,7 @@ int watch(Session &session)
     link.close();
     if (status == RecorderLink::Status::Interrupted)
         return ExitOk;
-    return session.failed(status, Text::tr("pomiar"));
+    return session.failed(status, ProgramText::tr("pomiar"));
 }
 
 } // namespace cli::commands

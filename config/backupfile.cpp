@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "backupfile.h"
 
-#include "replyformat.h"
+#include "programtext.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 #include <QTextCodec>
@@ -16,11 +15,6 @@ namespace {
 
 // The comment column of "name = value" lines.
 constexpr int kCommentColumn = 38;
-
-struct Text
-{
-    Q_DECLARE_TR_FUNCTIONS(Tervalink)
-};
 
 bool isPlainWord(const QString &value)
 {
@@ -98,20 +92,16 @@ bool readQuoted(const QString &text, int *pos, QString *value, QString *problem)
             out += QChar(hexDigit(text.at(i + 2)) * 16 + hexDigit(text.at(i + 3)));
             i += 4;
         } else {
-            *problem = Text::tr("nieznany znak po \\ w cudzysłowie (dozwolone \\\" \\\\ \\xHH)");
+            *problem =
+                ProgramText::tr("nieznany znak po \\ w cudzysłowie (dozwolone \\\" \\\\ \\xHH)");
             return false;
         }
     }
-    *problem = Text::tr("brak cudzysłowu zamykającego");
+    *problem = ProgramText::tr("brak cudzysłowu zamykającego");
     return false;
 }
 
 } // namespace
-
-QString escaped(const QString &text, bool keepLineFeeds)
-{
-    return kestrolog::shownText(text, keepLineFeeds);
-}
 
 QString quoted(const QString &value, bool alwaysQuote)
 {
@@ -124,7 +114,7 @@ QString quoted(const QString &value, bool alwaysQuote)
         else
             out += c;
     }
-    return escaped(out) + QLatin1Char('"');
+    return kestrolog::escapeControlCharacters(out) + QLatin1Char('"');
 }
 
 QString write(const std::function<QString(const kestrolog::Parameter &)> &valueOf,
@@ -145,13 +135,14 @@ QString write(const std::function<QString(const kestrolog::Parameter &)> &valueO
             lines << entryLine(*p, valueOf(*p), note(*p));
     }
 
-    lines << QString() << QStringLiteral("[%1]").arg(Text::tr("Dane właściciela"));
+    lines << QString() << QStringLiteral("[%1]").arg(ProgramText::tr("Dane właściciela"));
     for (const kestrolog::Parameter *p : rows(
              [](const kestrolog::Parameter &p) { return kestrolog::isWritable(p) && p.slot == 0; }))
         lines << entryLine(*p, valueOf(*p), note(*p));
 
     lines << QString()
-          << QStringLiteral("# ") + Text::tr("Tylko do odczytu; \"restore\" ich nie zapisuje:");
+          << QStringLiteral("# ") +
+                 ProgramText::tr("Tylko do odczytu; \"restore\" ich nie zapisuje:");
     for (const kestrolog::Parameter *p :
          rows([](const kestrolog::Parameter &p) { return !kestrolog::isWritable(p); }))
         lines << QStringLiteral("# %1 = %2").arg(QLatin1String(p->name), quoted(valueOf(*p)));
@@ -176,7 +167,7 @@ LineKind readLine(const QString &text, QString *name, QString *value, QString *p
         const int close = line.indexOf(QLatin1Char(']'), pos);
         const QString rest = close < 0 ? QString() : line.mid(close + 1).trimmed();
         if (close < 0 || !(rest.isEmpty() || rest.startsWith(QLatin1Char('#')))) {
-            *problem = Text::tr("nagłówek grupy ma postać [nazwa]");
+            *problem = ProgramText::tr("nagłówek grupy ma postać [nazwa]");
             return LineKind::Bad;
         }
         return LineKind::Heading;
@@ -191,7 +182,7 @@ LineKind readLine(const QString &text, QString *name, QString *value, QString *p
     while (pos < line.size() && isSpace(line.at(pos)))
         ++pos;
     if (name->isEmpty() || pos == line.size() || line.at(pos) != QLatin1Char('=')) {
-        *problem = Text::tr("oczekiwano wiersza \"nazwa = wartość\"");
+        *problem = ProgramText::tr("oczekiwano wiersza \"nazwa = wartość\"");
         return LineKind::Bad;
     }
     ++pos;
@@ -203,7 +194,7 @@ LineKind readLine(const QString &text, QString *name, QString *value, QString *p
             return LineKind::Bad;
         const QString rest = line.mid(pos).trimmed();
         if (!rest.isEmpty() && !rest.startsWith(QLatin1Char('#'))) {
-            *problem = Text::tr("po cudzysłowie zamykającym może stać tylko komentarz");
+            *problem = ProgramText::tr("po cudzysłowie zamykającym może stać tylko komentarz");
             return LineKind::Bad;
         }
         return LineKind::Assignment;
@@ -226,13 +217,14 @@ bool decodeLine(const QByteArray &bytes, QString *line, QString *problem)
     QTextCodec::ConverterState state;
     *line = QTextCodec::codecForName("UTF-8")->toUnicode(raw.constData(), raw.size(), &state);
     if (state.invalidChars > 0) {
-        *problem = Text::tr("bajty, które nie są tekstem UTF-8: plik jest uszkodzony");
+        *problem = ProgramText::tr("bajty, które nie są tekstem UTF-8: plik jest uszkodzony");
         return false;
     }
     for (const QChar c : *line) {
         if (isControl(c) && c != QLatin1Char('\t')) {
-            *problem = Text::tr("znak sterujący %1 poza końcem wiersza: plik jest uszkodzony")
-                           .arg(escaped(QString(c)));
+            *problem =
+                ProgramText::tr("znak sterujący %1 poza końcem wiersza: plik jest uszkodzony")
+                    .arg(kestrolog::escapeControlCharacters(QString(c)));
             return false;
         }
     }
@@ -251,15 +243,16 @@ void checkWholeDump(const QStringList &lines, Parsed *parsed)
     const int end = lines.indexOf(QLatin1String(kFileEnd));
     if (end < 0) {
         parsed->problems.append(
-            {last + 1, Text::tr("plik urywa się: kopia zapisana poleceniem dump kończy się "
-                                "wierszem \"%1\", a tego wiersza nie ma (plik skrócony "
-                                "celowo: usuń jego pierwszy wiersz \"%2\")")
+            {last + 1, ProgramText::tr("plik urywa się: kopia zapisana poleceniem dump kończy się "
+                                       "wierszem \"%1\", a tego wiersza nie ma (plik skrócony "
+                                       "celowo: usuń jego pierwszy wiersz \"%2\")")
                            .arg(QLatin1String(kFileEnd), QLatin1String(kFileStart))});
     } else if (end != last) {
         parsed->problems.append(
-            {last + 1, Text::tr("po wierszu \"%1\" kopia zapisana poleceniem dump nie ma już "
-                                "nic więcej")
-                           .arg(QLatin1String(kFileEnd))});
+            {last + 1,
+             ProgramText::tr("po wierszu \"%1\" kopia zapisana poleceniem dump nie ma już "
+                             "nic więcej")
+                 .arg(QLatin1String(kFileEnd))});
     }
 }
 
@@ -297,24 +290,24 @@ Parsed parse(const QByteArray &bytes, ReadOnlyLines readOnly)
 
         const kestrolog::Parameter *p = kestrolog::parameterNamed(name);
         if (!p) {
-            problem(Text::tr("nieznany parametr \"%1\"").arg(name));
+            problem(ProgramText::tr("nieznany parametr \"%1\"").arg(name));
             continue;
         }
         if (!kestrolog::isWritable(*p) && readOnly == ReadOnlyLines::Ignored)
             continue;
         if (!kestrolog::isWritable(*p)) {
-            problem(Text::tr("parametr \"%1\" jest tylko do odczytu").arg(name));
+            problem(ProgramText::tr("parametr \"%1\" jest tylko do odczytu").arg(name));
             continue;
         }
         if (seenAt.contains(p)) {
-            problem(Text::tr("parametr \"%1\" drugi raz (pierwszy raz w wierszu %2)")
+            problem(ProgramText::tr("parametr \"%1\" drugi raz (pierwszy raz w wierszu %2)")
                         .arg(name)
                         .arg(seenAt.value(p)));
             continue;
         }
         seenAt.insert(p, number);
         if (!kestrolog::acceptsValue(*p, value)) {
-            problem(Text::tr("%1 = %2: dozwolone %3 (%4)")
+            problem(ProgramText::tr("%1 = %2: dozwolone %3 (%4)")
                         .arg(name, quoted(value), kestrolog::acceptedValues(*p),
                              kestrolog::fieldCaption(*p)));
             continue;

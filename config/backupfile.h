@@ -77,8 +77,4 @@ LineKind readLine(const QString &line, QString *name, QString *value, QString *p
 // A value as the file writes it: as it stands when it is a plain word, otherwise in quotes.
 QString quoted(const QString &value, bool alwaysQuote = false);
 
-// Text with every control character written as the quoted values write it (\xHH), for messages
-// that show what a file or a recorder holds; line feeds are kept when keepLineFeeds is true.
-QString escaped(const QString &text, bool keepLineFeeds = false);
-
 } // namespace backupfile

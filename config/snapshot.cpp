@@ -2,17 +2,11 @@
 #include "snapshot.h"
 
 #include "backupfile.h"
-
-#include <QCoreApplication>
+#include "programtext.h"
 
 namespace config {
 
 namespace {
-
-struct Text
-{
-    Q_DECLARE_TR_FUNCTIONS(Tervalink)
-};
 
 // The words of the header, as a file spells them; never translated.
 const char kFirmwareKey[] = "firmware";
@@ -54,17 +48,9 @@ QString headerLine(const char *key, const QString &value)
 
 } // namespace
 
-Values valuesOf(const std::function<QString(const kestrolog::Parameter &)> &valueOf)
-{
-    Values values;
-    for (const kestrolog::Parameter &p : kestrolog::parameters())
-        values.insert(p.address, valueOf(p));
-    return values;
-}
-
 QString reasonText(Reason reason)
 {
-    return Text::tr(rowOf(reason).text);
+    return ProgramText::tr(rowOf(reason).text);
 }
 
 QLatin1String reasonWord(Reason reason)
@@ -87,12 +73,12 @@ QString shownTime(const Snapshot &snapshot)
 QString snapshotText(const Snapshot &snapshot)
 {
     const QStringList header = {
-        Text::tr("Kopia ustawień Kestrologa zapisana przez %1: %2.")
+        ProgramText::tr("Kopia ustawień Kestrologa zapisana przez %1: %2.")
             .arg(snapshot.program, describeReason(snapshot)),
-        Text::tr("Numer seryjny %1, oprogramowanie %2, %3.")
+        ProgramText::tr("Numer seryjny %1, oprogramowanie %2, %3.")
             .arg(snapshot.serial, snapshot.firmware, shownTime(snapshot)),
-        Text::tr("\"tervalink-cli restore PLIK\" zapisuje ją do Kestrologa jak każdy plik "
-                 "ustawień."),
+        ProgramText::tr("\"tervalink-cli restore PLIK\" zapisuje ją do Kestrologa jak każdy plik "
+                        "ustawień."),
         QString(),
         headerLine(kFirmwareKey, snapshot.firmware),
         headerLine(kTakenKey, snapshot.taken.toUTC().toString(Qt::ISODateWithMs)),
@@ -131,13 +117,13 @@ bool readSnapshot(const QString &text, Snapshot *snapshot, QString *problem)
     // Written whole or not at all, a snapshot ends with the file's end line; a copy of one that
     // lacks it was cut short.
     if (!lines.contains(QLatin1String(backupfile::kFileEnd))) {
-        *problem = Text::tr("brak ostatniego wiersza \"%1\": plik urywa się")
+        *problem = ProgramText::tr("brak ostatniego wiersza \"%1\": plik urywa się")
                        .arg(QLatin1String(backupfile::kFileEnd));
         return false;
     }
     for (const kestrolog::Parameter &p : kestrolog::parameters()) {
         if (!read.values.contains(p.address)) {
-            *problem = Text::tr("brak parametru %1").arg(QLatin1String(p.name));
+            *problem = ProgramText::tr("brak parametru %1").arg(QLatin1String(p.name));
             return false;
         }
     }
@@ -152,7 +138,7 @@ bool readSnapshot(const QString &text, Snapshot *snapshot, QString *problem)
             row = &candidate;
     }
     if (!read.taken.isValid() || !row || read.program.isEmpty()) {
-        *problem = Text::tr("niepełny nagłówek kopii");
+        *problem = ProgramText::tr("niepełny nagłówek kopii");
         return false;
     }
     read.reason = row->reason;

@@ -19,16 +19,11 @@
 #include <QMap>
 #include <QString>
 
-#include <functional>
-
 namespace config {
 
 // Every value of a recorder by parameter address, as its two pages carried them: the read-only
-// ones included, as received.
-using Values = QMap<int, QString>;
-
-// The values valueOf() gives for every row of the parameter table.
-Values valuesOf(const std::function<QString(const kestrolog::Parameter &)> &valueOf);
+// ones included, as received (kestrolog::valuesOfPages).
+using Values = kestrolog::ValuesByAddress;
 
 // Why a snapshot was taken.
 enum class Reason {

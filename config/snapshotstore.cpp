@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "snapshotstore.h"
 
+#include "programtext.h"
 #include "wholefile.h"
 
 #include <QCoreApplication>
@@ -15,11 +16,6 @@
 namespace config {
 
 namespace {
-
-struct Text
-{
-    Q_DECLARE_TR_FUNCTIONS(Tervalink)
-};
 
 const char kApplication[] = "Tervalink";
 const char kFolder[] = "snapshots";
@@ -48,7 +44,7 @@ std::optional<Snapshot> readFile(const QString &path, QString *problem)
     case files::Reading::Read:
         break;
     case files::Reading::TooLarge:
-        *problem = Text::tr("plik większy niż %1 KiB, żadna kopia nie jest tak duża")
+        *problem = ProgramText::tr("plik większy niż %1 KiB, żadna kopia nie jest tak duża")
                        .arg(SnapshotStore::kMaxBytes / 1024);
         return std::nullopt;
     case files::Reading::Failed:
@@ -67,14 +63,15 @@ QString lockProblem(const QLockFile &lock, const QString &folder)
     const QString shown = QDir::toNativeSeparators(folder);
     switch (lock.error()) {
     case QLockFile::LockFailedError:
-        return Text::tr("folder %1 jest zajęty: inny program zapisuje w nim kopię").arg(shown);
+        return ProgramText::tr("folder %1 jest zajęty: inny program zapisuje w nim kopię")
+            .arg(shown);
     case QLockFile::PermissionError:
-        return Text::tr("brak prawa zapisu w folderze %1").arg(shown);
+        return ProgramText::tr("brak prawa zapisu w folderze %1").arg(shown);
     case QLockFile::NoError:
     case QLockFile::UnknownError:
         break;
     }
-    return Text::tr("nie można pisać w folderze %1 (pełny dysk?)").arg(shown);
+    return ProgramText::tr("nie można pisać w folderze %1 (pełny dysk?)").arg(shown);
 }
 
 } // namespace
@@ -145,7 +142,7 @@ QVector<SnapshotStore::Numbered> SnapshotStore::numberedFiles(const QString &fol
         else if (passedOver)
             *passedOver << QStringLiteral("%1: %2").arg(
                 dir.filePath(name),
-                Text::tr("numer spoza zakresu kopii (od 1 do %1)").arg(kMaxNumber));
+                ProgramText::tr("numer spoza zakresu kopii (od 1 do %1)").arg(kMaxNumber));
     }
     // Newest first; a number that two files share (written by hand, or by a program that
     // takes no lock) in the order of their names.
@@ -201,14 +198,15 @@ SnapshotStore::Outcome SnapshotStore::store(Snapshot &snapshot, QString *error,
         snapshot.taken = QDateTime::currentDateTimeUtc();
 
     if (QFileInfo(dir.path()).isSymLink()) {
-        *error = Text::tr("folder %1 jest dowiązaniem do innego miejsca; kopie zapisuje się tylko "
-                          "w folderze danych")
+        *error = ProgramText::tr(
+                     "folder %1 jest dowiązaniem do innego miejsca; kopie zapisuje się tylko "
+                     "w folderze danych")
                      .arg(QDir::toNativeSeparators(dir.path()));
         return Outcome::Failed;
     }
     if (!QDir().mkpath(dir.path())) {
-        *error =
-            Text::tr("nie można utworzyć folderu %1").arg(QDir::toNativeSeparators(dir.path()));
+        *error = ProgramText::tr("nie można utworzyć folderu %1")
+                     .arg(QDir::toNativeSeparators(dir.path()));
         return Outcome::Failed;
     }
     QLockFile lock(dir.filePath(QLatin1String(kLockName)));
@@ -253,7 +251,7 @@ SnapshotStore::Outcome SnapshotStore::create(const QDir &dir, Snapshot &snapshot
             return Outcome::Failed;
         }
     }
-    *error = Text::tr("brak wolnego numeru kopii w folderze %1")
+    *error = ProgramText::tr("brak wolnego numeru kopii w folderze %1")
                  .arg(QDir::toNativeSeparators(dir.path()));
     return Outcome::Failed;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wholefile.h"
 
+#include "programtext.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -15,11 +17,6 @@ namespace files {
 
 namespace {
 
-struct Text
-{
-    Q_DECLARE_TR_FUNCTIONS(Tervalink)
-};
-
 // Hands all of the bytes to the system. A write it takes only in part is continued, so that
 // the reason of the refusal (a full disk, a file too large) comes from the system itself.
 bool writeAll(QFileDevice &file, const QByteArray &bytes, QString *error)
@@ -28,7 +25,7 @@ bool writeAll(QFileDevice &file, const QByteArray &bytes, QString *error)
     while (done < bytes.size()) {
         const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
         if (n <= 0) {
-            *error = n < 0 ? file.errorString() : Text::tr("system nie przyjął danych");
+            *error = n < 0 ? file.errorString() : ProgramText::tr("system nie przyjął danych");
             return false;
         }
         done += n;
@@ -66,7 +63,7 @@ bool settle(QFileDevice &file, qint64 meant, QString *error)
         return false;
     }
     if (size != meant) {
-        *error = Text::tr("w pliku jest %1 B zamiast %2 B").arg(size).arg(meant);
+        *error = ProgramText::tr("w pliku jest %1 B zamiast %2 B").arg(size).arg(meant);
         return false;
     }
     return true;
@@ -93,7 +90,7 @@ bool WholeFile::write(const QByteArray &bytes)
     if (!m_error.isEmpty())
         return false;
     if (!m_file.isOpen())
-        return fail(Text::tr("plik nie jest otwarty"));
+        return fail(ProgramText::tr("plik nie jest otwarty"));
     m_meant += bytes.size();
     m_gathered += bytes;
     return m_gathered.size() < kChunkBytes || writeGathered();
@@ -113,7 +110,7 @@ bool WholeFile::commit()
     if (!m_error.isEmpty())
         return false;
     if (!m_file.isOpen())
-        return fail(Text::tr("plik nie jest otwarty"));
+        return fail(ProgramText::tr("plik nie jest otwarty"));
     if (!writeGathered())
         return false;
     QString reason;
@@ -130,7 +127,7 @@ bool WholeFile::commit()
 bool WholeFile::fail(const QString &reason)
 {
     if (m_error.isEmpty())
-        m_error = reason.isEmpty() ? Text::tr("nieznany błąd zapisu") : reason;
+        m_error = reason.isEmpty() ? ProgramText::tr("nieznany błąd zapisu") : reason;
     m_gathered.clear();
     if (m_file.isOpen()) {
         m_file.cancelWriting();
@@ -178,8 +175,8 @@ Reading readAtMost(const QString &path, qint64 limit, QByteArray *bytes, QString
     const QFileInfo info(path);
     // A pipe would hold the read until someone writes into it; a device may never end.
     if (!info.isFile()) {
-        *error =
-            info.exists() ? Text::tr("to nie jest zwykły plik") : Text::tr("plik nie istnieje");
+        *error = info.exists() ? ProgramText::tr("to nie jest zwykły plik")
+                               : ProgramText::tr("plik nie istnieje");
         return Reading::Failed;
     }
     if (info.size() > limit)

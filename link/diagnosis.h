@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Why a port does not lead to a recorder, in the user's words and with what to do about it: a
 // port that does not open (gone, no permission, held by another program), a port that opens
-// but sends no identification (silence, other bytes, a program that takes such ports), and a
-// scan that finds nothing. The one set of these rules and texts for the window's status bar,
-// tervalink-cli's messages and tervalink-cli doctor.
+// but sends no identification (silence, other bytes, a program that takes such ports), no USB
+// serial adapter at all, and a scan that finds nothing. The window's status bar,
+// tervalink-cli's messages and tervalink-cli doctor (doctor.h) all say these things with the
+// functions below, whose texts are written once, in diagnosis.cpp. Names that come from the
+// system (the programs holding a port) are shown with their control characters escaped.
 #pragma once
 
 #include "systemview.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -39,12 +42,14 @@ struct OpenProblem
 };
 
 // Looks at a port whose open has just failed, before its error is cleared. name is the listed
-// name (ttyUSB0, ttyV0) or a device path.
+// name (ttyUSB0, ttyV0) or a device path. Only the programs holding a busy port need a walk of
+// the process table: openFailure leaves them out, diagnoseOpenFailure looks them up.
+OpenProblem openFailure(const QSerialPort &port, const QString &name, const SystemView &system);
 OpenProblem diagnoseOpenFailure(const QSerialPort &port, const QString &name,
                                 const SystemView &system);
 
 // Opens the named port once and closes it again at once, leaving it without an error; the
-// problem when it did not open, Kind::None when it did.
+// problem (with the holders) when it did not open, Kind::None when it did.
 OpenProblem tryOpen(QSerialPort &probe, const QString &name, const SystemView &system);
 
 // The problem as one sentence with its remedy, e.g. "ttyV0 jest używany przez inny program
@@ -56,10 +61,15 @@ QString describe(const OpenProblem &problem);
 // device, another line speed), else silence (wrong port, recorder off, charge-only cable).
 QString noAnswerHint(const QString &name, bool bytesArrived, const SystemView &system);
 
-// Why no port opens, sentence by sentence: no USB serial adapter seen (naming brltty when it
-// runs), or for the ports present, why they do not open. Empty when every present port opens
-// after all.
+// Why no port opens, sentence by sentence, from the present ports that did not open as a scan
+// found them (openFailure): the programs that hold the busy ones are looked up here. With no
+// port present at all: that no USB serial adapter is seen (naming brltty when it runs).
+QStringList nothingFoundHint(const QVector<OpenProblem> &refused, const SystemView &system);
+// The same, trying every present port with the probe; empty when they all open after all.
 QStringList nothingFoundHint(QSerialPort &probe, const SystemView &system);
+
+// No USB serial adapter is seen: connect and switch on the recorder, with a cable for data.
+QString noAdapterHint();
 
 // A port asked for by name that is not there, with the ports that are.
 QString noSuchPort(const QString &port, const QStringList &present);
@@ -70,7 +80,13 @@ QString portTakerHint(const QString &program, const SystemView &system);
 // The programs portTakerHint knows.
 QStringList portTakers();
 
-// The remedy for ports this user may not open: joining the group, then logging in again.
+// Ports this user may not open: the remedy, joining the group whose members may (then logging
+// in again); with no such group, only that they are refused.
 QString permissionHint(const QStringList &ports, const QString &group);
+// The same for ports refused by different groups (keyed by the group, empty for none): one
+// sentence for each group.
+QStringList permissionHints(const QMap<QString, QStringList> &refusedByGroup);
+// This user is not in the group that may use USB serial ports, before any such port is there.
+QString notInGroupHint(const QString &group);
 
 } // namespace tervalinkport

@@ -3,10 +3,10 @@
 
 #include "diagnosis.h"
 #include "portnames.h"
+#include "programtext.h"
 #include "protocol.h"
 #include "recorderlink.h"
 
-#include <QCoreApplication>
 #include <QMap>
 
 namespace tervalinkport {
@@ -33,6 +33,11 @@ Doctor::Doctor(SystemView system, Report report, std::function<bool()> stopReque
     : m_system(std::move(system)), m_report(std::move(report)),
       m_stopRequested(std::move(stopRequested))
 {}
+
+void Doctor::report(bool passed, const QString &text)
+{
+    m_report({passed, kestrolog::escapeControlCharacters(text)});
+}
 
 bool Doctor::run(const QString &port)
 {
@@ -61,19 +66,15 @@ void Doctor::checkAdapters()
 {
     const QVector<UsbSerialAdapter> adapters = m_system.usbSerialAdapters();
     if (adapters.isEmpty()) {
-        report(false, QCoreApplication::translate(
-                          "Tervalink",
-                          "Nie widać żadnego adaptera USB-szeregowego: podłącz Kestrologa kablem "
-                          "USB, który przesyła dane (nie tylko ładuje), i włącz go"));
+        report(false, noAdapterHint());
         return;
     }
     for (const UsbSerialAdapter &adapter : adapters) {
         const QString details = adapterDetails(adapter);
-        report(true, details.isEmpty()
-                         ? QCoreApplication::translate("Tervalink", "Adapter USB-szeregowy %1")
-                               .arg(adapter.name)
-                         : QCoreApplication::translate("Tervalink", "Adapter USB-szeregowy %1: %2")
-                               .arg(adapter.name, details));
+        report(true,
+               details.isEmpty()
+                   ? ProgramText::tr("Adapter USB-szeregowy %1").arg(adapter.name)
+                   : ProgramText::tr("Adapter USB-szeregowy %1: %2").arg(adapter.name, details));
     }
 }
 
@@ -81,8 +82,7 @@ void Doctor::checkRights(const QStringList &ports)
 {
     if (m_system.isAdministrator()) {
         report(true,
-               QCoreApplication::translate(
-                   "Tervalink", "Uprawnienia: program działa z prawami administratora (root)"));
+               ProgramText::tr("Uprawnienia: program działa z prawami administratora (root)"));
         return;
     }
     QMap<QString, QStringList> refusedByGroup;
@@ -93,26 +93,16 @@ void Doctor::checkRights(const QStringList &ports)
             m_refused << name;
         }
     }
-    for (auto group = refusedByGroup.cbegin(); group != refusedByGroup.cend(); ++group) {
-        const QString ports = group.value().join(QStringLiteral(", "));
-        report(false, group.key().isEmpty() ? QCoreApplication::translate(
-                                                  "Tervalink", "Brak uprawnień do otwarcia %1")
-                                                  .arg(ports)
-                                            : permissionHint(group.value(), group.key()));
-    }
+    for (const QString &sentence : permissionHints(refusedByGroup))
+        report(false, sentence);
     if (!refusedByGroup.isEmpty())
         return;
     if (!ports.isEmpty()) {
-        report(true, QCoreApplication::translate("Tervalink", "Uprawnienia: wolno otwierać %1")
+        report(true, ProgramText::tr("Uprawnienia: wolno otwierać %1")
                          .arg(ports.join(QStringLiteral(", "))));
     } else if (m_system.lacksGroup(QLatin1String(kSerialGroup))) {
         // Nothing to open yet; without the group, the recorder will not open once plugged in.
-        report(false, QCoreApplication::translate("Tervalink",
-                                                  "Nie należysz do grupy %1, do której należą "
-                                                  "porty USB: "
-                                                  "sudo usermod -aG %1 $USER, potem wyloguj się "
-                                                  "i zaloguj ponownie")
-                          .arg(QLatin1String(kSerialGroup)));
+        report(false, notInGroupHint(QLatin1String(kSerialGroup)));
     }
 }
 
@@ -121,7 +111,7 @@ void Doctor::checkPortTakers()
     for (const QString &program : portTakers()) {
         const QString taking = portTakerHint(program, m_system);
         if (taking.isEmpty())
-            report(true, QCoreApplication::translate("Tervalink", "%1 nie działa").arg(program));
+            report(true, ProgramText::tr("%1 nie działa").arg(program));
         else
             report(false, taking);
     }
@@ -136,25 +126,22 @@ void Doctor::checkPort(const QString &name)
         report(false, reason);
         return;
     }
-    report(true, QCoreApplication::translate("Tervalink", "%1 otwiera się").arg(name));
+    report(true, ProgramText::tr("%1 otwiera się").arg(name));
 
     switch (link.identify(kDoctorAnswerMs)) {
     case RecorderLink::Status::Ok:
         m_kestrologs << name;
-        report(true, QCoreApplication::translate("Tervalink", "%1: Kestrolog, oprogramowanie %2")
-                         .arg(name, link.firmware()));
+        report(true,
+               ProgramText::tr("%1: Kestrolog, oprogramowanie %2").arg(name, link.firmware()));
         break;
     case RecorderLink::Status::NotRecognised:
         if (link.deviceWord() != QLatin1String(kestrolog::kDeviceWord)) {
-            report(false,
-                   QCoreApplication::translate(
-                       "Tervalink", "%1: odpowiada \"%2\", nie Kestrolog: to inne urządzenie")
-                       .arg(name, link.deviceWord()));
+            report(false, ProgramText::tr("%1: odpowiada \"%2\", nie Kestrolog: to inne urządzenie")
+                              .arg(name, link.deviceWord()));
         } else {
             report(false,
-                   QCoreApplication::translate(
-                       "Tervalink", "%1: Kestrolog z oprogramowaniem %2, a Tervalink "
-                                    "obsługuje wersję %3: użyj najnowszej wersji Tervalinka")
+                   ProgramText::tr("%1: Kestrolog z oprogramowaniem %2, a Tervalink "
+                                   "obsługuje wersję %3: użyj najnowszej wersji Tervalinka")
                        .arg(name, link.firmware(), QLatin1String(kestrolog::kFirmwareVersion)));
         }
         break;
@@ -162,9 +149,7 @@ void Doctor::checkPort(const QString &name)
         report(false, noAnswerHint(name, link.bytesReceived() > 0, m_system));
         break;
     case RecorderLink::Status::PortLost:
-        report(
-            false,
-            QCoreApplication::translate("Tervalink", "%1: utracono połączenie z portem").arg(name));
+        report(false, ProgramText::tr("%1: utracono połączenie z portem").arg(name));
         break;
     case RecorderLink::Status::Interrupted:
         break;

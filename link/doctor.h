@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tervalink-cli doctor: checks one after another what stands between this computer and a
-// recorder, and says for each check whether it passed and, when not, what to do. The texts are
-// those of the window's hints (diagnosis.h).
+// recorder, and says for each check whether it passed and, when not, what to do. It says it with
+// the window's hints (diagnosis.h); what the recorder or the system named (a device word, a
+// firmware, an adapter's names, a program holding a port) comes with its control characters
+// escaped.
 #pragma once
 
 #include "systemview.h"
@@ -40,7 +42,7 @@ private:
     void checkRights(const QStringList &ports);
     void checkPortTakers();
     void checkPort(const QString &name);
-    void report(bool passed, const QString &text) { m_report({passed, text}); }
+    void report(bool passed, const QString &text);
 
     SystemView m_system;
     Report m_report;

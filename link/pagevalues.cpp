@@ -5,8 +5,12 @@ namespace tervalinkport {
 
 QString PageValues::value(const kestrolog::Parameter &parameter) const
 {
-    const QStringList &page = parameter.page == kestrolog::Page::First ? firstPage : secondPage;
-    return page.value(parameter.position);
+    return kestrolog::pageValue(parameter, firstPage, secondPage);
+}
+
+kestrolog::ValuesByAddress PageValues::byAddress() const
+{
+    return kestrolog::valuesOfPages(firstPage, secondPage);
 }
 
 QVector<Difference> differences(const QVector<Written> &written, const PageValues &readBack)

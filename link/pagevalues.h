@@ -17,6 +17,8 @@ struct PageValues
 
     // A parameter's text as its page carried it; empty when that page has not come.
     QString value(const kestrolog::Parameter &parameter) const;
+    // Every value by parameter address (kestrolog::valuesOfPages).
+    kestrolog::ValuesByAddress byAddress() const;
 };
 
 // One value a save or a restore has sent to the recorder.

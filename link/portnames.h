@@ -32,13 +32,19 @@ bool portPresent(const QString &nameOrPath);
 // ports tervalink-cli chooses from and the doctor checks.
 QStringList presentPorts();
 
+// Called for a present port that did not open, while the port object still holds the error
+// that says why (diagnosis.h, openFailure).
+using OpenRefused = std::function<void(const QSerialPort &port, const QString &listedName)>;
+
 // True when the listed port is present and opens now; the port is closed again at once and
 // left without an error. The port's name is changed.
-bool portOpens(QSerialPort &port, const QString &listedName);
+bool portOpens(QSerialPort &port, const QString &listedName, const OpenRefused &refused = {});
 
 // Every listed name whose port opens now, in the order tried: the window's port list, whose
 // first entry it preselects. beforeNumber, when given, is called with each scan number before
-// its names are tried (the window's progress bar).
-QStringList openablePorts(QSerialPort &port, const std::function<void(int)> &beforeNumber = {});
+// its names are tried (the window's progress bar); refused, with each present port that did
+// not open.
+QStringList openablePorts(QSerialPort &port, const std::function<void(int)> &beforeNumber = {},
+                          const OpenRefused &refused = {});
 
 } // namespace tervalinkport

@@ -5,7 +5,7 @@
 
 namespace tervalinkport {
 
-bool portOpens(QSerialPort &port, const QString &listedName)
+bool portOpens(QSerialPort &port, const QString &listedName, const OpenRefused &refused)
 {
     if (!candidateExists(listedName))
         return false;
@@ -13,18 +13,21 @@ bool portOpens(QSerialPort &port, const QString &listedName)
     const bool opened = port.open(QIODevice::ReadWrite);
     if (opened)
         port.close();
+    else if (refused)
+        refused(port, listedName);
     port.clearError();
     return opened;
 }
 
-QStringList openablePorts(QSerialPort &port, const std::function<void(int)> &beforeNumber)
+QStringList openablePorts(QSerialPort &port, const std::function<void(int)> &beforeNumber,
+                          const OpenRefused &refused)
 {
     QStringList found;
     for (int n = 0; n <= kLastPortNumber; ++n) {
         if (beforeNumber)
             beforeNumber(n);
         for (const QString &name : candidateNames(n)) {
-            if (portOpens(port, name))
+            if (portOpens(port, name, refused))
                 found << name;
         }
     }

@@ -4,9 +4,9 @@
 #include "diagnosis.h"
 #include "portio.h"
 #include "portnames.h"
+#include "programtext.h"
 #include "protocol.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QSerialPort>
@@ -22,14 +22,12 @@ constexpr int kWaitSliceMs = 50;
 QString identificationRefusal(const QString &deviceWord, const QString &firmware)
 {
     if (deviceWord != QLatin1String(kestrolog::kDeviceWord))
-        return QCoreApplication::translate("Tervalink", "Nie rozpoznano Kestrologa.");
+        return ProgramText::tr("Nie rozpoznano Kestrologa.");
     if (firmware != QLatin1String(kestrolog::kFirmwareVersion)) {
-        return QCoreApplication::translate("Tervalink",
-                                           "Nie rozpoznano prawidłowej wersji Kestrologa.\n"
-                                           "Wersja Kestrologa, którą używasz, to ") +
+        return ProgramText::tr("Nie rozpoznano prawidłowej wersji Kestrologa.\n"
+                               "Wersja Kestrologa, którą używasz, to ") +
                firmware + QLatin1Char('\n') +
-               QCoreApplication::translate(
-                   "Tervalink", "Upewnij się, czy używasz najnowszej wersji Tervalinka.");
+               ProgramText::tr("Upewnij się, czy używasz najnowszej wersji Tervalinka.");
     }
     return QString();
 }

@@ -2,7 +2,7 @@
 // The system's view on Linux and other Unix systems: the process table and the device tree as
 // Linux shows them under /proc and /sys (elsewhere those folders are missing and the answers
 // stay empty), the lock files that Qt and other serial programs leave in the lock folder, and
-// the rights of this process.
+// the rights of this process. The adapters' USB numbers and names are the port library's.
 #include "systemview.h"
 
 #include <QCoreApplication>
@@ -54,18 +54,6 @@ bool scanOrder(const UsbSerialAdapter &a, const UsbSerialAdapter &b)
     if (nx != ny)
         return nx < ny;
     return x.captured(1) > y.captured(1); // "ttyUSB" > "ttyACM"
-}
-
-// The USB device (the folder with idVendor) above a tty's device folder in the device tree.
-QString usbDeviceFolder(const QString &sysRoot, const QString &ttyDevice)
-{
-    QString folder = ttyDevice;
-    for (int up = 0; up < 6 && folder.startsWith(sysRoot) && folder.size() > sysRoot.size(); ++up) {
-        if (QFileInfo::exists(folder + QStringLiteral("/idVendor")))
-            return folder;
-        folder = QFileInfo(folder).path();
-    }
-    return QString();
 }
 
 bool processAlive(qint64 pid)
@@ -122,6 +110,8 @@ int masterIndex(const QString &fdinfoPath)
 
 QVector<UsbSerialAdapter> SystemView::usbSerialAdapters() const
 {
+    const QVector<UsbSerialAdapter> described =
+        m_roots.describedPorts ? m_roots.describedPorts() : portLibraryAdapters();
     QVector<UsbSerialAdapter> adapters;
     const QStringList names = QDir(m_roots.dev)
                                   .entryList({QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")},
@@ -129,6 +119,11 @@ QVector<UsbSerialAdapter> SystemView::usbSerialAdapters() const
     for (const QString &name : names) {
         UsbSerialAdapter adapter;
         adapter.name = name;
+        for (const UsbSerialAdapter &known : described) {
+            if (known.name == name)
+                adapter = known;
+        }
+        // The port library does not name the driver; the device tree links it.
         const QString device = QFileInfo(m_roots.sys + QStringLiteral("/class/tty/") + name +
                                          QStringLiteral("/device"))
                                    .canonicalFilePath();
@@ -136,18 +131,6 @@ QVector<UsbSerialAdapter> SystemView::usbSerialAdapters() const
             adapter.driver =
                 QFileInfo(QFileInfo(device + QStringLiteral("/driver")).canonicalFilePath())
                     .fileName();
-            const QString usb = usbDeviceFolder(QFileInfo(m_roots.sys).canonicalFilePath(), device);
-            if (!usb.isEmpty()) {
-                adapter.vendorId = readLine(usb + QStringLiteral("/idVendor"));
-                adapter.productId = readLine(usb + QStringLiteral("/idProduct"));
-                QStringList words;
-                for (const char *file : {"/manufacturer", "/product"}) {
-                    const QString word = readLine(usb + QLatin1String(file));
-                    if (!word.isEmpty())
-                        words << word;
-                }
-                adapter.product = words.join(QLatin1Char(' '));
-            }
         }
         adapters << adapter;
     }
@@ -159,6 +142,8 @@ QVector<Program> SystemView::running(const QString &name) const
 {
     QVector<Program> found;
     for (const QString &pid : processIds(m_roots.proc)) {
+        if (walkStopped())
+            break;
         if (readLine(m_roots.proc + QLatin1Char('/') + pid + QStringLiteral("/comm")) == name)
             found.append({pid.toLongLong(), name});
     }
@@ -178,6 +163,8 @@ QVector<Program> SystemView::holdersOf(const QString &devicePath) const
     const int pts = ptsNumber(device);
     const qint64 self = QCoreApplication::applicationPid();
     for (const QString &pidText : processIds(m_roots.proc)) {
+        if (walkStopped())
+            break;
         const qint64 pid = pidText.toLongLong();
         if (pid == self)
             continue;
@@ -187,6 +174,8 @@ QVector<Program> SystemView::holdersOf(const QString &devicePath) const
         const QStringList descriptors =
             QDir(process + QStringLiteral("/fd")).entryList(QDir::AllEntries | QDir::System);
         for (const QString &fd : descriptors) {
+            if (walkStopped())
+                return holders; // this process unfinished: neither named nor left out
             const QString target = QFile::symLinkTarget(process + QStringLiteral("/fd/") + fd);
             if (target == device)
                 holds = true;

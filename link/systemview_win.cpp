@@ -4,25 +4,14 @@
 // rights are settled by opening.
 #include "systemview.h"
 
-#include <QSerialPortInfo>
-
 #include <algorithm>
 
 namespace tervalinkport {
 
 QVector<UsbSerialAdapter> SystemView::usbSerialAdapters() const
 {
-    QVector<UsbSerialAdapter> adapters;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
-        if (!info.hasVendorIdentifier())
-            continue;
-        const auto hex = [](quint16 n) {
-            return QStringLiteral("%1").arg(n, 4, 16, QLatin1Char('0'));
-        };
-        adapters.append({info.portName(), QString(), hex(info.vendorIdentifier()),
-                         hex(info.productIdentifier()),
-                         (info.manufacturer() + QLatin1Char(' ') + info.description()).trimmed()});
-    }
+    QVector<UsbSerialAdapter> adapters =
+        m_roots.describedPorts ? m_roots.describedPorts() : portLibraryAdapters();
     std::sort(adapters.begin(), adapters.end(),
               [](const UsbSerialAdapter &a, const UsbSerialAdapter &b) {
                   return a.name.mid(3).toInt() < b.name.mid(3).toInt();

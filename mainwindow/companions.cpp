@@ -11,7 +11,7 @@
 
 bool Tervalink::recorderValuesKnown() const
 {
-    return linkState == RecorderConnected && recorderShown.valuesShown();
+    return linkState == RecorderConnected && connectedRecorder.valuesKnown();
 }
 
 QString Tervalink::recorderValue(int address) const
@@ -19,7 +19,7 @@ QString Tervalink::recorderValue(int address) const
     const kestrolog::Parameter *p = kestrolog::parameterAt(address);
     if (!p || !recorderValuesKnown())
         return QString();
-    return recorderShown.pages.value(*p);
+    return connectedRecorder.pages.value(*p);
 }
 
 QString Tervalink::recorderFirmware() const

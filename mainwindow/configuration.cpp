@@ -17,9 +17,10 @@
 // one tervalink-cli uses too.
 #include "tervalink.h"
 
-#include "answerwatch.h"
+#include "identificationwatch.h"
 #include "looks.h"
 #include "parametermap.h"
+#include "programtext.h"
 #include "replyformat.h"
 #include "serialport.h"
 #include "state.h"
@@ -130,8 +131,7 @@ namespace {
 
 QString saveFailureText()
 {
-    return QCoreApplication::translate(
-               "Tervalink",
+    return Tervalink::tr(
                "Niektóre dane nie zostały zapisane poprawnie.\n\n"
                "Upewnij się, że używasz właściwej wersji Tervalinka dla twojego Kestrologa\n"
                "i spróbuj zapisać je jeszcze raz po ponownym uruchomieniu Kestrologa.\n\n"
@@ -180,12 +180,12 @@ private:
 void beginTransaction(QObject *window, tervalinkport::WriteTransaction &transaction, int pauseMs)
 {
     transaction.begin(pauseMs);
-    tervalinkport::disconnectReceivePath(window);
+    windowport::disconnectReceivePath(window);
 }
 
 void reconnectReceivePath(QObject *window)
 {
-    tervalinkport::connectReceivePath(window);
+    windowport::connectReceivePath(window);
     // A port whose read buffer filled up while the box was open announces nothing more until
     // it is read: read what is there once the transaction has returned.
     QMetaObject::invokeMethod(window, "onDataAvailable", Qt::QueuedConnection);
@@ -218,7 +218,7 @@ struct Tervalink::SaveRun
     QVector<int> confirmed;               // the addresses whose echo came
     bool failed = false;                  // a write was not confirmed, or the recorder went
     QString problem;       // what the failure box says before its own text; empty for nothing more
-    bool readBack = false; // both pages were read back after the writes (recorderShown.pages)
+    bool readBack = false; // both pages were read back after the writes (connectedRecorder.pages)
 };
 
 // A save sends nothing while a marked field holds what its validator only lets the user type
@@ -247,13 +247,13 @@ QString Tervalink::unfinishedFields(const QVector<int> &addresses) const
 // must never go into this one.
 QString Tervalink::recorderNotShown() const
 {
-    if (!recorderShown.refusal.isEmpty())
+    if (!connectedRecorder.refusal.isEmpty())
         return tr("Nic nie zostało zapisane: urządzenie na tym porcie przedstawiło się jako inne "
                   "niż Kestrolog, z którym Tervalink współpracuje.\n\n%1\n\n"
                   "Rozłącz i połącz ponownie.")
-            .arg(recorderShown.refusal);
-    if (!recorderShown.unreadablePage.isEmpty()) {
-        const QStringList fields = kestrolog::splitFields(recorderShown.unreadablePage);
+            .arg(connectedRecorder.refusal);
+    if (!connectedRecorder.unreadablePage.isEmpty()) {
+        const QStringList fields = kestrolog::splitFields(connectedRecorder.unreadablePage);
         const bool first = fields.first() == QLatin1String(kestrolog::kTagFirstPage);
         return tr("Nic nie zostało zapisane: Kestrolog przysłał ustawienia, których Tervalink nie "
                   "umie odczytać (%1: pól %2 zamiast %3), więc szare pola nie pokazują jego "
@@ -263,7 +263,7 @@ QString Tervalink::recorderNotShown() const
             .arg(fields.size())
             .arg(first ? kestrolog::kFirstPageFields : kestrolog::kSecondPageFields);
     }
-    if (!recorderShown.valuesShown())
+    if (!connectedRecorder.valuesKnown())
         return tr("Nic nie zostało zapisane: Kestrolog nie przysłał jeszcze swoich ustawień, więc "
                   "szare pola nie pokazują jego wartości.\n\nZaczekaj, aż pola przestaną być "
                   "szare, i zapisz jeszcze raz; jeśli to nie nastąpi, rozłącz i połącz "
@@ -287,7 +287,7 @@ QString Tervalink::saveRefusal(const QVector<int> &addresses) const
 // seem to contradict.
 QString Tervalink::notConnectedText(const char *notConnected, const char *notAnswering) const
 {
-    const QString hint = answerWatch->hint();
+    const QString hint = identificationWatch->hint();
     return hint.isEmpty() ? tr(notConnected) : tr(notAnswering) + QStringLiteral("\n\n") + hint;
 }
 
@@ -297,15 +297,15 @@ QString Tervalink::whyNotReady(bool save) const
 {
     if (linkState == NotConnected)
         return tr("Kestrolog nie podłączony: wybierz jego port i naciśnij „Połącz”.");
-    if (!recorderShown.refusal.isEmpty() && (save || linkState != RecorderConnected))
-        return recorderShown.refusal;
+    if (!connectedRecorder.refusal.isEmpty() && (save || linkState != RecorderConnected))
+        return connectedRecorder.refusal;
     if (linkState == PortConnected) {
-        const QString hint = answerWatch->hint();
+        const QString hint = identificationWatch->hint();
         return hint.isEmpty() ? tr("Kestrolog jeszcze nie odpowiedział.") : hint;
     }
-    if (!save || recorderShown.valuesShown())
+    if (!save || connectedRecorder.valuesKnown())
         return QString();
-    if (!recorderShown.unreadablePage.isEmpty())
+    if (!connectedRecorder.unreadablePage.isEmpty())
         return tr("Kestrolog przysłał ustawienia, których Tervalink nie umie odczytać; nic nie "
                   "zostanie zapisane.");
     return tr("Kestrolog nie przysłał jeszcze swoich ustawień.");
@@ -399,24 +399,25 @@ void Tervalink::readBackWritten(SaveRun *run)
     const QString refusal = currentTransaction->refusal();
     if (!refusal.isEmpty()) {
         // The failure box says it: the receive path shows no box of its own for it.
-        recorderShown.refusal = refusal;
-        if (!recorderShown.refusalsShown.contains(refusal))
-            recorderShown.refusalsShown << refusal;
+        connectedRecorder.refusal = refusal;
+        if (!connectedRecorder.refusalsShown.contains(refusal))
+            connectedRecorder.refusalsShown << refusal;
     }
     if (status != Status::Ok) {
         run->failed = true;
         run->problem = readBackProblem(status, refusal);
         return;
     }
-    recorderShown.pages = pages;
+    connectedRecorder.pages = pages;
     run->readBack = true;
 
     const QVector<tervalinkport::Difference> differ = tervalinkport::differences(run->sent, pages);
     QStringList lines;
     for (const tervalinkport::Difference &d : differ) {
         lines << tr("%1: w oknie „%2”, w Kestrologu „%3”")
-                     .arg(kestrolog::fieldCaption(*d.parameter), kestrolog::shownText(d.written),
-                          kestrolog::shownText(d.held));
+                     .arg(kestrolog::fieldCaption(*d.parameter),
+                          kestrolog::escapeControlCharacters(d.written),
+                          kestrolog::escapeControlCharacters(d.held));
     }
     if (!lines.isEmpty()) {
         run->failed = true;
@@ -436,7 +437,7 @@ void Tervalink::readBackWritten(SaveRun *run)
 void Tervalink::reportSave(const SavePlan &plan, const SaveRun &run)
 {
     QMessageBox box;
-    const bool failed = run.failed || tervalinkport::deviceLost();
+    const bool failed = run.failed || windowport::deviceLost();
     if (failed) {
         const QString text = saveFailureText();
         box.setText(run.problem.isEmpty() ? text : run.problem + QStringLiteral("\n\n") + text);
@@ -448,10 +449,10 @@ void Tervalink::reportSave(const SavePlan &plan, const SaveRun &run)
     showResult(box);
     reconnectReceivePath(this);
     if (plan.stepsProgressBar) {
-        tervalinkport::flush();
+        windowport::flush();
         ui->settings_pb->hide();
     }
-    tervalinkport::send(kestrolog::kCmdStreamOn);
+    windowport::send(kestrolog::kCmdStreamOn);
 }
 
 // Every save, in the steps a reader names: check, keep (what the recorder holds, by whoever
@@ -575,8 +576,8 @@ void Tervalink::fire(int output)
         return;
     // The link may have gone while the question was open, or the port may not take the
     // command: say so rather than firing into nothing.
-    if (linkState != RecorderConnected || tervalinkport::hasFatalError() ||
-        !tervalinkport::send(firing.command)) {
+    if (linkState != RecorderConnected || windowport::hasFatalError() ||
+        !windowport::send(firing.command)) {
         QMessageBox lost;
         showWarning(lost, tr(firing.notConnectedText));
     }

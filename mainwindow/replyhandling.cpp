@@ -5,6 +5,7 @@
 #include "tervalink.h"
 
 #include "framepacer.h"
+#include "identificationwatch.h"
 #include "looks.h"
 #include "parametermap.h"
 #include "readings.h"
@@ -81,7 +82,7 @@ void Tervalink::onDataAvailable()
     // a box opened for one line keeps it so until the box closes: whatever arrived meanwhile
     // is read here, after the lines before it, before returning.
     for (;;) {
-        const QByteArray bytes = tervalinkport::readAvailable();
+        const QByteArray bytes = windowport::readAvailable();
         if (bytes.isEmpty())
             return;
         receiveBuffer.append(bytes);
@@ -104,13 +105,13 @@ void Tervalink::handleLine(const QString &line)
         handleFirstPage(fields);
         notePageShown(kestrolog::Page::First);
         emit parameterPageRead(fields);
-        tervalinkport::send(kestrolog::kCmdSecondPage);
+        windowport::send(kestrolog::kCmdSecondPage);
         break;
     case kestrolog::ReplyKind::SecondPage:
         handleSecondPage(fields);
         notePageShown(kestrolog::Page::Second);
         emit parameterPageRead(fields);
-        tervalinkport::send(kestrolog::kCmdStreamOn);
+        windowport::send(kestrolog::kCmdStreamOn);
         if (recorderValuesKnown())
             emit recorderValuesShown();
         break;
@@ -126,6 +127,7 @@ void Tervalink::handleLine(const QString &line)
             notePageUnreadable(line);
         ui->statusBar->showMessage(deviceIdWord.isEmpty() ? tr("Nie rozpoznano typu urządzenia")
                                                           : tr("Nie rozpoznano polecenia"));
+        identificationWatch->strayLineShown();
         break;
     }
 }
@@ -136,7 +138,7 @@ void Tervalink::handleIdentification(const QStringList &fields)
     firmwareVersion = fields.at(kestrolog::identification::kFirmware);
     const QString refusal = tervalinkport::identificationRefusal(deviceIdWord, firmwareVersion);
     if (!refusal.isEmpty()) {
-        recorderShown.refusal = refusal;
+        connectedRecorder.refusal = refusal;
         showRefusal(refusal);
         return;
     }
@@ -145,8 +147,8 @@ void Tervalink::handleIdentification(const QStringList &fields)
     linkState = RecorderConnected;
     expectRecorderPages();
     emit recorderRecognised(firmwareVersion);
-    tervalinkport::pauseBeforeFirstPage();
-    tervalinkport::send(kestrolog::kCmdFirstPage);
+    windowport::pauseBeforeFirstPage();
+    windowport::send(kestrolog::kCmdFirstPage);
     ui->statusBar->showMessage(tr("Polaczono z Kestrologem"));
 }
 
@@ -154,19 +156,19 @@ void Tervalink::handleIdentification(const QStringList &fields)
 // after the one before has been closed.
 void Tervalink::showRefusal(const QString &text)
 {
-    if (recorderShown.refusalsShown.contains(text))
+    if (connectedRecorder.refusalsShown.contains(text))
         return;
-    recorderShown.refusalsShown << text;
+    connectedRecorder.refusalsShown << text;
     showCritical(text);
 }
 
 // The recorder's pages are asked for (again): until they have been shown, nothing may be saved.
 void Tervalink::expectRecorderPages()
 {
-    recorderShown.firstPage = false;
-    recorderShown.secondPage = false;
-    recorderShown.unreadablePage.clear();
-    recorderShown.refusal.clear();
+    connectedRecorder.firstPage = false;
+    connectedRecorder.secondPage = false;
+    connectedRecorder.unreadablePage.clear();
+    connectedRecorder.refusal.clear();
 }
 
 // A new connection: no field shows the value of the recorder now connected until its pages
@@ -182,21 +184,22 @@ void Tervalink::showFieldsNotRead()
 
 void Tervalink::notePageShown(kestrolog::Page page)
 {
-    (page == kestrolog::Page::First ? recorderShown.firstPage : recorderShown.secondPage) = true;
+    (page == kestrolog::Page::First ? connectedRecorder.firstPage : connectedRecorder.secondPage) =
+        true;
     const QString tag = QLatin1String(page == kestrolog::Page::First ? kestrolog::kTagFirstPage
                                                                      : kestrolog::kTagSecondPage);
-    if (kestrolog::splitFields(recorderShown.unreadablePage).first() == tag)
-        recorderShown.unreadablePage.clear();
+    if (kestrolog::splitFields(connectedRecorder.unreadablePage).first() == tag)
+        connectedRecorder.unreadablePage.clear();
 }
 
 // The fields of a page that cannot be read keep what they showed, which is not this recorder's
 // value, and saving stays refused.
 void Tervalink::notePageUnreadable(const QString &line)
 {
-    recorderShown.unreadablePage = line;
+    connectedRecorder.unreadablePage = line;
     const bool first =
         kestrolog::splitFields(line).first() == QLatin1String(kestrolog::kTagFirstPage);
-    (first ? recorderShown.firstPage : recorderShown.secondPage) = false;
+    (first ? connectedRecorder.firstPage : connectedRecorder.secondPage) = false;
 }
 
 void Tervalink::handleFirstPage(const QStringList &fields)
@@ -209,7 +212,7 @@ void Tervalink::handleFirstPage(const QStringList &fields)
     Y_0_g = fields.at(first::kZeroY).toInt();
     Z_0_g = fields.at(first::kZeroZ).toInt();
     Ha_0_g = fields.at(first::kZeroHighX).toInt();
-    recorderShown.pages.firstPage = fields;
+    connectedRecorder.pages.firstPage = fields;
     for (const kestrolog::Parameter &p : kestrolog::parameters()) {
         if (p.page == kestrolog::Page::First)
             showPageField(p.address, fields.at(p.position));
@@ -221,7 +224,7 @@ void Tervalink::handleSecondPage(const QStringList &fields)
     qDebug() << "measureData" << fields << "\n";
     qDebug() << "measureData[OWNER_PHONE - EE_LARGEST_ADDRESS]" << fields.at(1) << "\n";
     qDebug() << "measureData[OWNER_PHONE + 1 - EE_LARGEST_ADDRESS]" << fields.at(2) << "\n";
-    recorderShown.pages.secondPage = fields;
+    connectedRecorder.pages.secondPage = fields;
     for (const kestrolog::Parameter &p : kestrolog::parameters()) {
         if (p.page == kestrolog::Page::Second)
             showPageField(p.address, fields.at(p.position));

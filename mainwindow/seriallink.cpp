@@ -6,7 +6,7 @@
 // to do, in the words of link/diagnosis.h.
 #include "tervalink.h"
 
-#include "answerwatch.h"
+#include "identificationwatch.h"
 #include "looks.h"
 #include "serialport.h"
 #include "state.h"
@@ -25,8 +25,9 @@ void Tervalink::rescanHandler()
     ui->com_number->clear();
     QCoreApplication::processEvents();
 
+    QVector<tervalinkport::OpenProblem> refused;
     const QStringList found =
-        tervalinkport::openablePorts(*serialPort, [this](int n) { ui->rescan_pb->setValue(n); });
+        windowport::openablePorts([this](int n) { ui->rescan_pb->setValue(n); }, &refused);
     for (const QString &name : found) {
         qDebug() << name << "opened \n";
         ui->com_number->addItem(name);
@@ -39,7 +40,7 @@ void Tervalink::rescanHandler()
     const QString earlierHint = scanHint;
     scanHint.clear();
     if (found.isEmpty())
-        scanHint = tervalinkport::whyNoPortOpens();
+        scanHint = windowport::whyNoPortOpens(refused);
     if (!scanHint.isEmpty()) {
         qDebug() << "no port:" << scanHint;
         ui->statusBar->showMessage(scanHint);
@@ -58,15 +59,15 @@ void Tervalink::polaczHandler()
     if (linkState == NotConnected) {
         const QString name = ui->com_number->currentText();
         qDebug() << name << "\n";
-        tervalinkport::connectReceivePath(this);
+        windowport::connectReceivePath(this);
         QString whyNot;
-        if (tervalinkport::openLink(name, &whyNot)) {
+        if (windowport::openLink(name, &whyNot)) {
             ui->statusBar->showMessage(tr("Polaczono"));
             showLinkState(QT_TR_NOOP("PORT POŁĄCZONY"), looks::kPortConnected,
                           QT_TR_NOOP("Rozłącz"));
             linkState = PortConnected;
             // Nothing the fields show comes from the recorder now connected, until its pages.
-            recorderShown = RecorderShown();
+            connectedRecorder = ConnectedRecorder();
             showFieldsNotRead();
             // The readings of this connection start from its first line.
             smoothingStarted = false;
@@ -74,20 +75,20 @@ void Tervalink::polaczHandler()
             // A line cut off when the previous connection closed would run into the
             // identification reply and make the recorder unrecognisable.
             receiveBuffer = kestrolog::LineFramer();
-            tervalinkport::send(kestrolog::kCmdIdentify);
-            answerWatch->start(name);
+            windowport::send(kestrolog::kCmdIdentify);
+            identificationWatch->start(name);
         } else {
             // With nothing listed, the reason is the scan's: nothing is there to open.
             if (name.isEmpty())
-                whyNot = tervalinkport::whyNoPortOpens();
+                whyNot = scanHint;
             ui->statusBar->showMessage(
                 whyNot.isEmpty() ? tr("Blad") : tr("Blad") + QStringLiteral(": ") + whyNot);
         }
         return;
     }
 
-    tervalinkport::send(kestrolog::kCmdStreamOff);
-    tervalinkport::closeFlushed();
+    windowport::send(kestrolog::kCmdStreamOff);
+    windowport::closeFlushed();
     showNotConnected(tr("Rozlaczono"), false);
 }
 
@@ -97,9 +98,9 @@ void Tervalink::showNotConnected(const QString &statusText, bool lost)
 {
     deviceIdWord.clear();
     firmwareVersion.clear();
-    recorderShown = RecorderShown();
+    connectedRecorder = ConnectedRecorder();
     linkState = NotConnected;
-    answerWatch->stop();
+    identificationWatch->stop();
     ui->statusBar->showMessage(statusText);
     showLinkState(QT_TR_NOOP("NIE POŁĄCZONY"), looks::kNotConnected, QT_TR_NOOP("Połącz"));
     showReadingsNotLive();
@@ -121,9 +122,9 @@ void Tervalink::showLinkState(const char *text, const char *styleSheet, const ch
 // to notice its own loss.
 void Tervalink::onPortError()
 {
-    if (linkState == NotConnected || lostLinkPending || !tervalinkport::hasFatalError())
+    if (linkState == NotConnected || lostLinkPending || !windowport::hasFatalError())
         return;
-    tervalinkport::traceError();
+    windowport::traceError();
     lostLinkPending = true;
     QMetaObject::invokeMethod(
         this,
@@ -131,7 +132,7 @@ void Tervalink::onPortError()
             lostLinkPending = false;
             if (linkState == NotConnected)
                 return;
-            tervalinkport::closeLost();
+            windowport::closeLost();
             showNotConnected(tr("Utracono połączenie z portem"), true);
         },
         Qt::QueuedConnection);

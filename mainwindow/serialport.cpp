@@ -11,7 +11,7 @@
 #include <QSerialPort>
 #include <QThread>
 
-namespace tervalinkport {
+namespace windowport {
 
 namespace {
 // Most the port takes from the operating system before somebody reads: 5.7 s of the stream at
@@ -23,6 +23,13 @@ namespace {
 constexpr qint64 kReadBufferBytes = 64 * 1024;
 
 qint64 receivedSinceOpen = 0;
+
+tervalinkport::SystemView limitedSystemView()
+{
+    tervalinkport::SystemView system;
+    system.limitWalksTo(kWalkLimitMs);
+    return system;
+}
 } // namespace
 
 QSerialPort *createPort()
@@ -35,24 +42,34 @@ QSerialPort *createPort()
 
 bool openLink(const QString &listedName, QString *whyNot)
 {
-    setLineSettings(*serialPort);
-    serialPort->setPortName(devicePath(listedName));
+    tervalinkport::setLineSettings(*serialPort);
+    serialPort->setPortName(tervalinkport::devicePath(listedName));
     whyNot->clear();
     if (!listedName.isEmpty()) {
         if (serialPort->open(QIODevice::ReadWrite)) {
             receivedSinceOpen = 0;
             return true;
         }
-        *whyNot = describe(diagnoseOpenFailure(*serialPort, listedName, SystemView()));
+        *whyNot = tervalinkport::describe(
+            tervalinkport::diagnoseOpenFailure(*serialPort, listedName, limitedSystemView()));
     }
     serialPort->clearError();
     return false;
 }
 
-QString whyNoPortOpens()
+QStringList openablePorts(const std::function<void(int)> &progress,
+                          QVector<tervalinkport::OpenProblem> *refused)
 {
-    QSerialPort probe;
-    return nothingFoundHint(probe, SystemView()).join(QLatin1Char(' '));
+    const tervalinkport::SystemView system;
+    return tervalinkport::openablePorts(
+        *serialPort, progress, [&](const QSerialPort &port, const QString &name) {
+            refused->append(tervalinkport::openFailure(port, name, system));
+        });
+}
+
+QString whyNoPortOpens(const QVector<tervalinkport::OpenProblem> &refused)
+{
+    return tervalinkport::nothingFoundHint(refused, limitedSystemView()).join(QLatin1Char(' '));
 }
 
 QByteArray readAvailable()
@@ -96,7 +113,7 @@ bool send(const char *command)
         standIn->commandSent(command);
         return true;
     }
-    return send(*serialPort, command);
+    return tervalinkport::send(*serialPort, command);
 }
 
 void pauseBeforeFirstPage()
@@ -107,27 +124,27 @@ void pauseBeforeFirstPage()
 
 void flush()
 {
-    flush(*serialPort);
+    tervalinkport::flush(*serialPort);
 }
 
 void closeFlushed()
 {
-    closeFlushed(*serialPort);
+    tervalinkport::closeFlushed(*serialPort);
 }
 
 void closeLost()
 {
-    closeLost(*serialPort);
+    tervalinkport::closeLost(*serialPort);
 }
 
 bool hasFatalError()
 {
-    return hasFatalError(*serialPort);
+    return tervalinkport::hasFatalError(*serialPort);
 }
 
 bool deviceLost()
 {
-    return !pollWithoutEventLoop(*serialPort);
+    return !tervalinkport::pollWithoutEventLoop(*serialPort);
 }
 
-} // namespace tervalinkport
+} // namespace windowport

@@ -36,11 +36,12 @@ extern std::array<bool, kParameterCount> fieldEdited;
 // The flag of the field that shows a recorder address (one of the 24 with a field).
 bool &fieldEditedAt(int address);
 
-// What the recorder of the current connection has shown of itself. The window writes nothing
-// into a recorder before both its parameter pages have been read and shown: until then the
-// fields hold another recorder's values, or edits meant for another recorder. Emptied when a
-// connection starts or ends.
-struct RecorderShown
+// The recorder of the current connection, as far as it has shown itself: its pages shown and
+// what they carried, a page it sent that could not be read, and its identification when it was
+// refused. The window writes nothing into a recorder before both its parameter pages have been
+// read and shown: until then the fields hold another recorder's values, or edits meant for
+// another recorder. Emptied when a connection starts or ends.
+struct ConnectedRecorder
 {
     bool firstPage = false;  // its first page has been shown
     bool secondPage = false; // its second page has been shown
@@ -54,12 +55,14 @@ struct RecorderShown
     // What its pages carried as they were shown, and after a save what it read back.
     tervalinkport::PageValues pages;
 
-    bool valuesShown() const
+    // Both pages have been shown whole and the recorder was not refused: its values are known,
+    // and a save may write into it.
+    bool valuesKnown() const
     {
         return firstPage && secondPage && unreadablePage.isEmpty() && refusal.isEmpty();
     }
 };
-extern RecorderShown recorderShown;
+extern ConnectedRecorder connectedRecorder;
 
 // Calibration kept from the first parameter page for the live readings.
 extern int A_0_g;

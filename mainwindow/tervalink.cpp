@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tervalink.h"
 
-#include "answerwatch.h"
 #include "framepacer.h"
+#include "identificationwatch.h"
 #include "inputhint.h"
 #include "looks.h"
 #include "parametermap.h"
@@ -21,7 +21,7 @@
 
 #include <algorithm>
 
-QSerialPort *serialPort = tervalinkport::createPort();
+QSerialPort *serialPort = windowport::createPort();
 int linkState = NotConnected;
 QString deviceIdWord;
 QString firmwareVersion;
@@ -55,7 +55,7 @@ float filteredHz = 0;
 bool smoothingStarted = false;
 
 QString scanHint;
-RecorderShown recorderShown;
+ConnectedRecorder connectedRecorder;
 
 kestrolog::LineFramer receiveBuffer;
 char commandBuffer[kestrolog::kCommandBufferSize];
@@ -86,7 +86,7 @@ void resetProgramState()
     filteredX = filteredY = filteredZ = filteredHz = 0;
     smoothingStarted = false;
     scanHint.clear();
-    recorderShown = RecorderShown();
+    connectedRecorder = ConnectedRecorder();
     receiveBuffer = kestrolog::LineFramer();
 }
 
@@ -95,7 +95,7 @@ Tervalink::Tervalink(QWidget *parent)
 {
     Q_ASSERT(kestrolog::parameters().size() == kParameterCount); // one flag per table row
     ui->setupUi(this);
-    answerWatch = new AnswerWatch(ui->statusBar, this);
+    identificationWatch = new IdentificationWatch(ui->statusBar, this);
     setFixedSize(770, 405);
     fields.resize(kParameterCount);
     for (const kestrolog::Parameter &p : kestrolog::parameters()) {
@@ -157,13 +157,13 @@ Tervalink::Tervalink(QWidget *parent)
          {ui->fuse_para1_b, ui->fuse_para2_b, ui->fuse_stage2_b, ui->fuse_all_b})
         tips->add(fire, [this] { return whyNotReady(false); });
 
-    tervalinkport::watchErrors(this, [this] { onPortError(); });
+    windowport::watchErrors(this, [this] { onPortError(); });
 }
 
 Tervalink::~Tervalink()
 {
-    tervalinkport::send(kestrolog::kCmdStreamOff);
-    tervalinkport::closeFlushed();
+    windowport::send(kestrolog::kCmdStreamOff);
+    windowport::closeFlushed();
     delete ui;
 }
 

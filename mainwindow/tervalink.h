@@ -7,8 +7,12 @@
 //  - protocol/    the wire format as plain code without widgets: command texts, tags, field
 //                 counts and field positions (protocol.h), line framing (LineFramer), the
 //                 format of reply lines and the write-echo rule (replyformat.h), the write
-//                 command (writecommand.h), the one table of recorder parameters
-//                 (parametermap.h) and the conversions of the live readings (readings.h).
+//                 command (writecommand.h), the one table of recorder parameters with the
+//                 one map of a recorder's values by address (parametermap.h) and the
+//                 conversions of the live readings (readings.h); and the two rules of every
+//                 text the program shows, used by every room above it: the translator's
+//                 context "Tervalink" (ProgramText) and the escaping of text from outside
+//                 (programtext.h).
 //  - link/        the link to the recorder without widgets, shared by the window and
 //                 tervalink-cli: how a QSerialPort is driven (portio.h), the platform's port
 //                 names and the port scan (portnames.h), the confirmed write transaction and
@@ -19,7 +23,7 @@
 //  - mainwindow/  this class. Every button, field and menu action of the form calls one of
 //                 its argument-less slots; the state the slots share lives at module scope
 //                 (state.h). One source file per subsystem: seriallink.cpp (port scan,
-//                 connect, disconnect, lost link; answerwatch.h says what to check when
+//                 connect, disconnect, lost link; identificationwatch.h says what to check when
 //                 an opened port sends no identification), replyhandling.cpp (the receive path:
 //                 what the window does with each reply, and the live readings),
 //                 configuration.cpp (change marking, confirmed writes, igniter firing),
@@ -53,7 +57,7 @@
 // the readyRead connection, polls the port itself until the recorder echoes each command and
 // then reads both parameter pages back, so that every write ends confirmed and read back equal
 // or visibly failed. Nothing is written into a recorder before both its pages of the current
-// connection have been shown (state.h, RecorderShown).
+// connection have been shown (state.h, ConnectedRecorder).
 //
 // Names the form fixes, kept as they are because the form's connections and object names
 // carry them:
@@ -76,7 +80,7 @@
 
 #include <functional>
 
-class AnswerWatch;
+class IdentificationWatch;
 class FramePacer;
 class InputHint;
 class QLineEdit;
@@ -235,9 +239,9 @@ private:
     QVector<QLineEdit *> fields;
     // Greyed after the link is gone, until measurement lines come again.
     bool readingsNotLive = false;
-    bool lostLinkPending = false;       // the close of a lost port is queued
-    bool closeQuestionOpen = false;     // pages then leave edited fields as they are
-    AnswerWatch *answerWatch = nullptr; // owned by the window
-    InputHint *inputHint = nullptr;     // owned by the window
-    std::function<bool()> beforeWrites; // asked before the first write of a save
+    bool lostLinkPending = false;   // the close of a lost port is queued
+    bool closeQuestionOpen = false; // pages then leave edited fields as they are
+    IdentificationWatch *identificationWatch = nullptr; // owned by the window
+    InputHint *inputHint = nullptr;                     // owned by the window
+    std::function<bool()> beforeWrites;                 // asked before the first write of a save
 };

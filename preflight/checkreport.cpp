@@ -3,18 +3,13 @@
 
 #include "backupfile.h"
 #include "parametermap.h"
-
+#include "programtext.h"
 
 #include <algorithm>
 
 namespace preflight {
 
 namespace {
-
-struct Text
-{
-    Q_DECLARE_TR_FUNCTIONS(Tervalink)
-};
 
 constexpr int kSlots = 4;
 
@@ -86,26 +81,26 @@ QVector<QPair<QString, QString>> otherValues(const config::Values &values)
 
 QString reportTitle()
 {
-    return Text::tr("Kontrola przed lotem");
+    return ProgramText::tr("Kontrola przed lotem");
 }
 
 QString verdictLine(Status verdict)
 {
-    return Text::tr("Werdykt: %1").arg(statusWord(verdict));
+    return ProgramText::tr("Werdykt: %1").arg(statusWord(verdict));
 }
 
 QString recorderLine(const Report &report)
 {
     QString line =
-        Text::tr("Kestrolog nr %1, oprogramowanie %2").arg(report.serial, report.firmware);
+        ProgramText::tr("Kestrolog nr %1, oprogramowanie %2").arg(report.serial, report.firmware);
     if (!report.plan.isEmpty())
-        line += QStringLiteral("; ") + Text::tr("plan lotu %1").arg(report.plan);
+        line += QStringLiteral("; ") + ProgramText::tr("plan lotu %1").arg(report.plan);
     return line;
 }
 
 QString timeLine(const Report &report)
 {
-    return Text::tr("%1, Tervalink %2")
+    return ProgramText::tr("%1, Tervalink %2")
         .arg(report.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
              QStringLiteral(TERVALINK_VERSION));
 }
@@ -127,10 +122,10 @@ QString reportText(const Report &report)
                           itemName(r.item), r.value);
         for (const QString &detail : r.details)
             lines << indent + QStringLiteral("- ") + detail;
-        lines << indent + Text::tr("zasada: %1").arg(r.rule);
+        lines << indent + ProgramText::tr("zasada: %1").arg(r.rule);
     }
 
-    lines << QString() << Text::tr("Konfiguracje lotu");
+    lines << QString() << ProgramText::tr("Konfiguracje lotu");
     const QVector<ConfigurationRow> rows = configurationRows(report.values);
     int captionWidth = 0;
     for (const ConfigurationRow &row : rows)
@@ -158,7 +153,9 @@ QString reportText(const Report &report)
     for (const auto &other : otherValues(report.values))
         lines << QStringLiteral("%1: %2").arg(other.first, backupfile::quoted(other.second));
     // What the recorder holds goes into the file with its control characters escaped.
-    return backupfile::escaped(lines.join(QLatin1Char('\n')), true) + QLatin1Char('\n');
+    return kestrolog::escapeControlCharacters(lines.join(QLatin1Char('\n')),
+                                              kestrolog::LineFeeds::Kept) +
+           QLatin1Char('\n');
 }
 
 QStringList resultLines(const QVector<ItemResult> &results)

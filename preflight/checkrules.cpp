@@ -2,6 +2,7 @@
 #include "checkrules.h"
 
 #include "backupfile.h"
+#include "programtext.h"
 #include "protocol.h"
 #include "tolerances.h"
 #include "valuechanges.h"
@@ -12,11 +13,6 @@
 namespace preflight {
 
 namespace {
-
-struct Text
-{
-    Q_DECLARE_TR_FUNCTIONS(Tervalink)
-};
 
 // A number with this many decimals; one that rounds to nought is never shown as "-0.00".
 QString number(double value, int decimals)
@@ -44,7 +40,7 @@ QString shownValue(const QString &value)
 
 QString waitingForReadings()
 {
-    return Text::tr("czekam na %1 s odczytów").arg(seconds(kReadingSpanMs));
+    return ProgramText::tr("czekam na %1 s odczytów").arg(seconds(kReadingSpanMs));
 }
 
 // The calibration the recorder's first page carries: zero offsets and raw counts per g.
@@ -74,29 +70,29 @@ Calibration calibrationOf(const config::Values &values)
 ItemResult recorder(const Inputs &in)
 {
     ItemResult r;
-    r.rule = Text::tr("Odpowiada Kestrolog z oprogramowaniem %1, obie strony jego ustawień "
-                      "odczytane w tym połączeniu, numer seryjny pokazany")
+    r.rule = ProgramText::tr("Odpowiada Kestrolog z oprogramowaniem %1, obie strony jego ustawień "
+                             "odczytane w tym połączeniu, numer seryjny pokazany")
                  .arg(QLatin1String(kestrolog::kFirmwareVersion));
     if (!in.connected) {
-        r.value = Text::tr("nie połączono");
+        r.value = ProgramText::tr("nie połączono");
         return r;
     }
     if (!in.recognised) {
-        r.value = Text::tr("port otwarty; Kestrolog jeszcze się nie przedstawił");
+        r.value = ProgramText::tr("port otwarty; Kestrolog jeszcze się nie przedstawił");
         return r;
     }
     if (!in.valuesKnown) {
-        r.value = Text::tr("czekam na ustawienia Kestrologa");
+        r.value = ProgramText::tr("czekam na ustawienia Kestrologa");
         return r;
     }
     const QString serial = in.values.value(kestrolog::address::kSerialNumber);
     if (serial.trimmed().isEmpty()) {
         r.status = Status::NoGo;
-        r.value = Text::tr("Kestrolog nie podał numeru seryjnego");
+        r.value = ProgramText::tr("Kestrolog nie podał numeru seryjnego");
         return r;
     }
     r.status = Status::Go;
-    r.value = Text::tr("Kestrolog nr %1, oprogramowanie %2").arg(serial, in.firmware);
+    r.value = ProgramText::tr("Kestrolog nr %1, oprogramowanie %2").arg(serial, in.firmware);
     return r;
 }
 
@@ -105,15 +101,16 @@ ItemResult recorder(const Inputs &in)
 ItemResult settingsSaved(const Inputs &in)
 {
     ItemResult r;
-    r.rule = Text::tr("Brak niezapisanych (różowych) zmian w oknie; wartości Kestrologa równe "
-                      "planowi lotu, a bez planu ostatniej kopii ustawień sprzed tego połączenia");
+    r.rule = ProgramText::tr(
+        "Brak niezapisanych (różowych) zmian w oknie; wartości Kestrologa równe "
+        "planowi lotu, a bez planu ostatniej kopii ustawień sprzed tego połączenia");
     if (!in.valuesKnown) {
-        r.value = Text::tr("nie odczytano ustawień");
+        r.value = ProgramText::tr("nie odczytano ustawień");
         return r;
     }
     if (!in.unsaved.isEmpty()) {
         r.status = Status::NoGo;
-        r.value = Text::tr("niezapisane zmiany w oknie: %1").arg(in.unsaved.size());
+        r.value = ProgramText::tr("niezapisane zmiany w oknie: %1").arg(in.unsaved.size());
         for (int address : in.unsaved) {
             if (const kestrolog::Parameter *p = kestrolog::parameterAt(address))
                 r.details << kestrolog::fieldCaption(*p);
@@ -124,40 +121,40 @@ ItemResult settingsSaved(const Inputs &in)
         const FlightPlan &plan = *in.plan;
         if (!plan.isUsable()) {
             r.status = Status::NoGo;
-            r.value = Text::tr("planu lotu nie da się użyć: %1").arg(plan.problem);
+            r.value = ProgramText::tr("planu lotu nie da się użyć: %1").arg(plan.problem);
             return r;
         }
         for (const FlightPlan::Entry &entry : plan.entries) {
             const QString held = in.values.value(entry.parameter->address);
             if (held != entry.value)
-                r.details << Text::tr("%1: w planie %2, w Kestrologu %3")
+                r.details << ProgramText::tr("%1: w planie %2, w Kestrologu %3")
                                  .arg(kestrolog::fieldCaption(*entry.parameter),
                                       shownValue(entry.value), shownValue(held));
         }
         r.status = r.details.isEmpty() ? Status::Go : Status::NoGo;
-        r.value = r.details.isEmpty() ? Text::tr("zgodne z planem lotu %1 (wartości: %2)")
+        r.value = r.details.isEmpty() ? ProgramText::tr("zgodne z planem lotu %1 (wartości: %2)")
                                             .arg(plan.fileName())
                                             .arg(plan.entries.size())
-                                      : Text::tr("inne niż w planie lotu %1: %2")
+                                      : ProgramText::tr("inne niż w planie lotu %1: %2")
                                             .arg(plan.fileName())
                                             .arg(r.details.size());
         return r;
     }
     r.status = Status::Go;
     if (!in.reference) {
-        r.value = Text::tr("nic niezapisanego; brak wcześniejszej kopii do porównania");
+        r.value = ProgramText::tr("nic niezapisanego; brak wcześniejszej kopii do porównania");
         return r;
     }
     const QString when = config::shownTime(*in.reference);
     for (const config::Change &change : config::changes(in.reference->values, in.values))
-        r.details << Text::tr("%1: w kopii %2, w Kestrologu %3")
+        r.details << ProgramText::tr("%1: w kopii %2, w Kestrologu %3")
                          .arg(kestrolog::fieldCaption(*change.parameter), shownValue(change.before),
                               shownValue(change.after));
     if (r.details.isEmpty()) {
-        r.value = Text::tr("zgodne z kopią z %1").arg(when);
+        r.value = ProgramText::tr("zgodne z kopią z %1").arg(when);
     } else {
         r.status = Status::NoGo;
-        r.value = Text::tr("inne niż w kopii z %1: %2").arg(when).arg(r.details.size());
+        r.value = ProgramText::tr("inne niż w kopii z %1: %2").arg(when).arg(r.details.size());
     }
     return r;
 }
@@ -167,32 +164,33 @@ ItemResult settingsSaved(const Inputs &in)
 ItemResult settingsSane(const Inputs &in)
 {
     ItemResult r;
-    r.rule = Text::tr("Każda zapisywana wartość taka, jaką przyjmuje jej pole; imię i nazwisko "
-                      "oraz telefon właściciela podane (dzięki nim znaleziona rakieta wraca)");
+    r.rule =
+        ProgramText::tr("Każda zapisywana wartość taka, jaką przyjmuje jej pole; imię i nazwisko "
+                        "oraz telefon właściciela podane (dzięki nim znaleziona rakieta wraca)");
     if (!in.valuesKnown) {
-        r.value = Text::tr("nie odczytano ustawień");
+        r.value = ProgramText::tr("nie odczytano ustawień");
         return r;
     }
     for (const kestrolog::Parameter &p : kestrolog::parameters()) {
         const QString value = in.values.value(p.address);
         if (kestrolog::isWritable(p) && !kestrolog::acceptsValue(p, value))
-            r.details << Text::tr("%1: %2, dozwolone %3")
+            r.details << ProgramText::tr("%1: %2, dozwolone %3")
                              .arg(kestrolog::fieldCaption(p), shownValue(value),
                                   kestrolog::acceptedValues(p));
     }
     const QString name = in.values.value(kestrolog::address::kOwnerName).trimmed();
     const QString phone = in.values.value(kestrolog::address::kOwnerPhone).trimmed();
     if (name.isEmpty())
-        r.details << Text::tr("brak imienia i nazwiska właściciela");
+        r.details << ProgramText::tr("brak imienia i nazwiska właściciela");
     if (phone.isEmpty())
-        r.details << Text::tr("brak telefonu właściciela");
+        r.details << ProgramText::tr("brak telefonu właściciela");
     if (!r.details.isEmpty()) {
         r.status = Status::NoGo;
-        r.value = Text::tr("do poprawienia: %1").arg(r.details.size());
+        r.value = ProgramText::tr("do poprawienia: %1").arg(r.details.size());
         return r;
     }
     r.status = Status::Go;
-    r.value = Text::tr("właściciel %1, tel. %2").arg(name, phone);
+    r.value = ProgramText::tr("właściciel %1, tel. %2").arg(name, phone);
     return r;
 }
 
@@ -202,30 +200,30 @@ ItemResult readingsAlive(const Inputs &in)
 {
     const ReadingSummary &s = in.readings;
     ItemResult r;
-    r.rule = Text::tr("W ostatniej sekundzie co najmniej %1 % tylu wierszy pomiarów, ile "
-                      "Kestrolog przysyłał na sekundę wcześniej")
+    r.rule = ProgramText::tr("W ostatniej sekundzie co najmniej %1 % tylu wierszy pomiarów, ile "
+                             "Kestrolog przysyłał na sekundę wcześniej")
                  .arg(qRound(kAliveShare * 100));
     if (!s.watching) {
-        r.value = Text::tr("nie połączono");
+        r.value = ProgramText::tr("nie połączono");
         return r;
     }
     if (!s.anyLine) {
         if (s.watchedMs >= kAliveSpanMs) {
             r.status = Status::NoGo;
-            r.value = Text::tr("żadnego odczytu od %1 s").arg(seconds(int(s.watchedMs)));
+            r.value = ProgramText::tr("żadnego odczytu od %1 s").arg(seconds(int(s.watchedMs)));
         } else {
-            r.value = Text::tr("czekam na odczyty");
+            r.value = ProgramText::tr("czekam na odczyty");
         }
         return r;
     }
-    r.value = Text::tr("w ostatniej sekundzie wierszy: %1").arg(s.linesInLastSecond);
+    r.value = ProgramText::tr("w ostatniej sekundzie wierszy: %1").arg(s.linesInLastSecond);
     if (s.linesInLastSecond == 0) {
         r.status = Status::NoGo;
         return r;
     }
     if (s.rateBefore <= 0)
         return r; // the recorder's own rate is not known yet
-    r.value = Text::tr("w ostatniej sekundzie wierszy: %1, wcześniej %2 na sekundę")
+    r.value = ProgramText::tr("w ostatniej sekundzie wierszy: %1, wcześniej %2 na sekundę")
                   .arg(s.linesInLastSecond)
                   .arg(number(s.rateBefore, 0));
     r.status = s.linesInLastSecond >= kAliveShare * s.rateBefore ? Status::Go : Status::NoGo;
@@ -257,19 +255,20 @@ ItemResult upright(const Inputs &in)
 {
     const ReadingSummary &s = in.readings;
     ItemResult r;
-    r.rule = Text::tr("Z ostatnich %1 s bez wygładzania, średnio: X %2 g, Ha %3 g, Y i Z %4 g, "
-                      "kąt %5°; rozrzut X, Y i Z do %6 g, Ha do %7 g, kąt do %8°")
-                 .arg(seconds(kReadingSpanMs), rangeText(kAlongLowG, 1), rangeText(kAlongHighG, 2),
-                      rangeText(kAcross, 1), rangeText(kAngle, 0), number(kSpreadLowG, 1),
-                      number(kSpreadHighG, 1), number(kSpreadAngle, 0));
+    r.rule =
+        ProgramText::tr("Z ostatnich %1 s bez wygładzania, średnio: X %2 g, Ha %3 g, Y i Z %4 g, "
+                        "kąt %5°; rozrzut X, Y i Z do %6 g, Ha do %7 g, kąt do %8°")
+            .arg(seconds(kReadingSpanMs), rangeText(kAlongLowG, 1), rangeText(kAlongHighG, 2),
+                 rangeText(kAcross, 1), rangeText(kAngle, 0), number(kSpreadLowG, 1),
+                 number(kSpreadHighG, 1), number(kSpreadAngle, 0));
     if (!in.valuesKnown || !s.spanCovered) {
-        r.value = in.valuesKnown ? waitingForReadings() : Text::tr("nie odczytano ustawień");
+        r.value = in.valuesKnown ? waitingForReadings() : ProgramText::tr("nie odczytano ustawień");
         return r;
     }
     const Calibration c = calibrationOf(in.values);
     if (!c.readable) {
         r.status = Status::NoGo;
-        r.value = Text::tr("kalibracja Kestrologa nieczytelna (%1 i %2 zliczeń na g)")
+        r.value = ProgramText::tr("kalibracja Kestrologa nieczytelna (%1 i %2 zliczeń na g)")
                       .arg(in.values.value(5), in.values.value(6));
         return r;
     }
@@ -277,10 +276,10 @@ ItemResult upright(const Inputs &in)
     QStringList spreads;
     for (const UprightRow &row : kUprightRows) {
         const Spread &spread = s.spreads[size_t(row.quantity)];
-        const QString label = Text::tr(row.label);
+        const QString label = ProgramText::tr(row.label);
         const QString unit = QString::fromUtf8(row.unit);
         if (spread.unreadable > 0 || spread.numbers == 0) {
-            r.details << Text::tr("%1: nieczytelny w %2 z %3 wierszy")
+            r.details << ProgramText::tr("%1: nieczytelny w %2 z %3 wierszy")
                              .arg(label)
                              .arg(spread.unreadable)
                              .arg(s.linesInSpan);
@@ -300,18 +299,18 @@ ItemResult upright(const Inputs &in)
         means << QStringLiteral("%1 %2%3").arg(label, number(mean, row.decimals), unit);
         spreads << QStringLiteral("%1 %2%3").arg(label, number(width, row.decimals), unit);
         if (!row.range.contains(mean))
-            r.details << Text::tr("%1 %2%3, poza %4%3")
+            r.details << ProgramText::tr("%1 %2%3, poza %4%3")
                              .arg(label, number(mean, row.decimals), unit,
                                   rangeText(row.range, row.decimals));
         if (width > row.spread)
-            r.details << Text::tr("%1: rozrzut %2%3, ponad %4%3 (poruszany?)")
+            r.details << ProgramText::tr("%1: rozrzut %2%3, ponad %4%3 (poruszany?)")
                              .arg(label, number(width, row.decimals), unit,
                                   number(row.spread, row.decimals));
     }
     r.value = means.join(QStringLiteral(", "));
     if (!spreads.isEmpty())
-        r.value +=
-            QStringLiteral("; ") + Text::tr("rozrzut: %1").arg(spreads.join(QStringLiteral(", ")));
+        r.value += QStringLiteral("; ") +
+                   ProgramText::tr("rozrzut: %1").arg(spreads.join(QStringLiteral(", ")));
     r.status = r.details.isEmpty() ? Status::Go : Status::NoGo;
     return r;
 }
@@ -322,44 +321,44 @@ ItemResult airData(const Inputs &in)
 {
     const ReadingSummary &s = in.readings;
     ItemResult r;
-    r.rule = Text::tr("Ciśnienie %1 Pa, jego rozrzut z ostatnich %2 s do %3 m wysokości; "
-                      "temperatura %4 °C")
+    r.rule = ProgramText::tr("Ciśnienie %1 Pa, jego rozrzut z ostatnich %2 s do %3 m wysokości; "
+                             "temperatura %4 °C")
                  .arg(rangeText(kPressurePa, 0), seconds(kReadingSpanMs),
                       number(kPressureSpreadM, 0), rangeText(kTemperatureC, 0));
     if (!s.spanCovered) {
-        r.value = s.watching ? waitingForReadings() : Text::tr("nie połączono");
+        r.value = s.watching ? waitingForReadings() : ProgramText::tr("nie połączono");
         return r;
     }
     const Spread &pressure = s.spreads[Pressure];
     const Spread &temperature = s.spreads[Temperature];
     if (pressure.unreadable > 0 || pressure.numbers == 0)
-        r.details << Text::tr("ciśnienie nieczytelne w %1 z %2 wierszy")
+        r.details << ProgramText::tr("ciśnienie nieczytelne w %1 z %2 wierszy")
                          .arg(pressure.unreadable)
                          .arg(s.linesInSpan);
     if (temperature.unreadable > 0 || temperature.numbers == 0)
-        r.details << Text::tr("temperatura nieczytelna w %1 z %2 wierszy")
+        r.details << ProgramText::tr("temperatura nieczytelna w %1 z %2 wierszy")
                          .arg(temperature.unreadable)
                          .arg(s.linesInSpan);
     if (!r.details.isEmpty()) {
         r.status = Status::NoGo;
-        r.value = Text::tr("nieczytelne odczyty");
+        r.value = ProgramText::tr("nieczytelne odczyty");
         return r;
     }
     // The height between the lowest and the highest pressure; NaN when a pressure is not
     // positive, which is out of range anyway.
     const double metres = recording::barometricHeight(pressure.lowest, pressure.highest);
-    r.value = Text::tr("%1 Pa, rozrzut %2 m; %3 °C")
+    r.value = ProgramText::tr("%1 Pa, rozrzut %2 m; %3 °C")
                   .arg(number(pressure.mean, 0),
                        std::isnan(metres) ? QStringLiteral("?") : number(metres, 1),
                        number(temperature.mean, 1));
     if (!kPressurePa.contains(pressure.mean))
-        r.details << Text::tr("ciśnienie %1 Pa, poza %2 Pa")
+        r.details << ProgramText::tr("ciśnienie %1 Pa, poza %2 Pa")
                          .arg(number(pressure.mean, 0), rangeText(kPressurePa, 0));
     else if (!(metres <= kPressureSpreadM))
-        r.details << Text::tr("ciśnienie niestałe: rozrzut %1 m, ponad %2 m")
+        r.details << ProgramText::tr("ciśnienie niestałe: rozrzut %1 m, ponad %2 m")
                          .arg(number(metres, 1), number(kPressureSpreadM, 0));
     if (!kTemperatureC.contains(temperature.mean))
-        r.details << Text::tr("temperatura %1 °C, poza %2 °C")
+        r.details << ProgramText::tr("temperatura %1 °C, poza %2 °C")
                          .arg(number(temperature.mean, 1), rangeText(kTemperatureC, 0));
     r.status = r.details.isEmpty() ? Status::Go : Status::NoGo;
     return r;
@@ -372,27 +371,27 @@ ItemResult battery(const Inputs &in)
     const ReadingSummary &s = in.readings;
     ItemResult r;
     r.rule = in.batteryMinimum
-                 ? Text::tr("Najniższe napięcie z ostatnich %1 s co najmniej %2 V, minimum "
-                            "ustawione dla tego Kestrologa")
+                 ? ProgramText::tr("Najniższe napięcie z ostatnich %1 s co najmniej %2 V, minimum "
+                                   "ustawione dla tego Kestrologa")
                        .arg(seconds(kReadingSpanMs), number(*in.batteryMinimum, 2))
-                 : Text::tr("Najniższe napięcie z ostatnich %1 s co najmniej minimum "
-                            "ustawione dla tego Kestrologa (jeszcze nieustawione)")
+                 : ProgramText::tr("Najniższe napięcie z ostatnich %1 s co najmniej minimum "
+                                   "ustawione dla tego Kestrologa (jeszcze nieustawione)")
                        .arg(seconds(kReadingSpanMs));
     if (!s.spanCovered) {
-        r.value = s.watching ? waitingForReadings() : Text::tr("nie połączono");
+        r.value = s.watching ? waitingForReadings() : ProgramText::tr("nie połączono");
         return r;
     }
     const Spread &volts = s.spreads[Battery];
     if (volts.unreadable > 0 || volts.numbers == 0) {
         r.status = Status::NoGo;
-        r.value = Text::tr("napięcie nieczytelne w %1 z %2 wierszy")
+        r.value = ProgramText::tr("napięcie nieczytelne w %1 z %2 wierszy")
                       .arg(volts.unreadable)
                       .arg(s.linesInSpan);
         return r;
     }
     const QString lowest = number(volts.lowest, 2);
     if (!in.batteryMinimum) {
-        r.value = Text::tr("najniżej %1 V; minimum nieustawione").arg(lowest);
+        r.value = ProgramText::tr("najniżej %1 V; minimum nieustawione").arg(lowest);
         return r;
     }
     // The minimum comes from a field of two decimals, the voltage from a text of two: equal
@@ -400,11 +399,11 @@ ItemResult battery(const Inputs &in)
     constexpr double kSameVolts = 1e-6;
     if (volts.lowest >= *in.batteryMinimum - kSameVolts) {
         r.status = Status::Go;
-        r.value = Text::tr("najniżej %1 V").arg(lowest);
+        r.value = ProgramText::tr("najniżej %1 V").arg(lowest);
     } else {
         r.status = Status::NoGo;
-        r.value =
-            Text::tr("najniżej %1 V, poniżej %2 V").arg(lowest, number(*in.batteryMinimum, 2));
+        r.value = ProgramText::tr("najniżej %1 V, poniżej %2 V")
+                      .arg(lowest, number(*in.batteryMinimum, 2));
     }
     return r;
 }
@@ -415,10 +414,10 @@ ItemResult igniters(const Inputs &in)
 {
     const ReadingSummary &s = in.readings;
     ItemResult r;
-    r.rule = Text::tr("PAR1, PAR2 i STG2 przez całe ostatnie %1 s w stanie 0")
+    r.rule = ProgramText::tr("PAR1, PAR2 i STG2 przez całe ostatnie %1 s w stanie 0")
                  .arg(seconds(kReadingSpanMs));
     if (!s.spanCovered) {
-        r.value = s.watching ? waitingForReadings() : Text::tr("nie połączono");
+        r.value = s.watching ? waitingForReadings() : ProgramText::tr("nie połączono");
         return r;
     }
     QStringList states;
@@ -429,10 +428,12 @@ ItemResult igniters(const Inputs &in)
                                                     : seen.other ? QStringLiteral("?")
                                                                  : QStringLiteral("0"));
         if (seen.on)
-            r.details
-                << Text::tr("%1: 1 w %2 z %3 wierszy").arg(name).arg(seen.on).arg(s.linesInSpan);
+            r.details << ProgramText::tr("%1: 1 w %2 z %3 wierszy")
+                             .arg(name)
+                             .arg(seen.on)
+                             .arg(s.linesInSpan);
         if (seen.other)
-            r.details << Text::tr("%1: ani 0, ani 1 w %2 z %3 wierszy")
+            r.details << ProgramText::tr("%1: ani 0, ani 1 w %2 z %3 wierszy")
                              .arg(name)
                              .arg(seen.other)
                              .arg(s.linesInSpan);
@@ -447,22 +448,23 @@ ItemResult igniters(const Inputs &in)
 ItemResult kept(const Inputs &in)
 {
     ItemResult r;
-    r.rule = Text::tr("W historii ustawień na tym komputerze jest kopia dokładnie tych wartości");
+    r.rule =
+        ProgramText::tr("W historii ustawień na tym komputerze jest kopia dokładnie tych wartości");
     if (!in.valuesKnown) {
-        r.value = Text::tr("nie odczytano ustawień");
+        r.value = ProgramText::tr("nie odczytano ustawień");
         return r;
     }
     r.status = Status::NoGo;
     if (in.newest && config::changes(in.newest->values, in.values).isEmpty()) {
         r.status = Status::Go;
-        r.value = Text::tr("kopia z %1").arg(config::shownTime(*in.newest));
+        r.value = ProgramText::tr("kopia z %1").arg(config::shownTime(*in.newest));
     } else if (!in.historyProblem.isEmpty()) {
-        r.value = Text::tr("brak kopii: %1").arg(in.historyProblem);
+        r.value = ProgramText::tr("brak kopii: %1").arg(in.historyProblem);
     } else if (in.newest) {
-        r.value =
-            Text::tr("najnowsza kopia, z %1, ma inne wartości").arg(config::shownTime(*in.newest));
+        r.value = ProgramText::tr("najnowsza kopia, z %1, ma inne wartości")
+                      .arg(config::shownTime(*in.newest));
     } else {
-        r.value = Text::tr("brak kopii tych wartości w historii");
+        r.value = ProgramText::tr("brak kopii tych wartości w historii");
     }
     return r;
 }
@@ -516,7 +518,7 @@ Status verdict(const QVector<ItemResult> &results)
 
 QString itemName(Item item)
 {
-    return Text::tr(kItems[int(item)].name);
+    return ProgramText::tr(kItems[int(item)].name);
 }
 
 QString statusMark(Status status)
@@ -536,9 +538,9 @@ QString statusWord(Status status)
 {
     switch (status) {
     case Status::Go:
-        return Text::tr("GO");
+        return ProgramText::tr("GO");
     case Status::NoGo:
-        return Text::tr("NO-GO");
+        return ProgramText::tr("NO-GO");
     case Status::Unknown:
         break;
     }

@@ -2,6 +2,7 @@
 #include "flightplan.h"
 
 #include "backupfile.h"
+#include "programtext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,13 +10,6 @@
 #include <QFileInfo>
 
 namespace preflight {
-
-namespace {
-struct Text
-{
-    Q_DECLARE_TR_FUNCTIONS(Tervalink)
-};
-} // namespace
 
 QString FlightPlan::fileName() const
 {
@@ -28,28 +22,28 @@ FlightPlan readFlightPlan(const QString &path)
     plan.path = path;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        plan.problem = Text::tr("nie można odczytać pliku %1: %2")
+        plan.problem = ProgramText::tr("nie można odczytać pliku %1: %2")
                            .arg(QDir::toNativeSeparators(path), file.errorString());
         return plan;
     }
     const QByteArray bytes = file.read(kMostPlanBytes + 1);
     if (bytes.size() > kMostPlanBytes) {
-        plan.problem =
-            Text::tr("plik %1 jest za duży na plik ustawień").arg(QDir::toNativeSeparators(path));
+        plan.problem = ProgramText::tr("plik %1 jest za duży na plik ustawień")
+                           .arg(QDir::toNativeSeparators(path));
         return plan;
     }
     const backupfile::Parsed parsed = backupfile::parse(bytes, backupfile::ReadOnlyLines::Ignored);
     if (!parsed.problems.isEmpty()) {
         const backupfile::Problem &first = parsed.problems.first();
-        plan.problem = Text::tr("plik %1, wiersz %2: %3")
+        plan.problem = ProgramText::tr("plik %1, wiersz %2: %3")
                            .arg(QDir::toNativeSeparators(path))
                            .arg(first.line)
                            .arg(first.message);
         return plan;
     }
     if (parsed.entries.isEmpty()) {
-        plan.problem =
-            Text::tr("plik %1 nie zawiera żadnego parametru").arg(QDir::toNativeSeparators(path));
+        plan.problem = ProgramText::tr("plik %1 nie zawiera żadnego parametru")
+                           .arg(QDir::toNativeSeparators(path));
         return plan;
     }
     for (const backupfile::Entry &entry : parsed.entries)

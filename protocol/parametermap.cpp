@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "parametermap.h"
 
-#include <QCoreApplication>
+#include "programtext.h"
+
 #include <QHash>
 #include <QRegExp>
 
@@ -164,8 +165,7 @@ bool acceptsValue(const Parameter &parameter, const QString &text)
 
 QString acceptedValues(const Parameter &parameter)
 {
-    return parameter.kind ? QCoreApplication::translate("Tervalink", parameter.kind->accepts)
-                          : QString();
+    return parameter.kind ? ProgramText::tr(parameter.kind->accepts) : QString();
 }
 
 QString withoutPolishLetters(const QString &text)
@@ -193,7 +193,7 @@ QString unitOf(const Parameter &parameter)
 QString fieldCaption(const Parameter &parameter, bool withConfiguration)
 {
     const QString caption = parameter.kind && parameter.kind->caption
-                                ? QCoreApplication::translate("Tervalink", parameter.kind->caption)
+                                ? ProgramText::tr(parameter.kind->caption)
                                 : QString::fromLatin1(parameter.name);
     if (parameter.slot == 0 || !withConfiguration)
         return caption;
@@ -204,7 +204,26 @@ QString configurationName(int slot)
 {
     if (slot < 1 || slot > int(std::size(kTabTexts)))
         return QString();
-    return QCoreApplication::translate("Tervalink", kTabTexts[slot - 1]);
+    return ProgramText::tr(kTabTexts[slot - 1]);
+}
+
+ValuesByAddress valuesByAddress(const std::function<QString(const Parameter &)> &valueOf)
+{
+    ValuesByAddress values;
+    for (const Parameter &p : kParameters)
+        values.insert(p.address, valueOf(p));
+    return values;
+}
+
+QString pageValue(const Parameter &parameter, const QStringList &firstPage,
+                  const QStringList &secondPage)
+{
+    return (parameter.page == Page::First ? firstPage : secondPage).value(parameter.position);
+}
+
+ValuesByAddress valuesOfPages(const QStringList &firstPage, const QStringList &secondPage)
+{
+    return valuesByAddress([&](const Parameter &p) { return pageValue(p, firstPage, secondPage); });
 }
 
 const Parameter *parameterNamed(const QString &name)

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVector>
+
+#include <functional>
 
 namespace kestrolog {
 
@@ -105,6 +109,22 @@ QString fieldCaption(const Parameter &parameter, bool withConfiguration = true);
 
 // The tab text of a flight configuration (1..4), "Konf 1" to "Konf 4" in the user's language.
 QString configurationName(int slot);
+
+// A recorder's values by parameter address: one entry for every row of the table.
+using ValuesByAddress = QMap<int, QString>;
+
+// The value valueOf() gives for every row of the parameter table, by address: the one walk of
+// the table that builds such a map.
+ValuesByAddress valuesByAddress(const std::function<QString(const Parameter &)> &valueOf);
+
+// A parameter's text as its page carried it, each page with its tag first; empty when that page
+// has not come or is too short.
+QString pageValue(const Parameter &parameter, const QStringList &firstPage,
+                  const QStringList &secondPage);
+
+// Every value as a recorder's two pages carried them, read-only ones included; empty where a
+// page has not come.
+ValuesByAddress valuesOfPages(const QStringList &firstPage, const QStringList &secondPage);
 
 // The row of a parameter by its name (for example "main_para_h1"), or nullptr.
 const Parameter *parameterNamed(const QString &name);

@@ -51,17 +51,4 @@ bool isUnreadablePage(const QStringList &fields)
            (tag == QLatin1String(kTagSecondPage) && fields.size() != kSecondPageFields);
 }
 
-QString shownText(const QString &text, bool keepLineFeeds)
-{
-    QString shown;
-    for (const QChar c : text) {
-        const bool control = c.unicode() < 0x20 || c.unicode() == 0x7f;
-        if (control && !(keepLineFeeds && c == QLatin1Char('\n')))
-            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    return shown;
-}
-
 } // namespace kestrolog

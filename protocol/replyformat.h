@@ -31,11 +31,6 @@ bool confirmsWrite(const QString &line, const QString &expected);
 // say), so the attempt that waits for the expected echo has failed.
 bool contradictsWrite(const QString &line, const QString &expected);
 
-// Text the recorder sent (or a file holds) as messages show it: every control character written
-// as \xHH, so that none acts on the terminal or the box; line feeds are kept when
-// keepLineFeeds is true.
-QString shownText(const QString &text, bool keepLineFeeds = false);
-
 // True for a line tagged as a parameter page whose field count is not the page's: a page the
 // program cannot read, for example because a comma stored inside the owner's name by another
 // tool splits that value in two.

@@ -11,14 +11,7 @@ namespace recording {
 RecorderIdentity RecorderIdentity::fromPages(const QString &firmware, const QStringList &firstPage,
                                              const QStringList &secondPage)
 {
-    RecorderIdentity identity;
-    identity.firmware = firmware;
-    for (const kestrolog::Parameter &p : kestrolog::parameters()) {
-        const QStringList &page = p.page == kestrolog::Page::First ? firstPage : secondPage;
-        if (p.position < page.size())
-            identity.parameters.insert(p.address, page.at(p.position));
-    }
-    return identity;
+    return {firmware, kestrolog::valuesOfPages(firstPage, secondPage)};
 }
 
 QString RecorderIdentity::serialNumber() const

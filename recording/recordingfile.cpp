@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recordingfile.h"
 
+#include "programtext.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -8,11 +10,6 @@
 namespace recording {
 
 namespace {
-
-struct Text
-{
-    Q_DECLARE_TR_FUNCTIONS(Tervalink)
-};
 
 // Rows wait at most this long, and at most this many bytes, before they go to the disk.
 constexpr qint64 kFlushIntervalMs = 1000;
@@ -100,7 +97,7 @@ bool RecordingFile::flush()
         m_waiting.clear();
         m_waitingRows = 0;
         if (!QFileInfo::exists(m_file.fileName()))
-            problem = Text::tr("pliku już nie ma na dysku (usunięty albo przeniesiony)");
+            problem = ProgramText::tr("pliku już nie ma na dysku (usunięty albo przeniesiony)");
     } else {
         // Part of the rows may have reached the file: it ends at its last complete row.
         m_file.resize(m_written);

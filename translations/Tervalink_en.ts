@@ -916,10 +916,6 @@ If the list stays empty and the status bar says you have no permission (dialout 
         <translation>No Kestrolog answers on %1: another port? Recorder switched off? A charge-only cable?</translation>
     </message>
     <message>
-        <source>Nie znaleziono portu: nie widać żadnego adaptera USB-szeregowego. Podłącz Kestrologa i włącz go.</source>
-        <translation>No port found: no USB serial adapter is seen. Plug the Kestrolog in and switch it on.</translation>
-    </message>
-    <message>
         <source>Nie ma portu %1 ani żadnego innego</source>
         <translation>There is no port %1, nor any other</translation>
     </message>
@@ -934,10 +930,6 @@ If the list stays empty and the status bar says you have no permission (dialout 
     <message>
         <source>Brak uprawnień do %1: sudo usermod -aG %2 $USER, potem wyloguj się i zaloguj ponownie</source>
         <translation>No permission to open %1: sudo usermod -aG %2 $USER, then log out and in again</translation>
-    </message>
-    <message>
-        <source>Nie widać żadnego adaptera USB-szeregowego: podłącz Kestrologa kablem USB, który przesyła dane (nie tylko ładuje), i włącz go</source>
-        <translation>No USB serial adapter is seen: plug the Kestrolog in with a USB cable that carries data (not a charge-only one), and switch it on</translation>
     </message>
     <message>
         <source>Adapter USB-szeregowy %1</source>
@@ -2422,6 +2414,10 @@ Exit status:
 Texts are in Polish; with a language other than Polish (LC_ALL, LC_MESSAGES,
 LANG) in English.
 </translation>
+    </message>
+    <message>
+        <source>Nie widać żadnego adaptera USB-szeregowego: podłącz Kestrologa kablem do danych (nie tylko do ładowania) i włącz go</source>
+        <translation>No USB serial adapter is seen: plug the Kestrolog in with a data cable (not a charge-only one) and switch it on</translation>
     </message>
 </context>
 </TS>

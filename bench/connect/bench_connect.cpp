@@ -56,7 +56,7 @@ bool fillHistory(const QString &root, int count)
         config::Snapshot snapshot;
         snapshot.serial = QStringLiteral("0");
         snapshot.firmware = QStringLiteral("2.2");
-        snapshot.values = config::valuesOf([](const kestrolog::Parameter &p) {
+        snapshot.values = kestrolog::valuesByAddress([](const kestrolog::Parameter &p) {
             return p.startText ? QString::fromLatin1(p.startText) : QString();
         });
         snapshot.values[8] = QString::number(300 + i % 500);

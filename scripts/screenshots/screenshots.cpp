@@ -309,7 +309,7 @@ void takePictures(Tervalink &window, Camera &camera, EmulatorProcess &recorder, 
 void keepEarlierSnapshots()
 {
     const config::SnapshotStore store;
-    config::Values values = config::valuesOf([](const kestrolog::Parameter &p) {
+    config::Values values = kestrolog::valuesByAddress([](const kestrolog::Parameter &p) {
         return p.startText ? QString::fromLatin1(p.startText) : QString();
     });
     values[5] = QStringLiteral("85");

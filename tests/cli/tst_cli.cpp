@@ -31,6 +31,10 @@ using tervalinkport::SystemView;
 namespace {
 
 const QByteArray kReadPages = "ATI\nATP1\nATP2\n";
+// Text a hostile recorder or program might carry: it would set the terminal's title and clear
+// the screen if printed as it is; and as it is printed instead.
+const QString kEscapes = QStringLiteral("\x1b]0;Kestrolog\x07\x1b[2J");
+const QString kEscapesShown = QStringLiteral("\\x1b]0;Kestrolog\\x07\\x1b[2J");
 constexpr int kAnswerTimeoutMs = 3000;
 
 struct CliRun
@@ -267,6 +271,8 @@ private slots:
     void doctor();
 
     void info();
+    void outsideTextEscaped_data();
+    void outsideTextEscaped();
     void notAKestrolog_data();
     void notAKestrolog();
 
@@ -467,8 +473,8 @@ void TestCli::noPortAtAll()
         QVERIFY2(run.exitCode == 1, qPrintable(describe(run)));
         QCOMPARE(run.out, QString());
         QVERIFY2(run.err.startsWith(QStringLiteral(
-                     "tervalink-cli: Nie znaleziono portu: nie widać żadnego adaptera "
-                     "USB-szeregowego. Podłącz Kestrologa i włącz go.\n")),
+                     "tervalink-cli: Nie widać żadnego adaptera USB-szeregowego: podłącz "
+                     "Kestrologa kablem do danych (nie tylko do ładowania) i włącz go\n")),
                  qPrintable(run.err));
     }
 }
@@ -648,6 +654,22 @@ void TestCli::doctor_data()
         << QStringList{"\u2718 %1: Kestrolog z oprogramowaniem 2.1, a Tervalink obsługuje wersję "
                        "2.2: użyj najnowszej wersji Tervalinka"}
         << 1 << QByteArray("ATI\n");
+    QTest::newRow("a device word with escape sequences")
+        << "recorder" << QStringList{"--device-word", kEscapes} << QStringList()
+        << QStringList{"\u2718 %1: odpowiada \"" + kEscapesShown +
+                       "\", nie Kestrolog: to inne urządzenie"}
+        << 1 << QByteArray("ATI\n");
+    QTest::newRow("a firmware with escape sequences")
+        << "recorder" << QStringList{"--firmware", "2.2" + kEscapes} << QStringList()
+        << QStringList{"\u2718 %1: Kestrolog z oprogramowaniem 2.2" + kEscapesShown +
+                       ", a Tervalink obsługuje wersję 2.2: użyj najnowszej wersji Tervalinka"}
+        << 1 << QByteArray("ATI\n");
+    QTest::newRow("port held by a program named with escape sequences")
+        << "held, escapes" << QStringList() << QStringList()
+        << QStringList{"\u2718 %1 jest używany przez inny program (" + kEscapesShown +
+                           ", pid %2): zamknij go albo rozłącz w nim port",
+                       noneAnswered}
+        << 1 << QByteArray();
     QTest::newRow("port held by another program")
         << "held" << QStringList() << QStringList()
         << QStringList{"\u2718 %1 jest używany przez inny program (portholder, pid %2): zamknij "
@@ -663,7 +685,7 @@ void TestCli::doctor_data()
     QTest::newRow("no port")
         << "none" << QStringList() << QStringList()
         << QStringList{"\u2718 Nie widać żadnego adaptera USB-szeregowego: podłącz Kestrologa "
-                       "kablem USB, który przesyła dane (nie tylko ładuje), i włącz go",
+                       "kablem do danych (nie tylko do ładowania) i włącz go",
                        noneAnswered}
         << 1 << QByteArray();
     QTest::newRow("--port names a port that is not there")
@@ -692,8 +714,9 @@ void TestCli::doctor()
     PortHolder holder;
     StandInProcess standIn;
     qint64 pid = 0;
-    if (setup == QLatin1String("held")) {
-        QVERIFY2(holder.hold(m_emulator->linkPath()), holder.output().constData());
+    if (setup.startsWith(QLatin1String("held"))) {
+        const QString name = setup.endsWith(QLatin1String("escapes")) ? kEscapes : QString();
+        QVERIFY2(holder.hold(m_emulator->linkPath(), name), holder.output().constData());
         pid = holder.pid();
     } else if (setup == QLatin1String("ModemManager")) {
         QVERIFY(standIn.start(setup));
@@ -703,6 +726,7 @@ void TestCli::doctor()
     const CliRun run = runCli(QStringList{"doctor"} + arguments);
     QVERIFY2(run.exitCode == exitCode, qPrintable(describe(run)));
     QCOMPARE(run.err, QString());
+    QVERIFY2(!run.out.contains(QChar(0x1b)) && !run.out.contains(QChar(0x07)), qPrintable(run.out));
     const QStringList shown = run.out.split(QLatin1Char('\n'));
     for (QString line : lines) {
         line = line.replace(QStringLiteral("%2"), QString::number(pid));
@@ -753,6 +777,60 @@ void TestCli::info()
     // One reading: the stream is started and stopped again.
     QVERIFY2(m_emulator->waitForTranscript(kReadPages + "ATS1\nATS0\n"),
              m_emulator->transcript().constData());
+}
+
+// What a recorder, its store or another program says reaches the terminal escaped, never as
+// the escape sequences it carries: a firmware refused, an owner's name shown, the program
+// holding the port.
+void TestCli::outsideTextEscaped_data()
+{
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<QByteArray>("store");
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // a line of standard output, or of standard error
+    QTest::addColumn<QString>("err"); // %1: the port, %2: the holder's pid
+
+    QTest::newRow("firmware")
+        << QStringList{"--firmware", "2.2" + kEscapes} << QByteArray() << false << 4 << QString()
+        << "tervalink-cli: %1: Nie rozpoznano prawidłowej wersji Kestrologa.\nWersja "
+           "Kestrologa, którą używasz, to 2.2" +
+               kEscapesShown + "\nUpewnij się, czy używasz najnowszej wersji Tervalinka.";
+    QTest::newRow("owner's name") << QStringList() << "39,Jan" + kEscapes.toUtf8() + "\n"
+                                  << false << 0
+                                  << "Imię i Nazwisko właściciela: Jan" + kEscapesShown
+                                  << QString();
+    QTest::newRow("program holding the port")
+        << QStringList() << QByteArray() << true << 1 << QString()
+        << "tervalink-cli: %1 jest używany przez inny program (" + kEscapesShown +
+               ", pid %2): zamknij go albo rozłącz w nim port";
+}
+
+void TestCli::outsideTextEscaped()
+{
+    QFETCH(QStringList, switches);
+    QFETCH(QByteArray, store);
+    QFETCH(bool, held);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    if (!store.isEmpty())
+        QVERIFY(writeFile(storePath(), store));
+    QVERIFY2(startEmulator(switches), qPrintable(m_problem));
+    PortHolder holder;
+    if (held)
+        QVERIFY2(holder.hold(m_emulator->linkPath(), kEscapes), holder.output().constData());
+
+    const CliRun run = runCli({"info", "--port", port()});
+    QVERIFY2(run.exitCode == exitCode, qPrintable(describe(run)));
+    if (!out.isEmpty())
+        QVERIFY2(run.out.split(QLatin1Char('\n')).contains(out), qPrintable(describe(run)));
+    if (!err.isEmpty())
+        QVERIFY2(run.err.contains(err.arg(port()).arg(holder.pid()) + QLatin1Char('\n')),
+                 qPrintable(describe(run)));
+    for (const QString &printed : {run.out, run.err})
+        QVERIFY2(!printed.contains(QChar(0x1b)) && !printed.contains(QChar(0x07)),
+                 qPrintable(describe(run)));
 }
 
 void TestCli::notAKestrolog_data()

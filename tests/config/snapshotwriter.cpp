@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
         config::Snapshot snapshot;
         snapshot.serial = QStringLiteral("0");
         snapshot.firmware = QStringLiteral("2.2");
-        snapshot.values = config::valuesOf([](const kestrolog::Parameter &p) {
+        snapshot.values = kestrolog::valuesByAddress([](const kestrolog::Parameter &p) {
             return p.startText ? QString::fromLatin1(p.startText) : QString();
         });
         snapshot.values[kestrolog::address::kSerialNumber] = QStringLiteral("0");

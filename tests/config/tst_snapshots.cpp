@@ -26,7 +26,7 @@ namespace {
 // The values a recorder leaves the factory with, then the given ones by address on top.
 config::Values recorderWith(const config::Values &changes)
 {
-    config::Values values = config::valuesOf([](const kestrolog::Parameter &p) {
+    config::Values values = kestrolog::valuesByAddress([](const kestrolog::Parameter &p) {
         return p.startText ? QString::fromLatin1(p.startText) : QString();
     });
     values[5] = QStringLiteral("85");

@@ -36,7 +36,7 @@ QString translated(const char *polish)
 // telephone number at their longest, every option of a configuration, corrections.
 void fillHistory(const config::SnapshotStore &store, const QString &serial)
 {
-    config::Values values = config::valuesOf([](const kestrolog::Parameter &p) {
+    config::Values values = kestrolog::valuesByAddress([](const kestrolog::Parameter &p) {
         return p.startText ? QString::fromLatin1(p.startText) : QString();
     });
     values[kestrolog::address::kSerialNumber] = serial;

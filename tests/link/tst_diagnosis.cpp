@@ -35,23 +35,21 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 }
 
 // A device tree as Linux shows a USB serial adapter: the tty's device folder is an interface of
-// a USB device, whose folder holds the USB numbers and names; the driver is a link.
+// a USB device; the driver is a link. The USB numbers and names are what the port library
+// tells of the port.
 bool addAdapter(const QString &root, const QString &name, const QString &driver,
-                const QByteArray &vendor, const QByteArray &product, const QByteArray &names)
+                const QString &vendor, const QString &product, const QString &names,
+                QVector<tervalinkport::UsbSerialAdapter> *described)
 {
     const QString usb = root + QStringLiteral("/sys/devices/usb1/1-") + name;
     const QString interface = usb + QStringLiteral("/1-1:1.0");
     const QString tty = root + QStringLiteral("/sys/class/tty/") + name;
     const QString drivers = root + QStringLiteral("/sys/bus/usb/drivers/") + driver;
-    bool done = writeFile(root + QStringLiteral("/dev/") + name, QByteArray()) &&
-                QDir().mkpath(interface) && QDir().mkpath(tty) && QDir().mkpath(drivers) &&
-                QFile::link(interface, tty + QStringLiteral("/device")) &&
-                QFile::link(drivers, interface + QStringLiteral("/driver")) &&
-                writeFile(usb + QStringLiteral("/idVendor"), vendor + '\n') &&
-                writeFile(usb + QStringLiteral("/idProduct"), product + '\n');
-    if (!names.isEmpty())
-        done = done && writeFile(usb + QStringLiteral("/product"), names + '\n');
-    return done;
+    described->append({name, QString(), vendor, product, names});
+    return writeFile(root + QStringLiteral("/dev/") + name, QByteArray()) &&
+           QDir().mkpath(interface) && QDir().mkpath(tty) && QDir().mkpath(drivers) &&
+           QFile::link(interface, tty + QStringLiteral("/device")) &&
+           QFile::link(drivers, interface + QStringLiteral("/driver"));
 }
 
 } // namespace
@@ -68,6 +66,8 @@ private slots:
     void noAdapterWithBrltty();
     void holders_data();
     void holders();
+    void walksStopWhenAsked_data();
+    void walksStopWhenAsked();
 
 private:
     PrivateRuntimeDir m_runtime;
@@ -78,21 +78,25 @@ void TestDiagnosis::initTestCase()
     QVERIFY(m_runtime.isValid());
 }
 
-// The adapters in the port scan's order with their drivers and USB numbers, as the doctor
-// lists them; a device without its place in the tree is still listed, by name alone.
+// The adapters in the port scan's order with their drivers, and the USB numbers and names the
+// port library gives, as the doctor lists them; a device that neither the tree nor the port
+// library describes is still listed, by name alone.
 void TestDiagnosis::adaptersFromTheDeviceTree()
 {
     if (machineHasUsbSerialDevices())
         QSKIP("this machine has USB serial devices of its own");
     QTemporaryDir root;
     QVERIFY(root.isValid());
-    QVERIFY(addAdapter(root.path(), "ttyACM0", "cdc_acm", "2e8a", "000a", "Pico"));
-    QVERIFY(addAdapter(root.path(), "ttyUSB0", "ftdi_sio", "0403", "6001", "FT232R USB UART"));
+    QVector<tervalinkport::UsbSerialAdapter> described;
+    QVERIFY(addAdapter(root.path(), "ttyACM0", "cdc_acm", "2e8a", "000a", "Pico", &described));
+    QVERIFY(addAdapter(root.path(), "ttyUSB0", "ftdi_sio", "0403", "6001", "FT232R USB UART",
+                       &described));
     QVERIFY(writeFile(root.path() + QStringLiteral("/dev/ttyUSB1"), QByteArray()));
     SystemView::Roots roots;
     roots.proc = root.filePath(QStringLiteral("proc"));
     roots.sys = root.filePath(QStringLiteral("sys"));
     roots.dev = root.filePath(QStringLiteral("dev"));
+    roots.describedPorts = [described] { return described; };
 
     QStringList lines;
     tervalinkport::Doctor doctor(SystemView(roots), [&](const tervalinkport::Doctor::Check &c) {
@@ -233,6 +237,47 @@ void TestDiagnosis::holders()
     QCOMPARE(holders.size(), 1);
     QCOMPARE(holders.first().pid, pid);
     QCOMPARE(holders.first().name, name);
+}
+
+// A walk of the process table that is asked to stop gives what it found by then: here nothing,
+// where the whole walk finds the program that takes ports and the program holding the port.
+void TestDiagnosis::walksStopWhenAsked_data()
+{
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("whole walk") << false;
+    QTest::newRow("stopped at once") << true;
+}
+
+void TestDiagnosis::walksStopWhenAsked()
+{
+    QFETCH(bool, stopped);
+    QTemporaryDir table;
+    QVERIFY(table.isValid());
+    const QString port = table.filePath(QStringLiteral("port"));
+    QVERIFY(writeFile(port, QByteArray()));
+    QVERIFY(writeFile(table.filePath(QStringLiteral("proc/4242/comm")), "brltty\n"));
+    QVERIFY(writeFile(table.filePath(QStringLiteral("proc/4243/comm")), "holder\n"));
+    QVERIFY(QDir().mkpath(table.filePath(QStringLiteral("proc/4243/fd"))));
+    QVERIFY(QFile::link(port, table.filePath(QStringLiteral("proc/4243/fd/3"))));
+    SystemView::Roots roots;
+    roots.proc = table.filePath(QStringLiteral("proc"));
+    SystemView system(roots);
+    int asked = 0;
+    system.stopWalksWhen([&] {
+        ++asked;
+        return stopped;
+    });
+
+    const QVector<Program> running = system.running(QStringLiteral("brltty"));
+    const QVector<Program> holders = system.holdersOf(port);
+    QCOMPARE(running.size(), stopped ? 0 : 1);
+    QCOMPARE(holders.size(), stopped ? 0 : 1);
+    if (!stopped) {
+        QCOMPARE(running.first().pid, 4242);
+        QCOMPARE(holders.first().pid, 4243);
+        QCOMPARE(holders.first().name, QStringLiteral("holder"));
+    }
+    QVERIFY(asked > 0);
 }
 
 QTEST_GUILESS_MAIN(TestDiagnosis)

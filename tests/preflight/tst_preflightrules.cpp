@@ -37,7 +37,7 @@ QStringList restingLine()
 // The factory values with calibrated accelerometers, an owner and a serial number.
 config::Values recorderValues()
 {
-    config::Values values = config::valuesOf([](const kestrolog::Parameter &p) {
+    config::Values values = kestrolog::valuesByAddress([](const kestrolog::Parameter &p) {
         return p.startText ? QString::fromLatin1(p.startText) : QString();
     });
     values[5] = QStringLiteral("100");

@@ -17,9 +17,16 @@ const char kUser[] = "nobody";
 const char kSerialGroup[] = "dialout";
 } // namespace
 
-bool PortHolder::hold(const QString &path)
+bool PortHolder::hold(const QString &path, const QString &name)
 {
-    m_process.start(QStringLiteral(PORTHOLDER_PATH), {path});
+    QString program = QStringLiteral(PORTHOLDER_PATH);
+    if (!name.isEmpty()) {
+        const QString copy = m_dir.filePath(name);
+        if (!m_dir.isValid() || !QFile::copy(program, copy))
+            return false;
+        program = copy;
+    }
+    m_process.start(program, {path});
     const bool answered = QTest::qWaitFor(
         [this] {
             m_output += m_process.readAllStandardOutput();

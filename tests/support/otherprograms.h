@@ -18,13 +18,15 @@ public:
     ~PortHolder() { release(); }
 
     // Opens the port (a path) in the other program; false when that did not open it, with its
-    // words in output().
-    bool hold(const QString &path);
+    // words in output(). With a name, the program runs as a copy of itself of that name, which
+    // is what its lock file and the process table then call it.
+    bool hold(const QString &path, const QString &name = QString());
     qint64 pid() const { return m_process.processId(); }
     QByteArray output() const { return m_output; }
     void release();
 
 private:
+    QTemporaryDir m_dir;
     QProcess m_process;
     QByteArray m_output;
 };

@@ -157,6 +157,8 @@ private slots:
     void connectFailure();
     void noAnswerHint_data();
     void noAnswerHint();
+    void noAnswerHintLeavesOtherTexts();
+    void holderNamedWithEscapes();
     void rescanKeepsChosenPort();
     void connectAndDisconnect();
     void lineSettings();
@@ -278,8 +280,8 @@ void TestSerialLink::scanWithoutPorts()
     QCOMPARE(rescan(*m_window), QStringList());
     QCOMPARE(list->currentIndex(), -1);
     QCOMPARE(statusText(*m_window),
-             QStringLiteral("Nie znaleziono portu: nie widać żadnego adaptera USB-szeregowego. "
-                            "Podłącz Kestrologa i włącz go."));
+             QStringLiteral("Nie widać żadnego adaptera USB-szeregowego: podłącz Kestrologa "
+                            "kablem do danych (nie tylko do ładowania) i włącz go"));
 }
 
 void TestSerialLink::scanShowsProgress()
@@ -394,8 +396,9 @@ void TestSerialLink::connectFailure_data()
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("status");
     QTest::newRow("empty list") << "none"
-                                << "Blad: Nie znaleziono portu: nie widać żadnego adaptera "
-                                   "USB-szeregowego. Podłącz Kestrologa i włącz go.";
+                                << "Blad: Nie widać żadnego adaptera USB-szeregowego: podłącz "
+                                   "Kestrologa kablem do danych (nie tylko do ładowania) i włącz "
+                                   "go";
     QTest::newRow("listed port gone") << "gone"
                                       << "Blad: %1 już nie istnieje (odłączony kabel?)";
     QTest::newRow("port held by another program")
@@ -539,6 +542,61 @@ void TestSerialLink::noAnswerHint()
     click(m_window->form()->polacz);
     QCOMPARE(statusText(*m_window), QStringLiteral("Rozlaczono"));
     QVERIFY2(emulator->waitForTranscript("ATI\n" + kStop), seen(*emulator).constData());
+}
+
+// The hint about a silent port does not push other texts out of the status bar: one put there
+// while the hint is shown stays, until a stray line brings the hint back, now saying that bytes
+// arrived.
+void TestSerialLink::noAnswerHintLeavesOtherTexts()
+{
+    EmulatorProcess *emulator = startEmulator(m_low, {QStringLiteral("--silent")});
+    QVERIFY(emulator);
+    m_window = freshWindow();
+    connectTo(*m_window, emulator->listedName());
+    const QString silence = QStringLiteral("Kestrolog nie odpowiada na %1: inny port? Kestrolog "
+                                           "wyłączony? Kabel tylko do ładowania?")
+                                .arg(emulator->listedName());
+    QTRY_COMPARE_WITH_TIMEOUT(statusText(*m_window), silence,
+                              tervalinkport::kNoAnswerHintMs + 3000);
+
+    const QString other = QStringLiteral("Zapisano ustawienia do pliku");
+    m_window->form()->statusBar->showMessage(other);
+    QTest::qWait(kQuietMs);
+    QCOMPARE(statusText(*m_window), other);
+
+    QVERIFY(emulator->control(QStringLiteral("send DBG,stray")));
+    QTRY_COMPARE(statusText(*m_window),
+                 QStringLiteral("Nie rozpoznano typu urządzenia na %1: inne urządzenie albo inna "
+                                "prędkość transmisji?")
+                     .arg(emulator->listedName()));
+    QCOMPARE(emulator->transcript(), QByteArray("ATI\n"));
+}
+
+// A program holding the port, whose name carries terminal escape sequences, is named with its
+// control characters escaped, by the connect failure and by the hint of a scan that lists
+// nothing alike.
+void TestSerialLink::holderNamedWithEscapes()
+{
+    if (machineHasUsbSerialDevices())
+        QSKIP("this machine has USB serial devices of its own");
+    EmulatorProcess *emulator = startEmulator(m_low);
+    QVERIFY(emulator);
+    m_window = freshWindow();
+    QCOMPARE(m_window->form()->com_number->currentText(), emulator->listedName());
+    PortHolder holder;
+    QVERIFY2(holder.hold(emulator->linkPath(), QStringLiteral("\x1b]0;Kestrolog\x07\x1b[2J")),
+             holder.output().constData());
+    const QString busy = QStringLiteral("%1 jest używany przez inny program "
+                                        "(\\x1b]0;Kestrolog\\x07\\x1b[2J, pid %2): zamknij go "
+                                        "albo rozłącz w nim port")
+                             .arg(emulator->listedName())
+                             .arg(holder.pid());
+
+    click(m_window->form()->polacz);
+    QCOMPARE(statusText(*m_window), QStringLiteral("Blad: ") + busy);
+    QCOMPARE(rescan(*m_window), QStringList());
+    QCOMPARE(statusText(*m_window), busy);
+    QCOMPARE(emulator->transcript(), QByteArray());
 }
 
 // A rescan keeps the chosen port while it is there; a port that has gone leaves the list.
@@ -879,8 +937,9 @@ void TestSerialLink::scanHintGoesWithLaterScan_data()
     QTest::addColumn<bool>("portPresent");
     QTest::addColumn<QString>("shownBefore"); // empty: the hint of the earlier scan
     QTest::addColumn<QString>("shownAfter");
-    const QString nothing = QStringLiteral("Nie znaleziono portu: nie widać żadnego adaptera "
-                                           "USB-szeregowego. Podłącz Kestrologa i włącz go.");
+    const QString nothing = QStringLiteral("Nie widać żadnego adaptera USB-szeregowego: podłącz "
+                                           "Kestrologa kablem do danych (nie tylko do ładowania) "
+                                           "i włącz go");
     QTest::newRow("a port listed") << true << QString() << QString();
     QTest::newRow("nothing listed, adapters gone") << false << QString() << nothing;
     QTest::newRow("another message stays")

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "historywindow.h"
 
+#include "programtext.h"
 #include "valuechanges.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -20,21 +20,16 @@
 
 namespace {
 
-struct Text
-{
-    Q_DECLARE_TR_FUNCTIONS(Tervalink)
-};
-
 constexpr int kPathRole = Qt::UserRole;
 
 QString serialCaption(const QString &key, bool connected)
 {
     QString caption = key;
     if (key == QLatin1String("0"))
-        caption = Text::tr("0 (numer seryjny nieustawiony)");
+        caption = ProgramText::tr("0 (numer seryjny nieustawiony)");
     else if (key == config::SnapshotStore::key(QString()))
-        caption = Text::tr("bez numeru seryjnego");
-    return connected ? Text::tr("%1, podłączony").arg(caption) : caption;
+        caption = ProgramText::tr("bez numeru seryjnego");
+    return connected ? ProgramText::tr("%1, podłączony").arg(caption) : caption;
 }
 
 } // namespace
@@ -42,13 +37,13 @@ QString serialCaption(const QString &key, bool connected)
 HistoryWindow::HistoryWindow(const config::SnapshotStore &store, QWidget *parent)
     : QWidget(parent, Qt::Window), m_store(store), m_serials(new QComboBox), m_shared(new QLabel),
       m_skipped(new QLabel), m_list(new QTreeWidget),
-      m_load(new QPushButton(Text::tr("Wczytaj do pól"))),
-      m_folder(new QPushButton(Text::tr("Pokaż folder")))
+      m_load(new QPushButton(ProgramText::tr("Wczytaj do pól"))),
+      m_folder(new QPushButton(ProgramText::tr("Pokaż folder")))
 {
     setObjectName(QStringLiteral("historyWindow"));
-    setWindowTitle(Text::tr("Historia ustawień Kestrologa"));
+    setWindowTitle(ProgramText::tr("Historia ustawień Kestrologa"));
 
-    auto *serialLabel = new QLabel(Text::tr("Kestrolog o numerze seryjnym:"));
+    auto *serialLabel = new QLabel(ProgramText::tr("Kestrolog o numerze seryjnym:"));
     serialLabel->setBuddy(m_serials);
     m_serials->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto *top = new QHBoxLayout;
@@ -60,7 +55,8 @@ HistoryWindow::HistoryWindow(const config::SnapshotStore &store, QWidget *parent
     m_skipped->setWordWrap(true);
 
     m_list->setColumnCount(2);
-    m_list->setHeaderLabels({Text::tr("Kiedy"), Text::tr("Dlaczego i co się zmieniło")});
+    m_list->setHeaderLabels(
+        {ProgramText::tr("Kiedy"), ProgramText::tr("Dlaczego i co się zmieniło")});
     // Every change is shown whole: the columns take their contents' width, and the list is as
     // wide as they are, as far as the screen allows (fitListToContents).
     m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -69,15 +65,16 @@ HistoryWindow::HistoryWindow(const config::SnapshotStore &store, QWidget *parent
     m_list->setRootIsDecorated(false);
     m_list->setItemsExpandable(false);
 
-    m_load->setToolTip(Text::tr("Wczytuje wybraną kopię do pól okna tak jak plik ustawień: pola "
-                                "inne niż w Kestrologu\nstają się różowe. Nic nie zostaje "
-                                "wysłane przed naciśnięciem „Zapisz”."));
-    m_folder->setToolTip(Text::tr("Otwiera folder, w którym leżą kopie tego Kestrologa"));
+    m_load->setToolTip(
+        ProgramText::tr("Wczytuje wybraną kopię do pól okna tak jak plik ustawień: pola "
+                        "inne niż w Kestrologu\nstają się różowe. Nic nie zostaje "
+                        "wysłane przed naciśnięciem „Zapisz”."));
+    m_folder->setToolTip(ProgramText::tr("Otwiera folder, w którym leżą kopie tego Kestrologa"));
     auto *buttons = new QDialogButtonBox;
     buttons->addButton(m_load, QDialogButtonBox::ActionRole);
     buttons->addButton(m_folder, QDialogButtonBox::ActionRole);
     QPushButton *close = buttons->addButton(QDialogButtonBox::Close);
-    close->setText(Text::tr("Zamknij"));
+    close->setText(ProgramText::tr("Zamknij"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -143,19 +140,20 @@ void HistoryWindow::showSnapshots()
     const QString serial = shownSerial();
     m_list->clear();
     m_shared->setVisible(!serial.isEmpty() && config::SnapshotStore::isShared(serial));
-    m_shared->setText(serial == QLatin1String("0")
-                          ? Text::tr("Kestrologi, którym nie ustawiono numeru seryjnego (0), mają "
-                                     "jedną wspólną historię: kopie poniżej mogą pochodzić z "
-                                     "różnych Kestrologów.")
-                          : Text::tr("Kestrologi, które nie podają numeru seryjnego, mają jedną "
-                                     "wspólną historię: kopie poniżej mogą pochodzić z różnych "
-                                     "Kestrologów."));
+    m_shared->setText(
+        serial == QLatin1String("0")
+            ? ProgramText::tr("Kestrologi, którym nie ustawiono numeru seryjnego (0), mają "
+                              "jedną wspólną historię: kopie poniżej mogą pochodzić z "
+                              "różnych Kestrologów.")
+            : ProgramText::tr("Kestrologi, które nie podają numeru seryjnego, mają jedną "
+                              "wspólną historię: kopie poniżej mogą pochodzić z różnych "
+                              "Kestrologów."));
 
     QStringList unreadable;
     const QVector<config::Snapshot> history =
         serial.isEmpty() ? QVector<config::Snapshot>() : m_store.list(serial, &unreadable);
     if (history.isEmpty()) {
-        auto *none = new QTreeWidgetItem(m_list, {Text::tr("Brak kopii ustawień.")});
+        auto *none = new QTreeWidgetItem(m_list, {ProgramText::tr("Brak kopii ustawień.")});
         none->setFirstColumnSpanned(true);
         none->setFlags(Qt::ItemIsEnabled);
     }
@@ -173,9 +171,9 @@ void HistoryWindow::showSnapshots()
         for (const config::Change &change : config::changesFromPrevious(history, i))
             lines << config::describe(change);
         if (i + 1 == history.size())
-            lines << Text::tr("pierwsza kopia");
+            lines << ProgramText::tr("pierwsza kopia");
         else if (lines.isEmpty())
-            lines << Text::tr("bez zmian");
+            lines << ProgramText::tr("bez zmian");
         for (const QString &line : lines) {
             auto *change = new QTreeWidgetItem(item, {QString(), line});
             change->setFlags(Qt::ItemIsEnabled);
@@ -183,7 +181,7 @@ void HistoryWindow::showSnapshots()
         item->setExpanded(true);
     }
     m_skipped->setVisible(!unreadable.isEmpty());
-    m_skipped->setText(Text::tr("Pominięto pliki, które nie są kopiami ustawień: %1")
+    m_skipped->setText(ProgramText::tr("Pominięto pliki, które nie są kopiami ustawień: %1")
                            .arg(unreadable.join(QStringLiteral("; "))));
     if (!history.isEmpty())
         m_list->setCurrentItem(m_list->topLevelItem(0));

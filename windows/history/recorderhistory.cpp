@@ -3,13 +3,13 @@
 
 #include "backupfile.h"
 #include "historywindow.h"
+#include "programtext.h"
 #include "tervalink.h"
 #include "ui_tervalink.h"
 #include "valuechanges.h"
 #include "wholefile.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QFileDialog>
@@ -24,14 +24,9 @@
 
 namespace {
 
-struct Text
-{
-    Q_DECLARE_TR_FUNCTIONS(Tervalink)
-};
-
 QString fileFilter()
 {
-    return Text::tr("Ustawienia Kestrologa (*.txt);;Wszystkie pliki (*)");
+    return ProgramText::tr("Ustawienia Kestrologa (*.txt);;Wszystkie pliki (*)");
 }
 
 void showBox(QMessageBox::Icon icon, const QString &text)
@@ -66,18 +61,20 @@ QString shown(const QString &path)
 
 RecorderHistory::RecorderHistory(Tervalink &window, const QString &storeRoot)
     : QObject(&window), m_window(window), m_store(storeRoot),
-      m_saveFile(new QAction(Text::tr("Zapisz ustawienia do pliku…"), this)),
-      m_loadFile(new QAction(Text::tr("Wczytaj ustawienia z pliku…"), this)),
-      m_history(new QAction(Text::tr("Historia ustawień…"), this)), m_notice(new QToolButton),
+      m_saveFile(new QAction(ProgramText::tr("Zapisz ustawienia do pliku…"), this)),
+      m_loadFile(new QAction(ProgramText::tr("Wczytaj ustawienia z pliku…"), this)),
+      m_history(new QAction(ProgramText::tr("Historia ustawień…"), this)),
+      m_notice(new QToolButton),
       m_lastFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
 {
     m_saveFile->setObjectName(QStringLiteral("actionSaveSettingsFile"));
     m_loadFile->setObjectName(QStringLiteral("actionLoadSettingsFile"));
     m_history->setObjectName(QStringLiteral("actionSettingsHistory"));
-    m_saveFile->setStatusTip(Text::tr("Zapisuje do pliku to, co pokazują pola okna"));
-    m_loadFile->setStatusTip(Text::tr(
+    m_saveFile->setStatusTip(ProgramText::tr("Zapisuje do pliku to, co pokazują pola okna"));
+    m_loadFile->setStatusTip(ProgramText::tr(
         "Wczytuje do pól okna ustawienia z pliku; nic nie zostaje wysłane przed „Zapisz”"));
-    m_history->setStatusTip(Text::tr("Kopie ustawień Kestrologa zapisane na tym komputerze"));
+    m_history->setStatusTip(
+        ProgramText::tr("Kopie ustawień Kestrologa zapisane na tym komputerze"));
 
     // Before "Zakończ", which stays the last entry, with a line between.
     Ui::Tervalink *ui = window.form();
@@ -108,7 +105,7 @@ RecorderHistory::RecorderHistory(Tervalink &window, const QString &storeRoot)
 config::Snapshot RecorderHistory::snapshotNow(config::Reason reason) const
 {
     config::Snapshot snapshot;
-    snapshot.values = config::valuesOf(
+    snapshot.values = kestrolog::valuesByAddress(
         [this](const kestrolog::Parameter &p) { return m_window.recorderValue(p.address); });
     snapshot.serial = snapshot.values.value(kestrolog::address::kSerialNumber);
     snapshot.firmware = m_window.recorderFirmware();
@@ -158,24 +155,26 @@ bool RecorderHistory::beforeWrites()
         return true;
     }
     return askYesNo(
-        Text::tr("Nie można zapisać kopii obecnych ustawień: %1. Zapisać mimo to?").arg(problem),
-        Text::tr("Tak, zapisz bez kopii"), Text::tr("Nie, nie zapisuj"));
+        ProgramText::tr("Nie można zapisać kopii obecnych ustawień: %1. Zapisać mimo to?")
+            .arg(problem),
+        ProgramText::tr("Tak, zapisz bez kopii"), ProgramText::tr("Nie, nie zapisuj"));
 }
 
 void RecorderHistory::showNotice(int differing, const QString &problem)
 {
     QStringList tips;
     if (differing > 0) {
-        m_notice->setText(Text::tr("Inne niż w ostatniej kopii: %1").arg(differing));
-        tips << Text::tr("Kestrolog ma inne wartości (%1) niż w ostatniej kopii jego ustawień "
-                         "zapisanej na tym komputerze:\nzmienione na innym komputerze, innym "
-                         "programem albo przez reset. Kliknij, aby zobaczyć historię ustawień.")
+        m_notice->setText(ProgramText::tr("Inne niż w ostatniej kopii: %1").arg(differing));
+        tips << ProgramText::tr(
+                    "Kestrolog ma inne wartości (%1) niż w ostatniej kopii jego ustawień "
+                    "zapisanej na tym komputerze:\nzmienione na innym komputerze, innym "
+                    "programem albo przez reset. Kliknij, aby zobaczyć historię ustawień.")
                     .arg(differing);
     } else if (!problem.isEmpty()) {
-        m_notice->setText(Text::tr("Kopia ustawień niezapisana"));
+        m_notice->setText(ProgramText::tr("Kopia ustawień niezapisana"));
     }
     if (!problem.isEmpty())
-        tips << Text::tr("Nie można zapisać kopii ustawień: %1").arg(problem);
+        tips << ProgramText::tr("Nie można zapisać kopii ustawień: %1").arg(problem);
     m_notice->setToolTip(tips.join(QStringLiteral("\n\n")));
     m_notice->setVisible(differing > 0 || !problem.isEmpty());
 }
@@ -214,7 +213,7 @@ void RecorderHistory::saveToFile()
                                                .arg(config::SnapshotStore::key(serial),
                                                     QDate::currentDate().toString(Qt::ISODate)));
     const QString path = QFileDialog::getSaveFileName(
-        &m_window, Text::tr("Zapisz ustawienia do pliku"), proposed, fileFilter());
+        &m_window, ProgramText::tr("Zapisz ustawienia do pliku"), proposed, fileFilter());
     if (!path.isEmpty())
         saveFieldsTo(path);
 }
@@ -228,30 +227,32 @@ bool RecorderHistory::saveFieldsTo(const QString &path)
         return p.field ? m_window.fieldValue(p.address) : m_window.recorderValue(p.address);
     };
     auto noteOf = [this](const kestrolog::Parameter &p) {
-        return m_window.isFieldEdited(p.address) ? Text::tr("zmieniona w oknie, nie ma jej jeszcze "
-                                                            "w Kestrologu")
-                                                 : QString();
+        return m_window.isFieldEdited(p.address)
+                   ? ProgramText::tr("zmieniona w oknie, nie ma jej jeszcze "
+                                     "w Kestrologu")
+                   : QString();
     };
     const QString serial = m_window.fieldValue(kestrolog::address::kSerialNumber);
     const QString firmware = m_window.recorderFirmware();
     const QStringList header =
-        (Text::tr("Ustawienia Kestrologa zapisane przez Tervalink z pól okna, %1.")
+        (ProgramText::tr("Ustawienia Kestrologa zapisane przez Tervalink z pól okna, %1.")
              .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) +
          QLatin1Char('\n') +
          (firmware.isEmpty()
-              ? Text::tr("Numer seryjny %1.").arg(serial)
-              : Text::tr("Numer seryjny %1, oprogramowanie %2.").arg(serial, firmware)) +
+              ? ProgramText::tr("Numer seryjny %1.").arg(serial)
+              : ProgramText::tr("Numer seryjny %1, oprogramowanie %2.").arg(serial, firmware)) +
          QLatin1Char('\n') +
-         Text::tr("Wartości z uwagą „zmieniona w oknie, nie ma jej jeszcze w Kestrologu” były w "
-                  "oknie różowe:\nKestrolog ich jeszcze nie potwierdził. Zapisują je "
-                  "„Wczytaj ustawienia z pliku…” i „Zapisz”\nw oknie albo \"tervalink-cli restore "
-                  "PLIK\"."))
+         ProgramText::tr(
+             "Wartości z uwagą „zmieniona w oknie, nie ma jej jeszcze w Kestrologu” były w "
+             "oknie różowe:\nKestrolog ich jeszcze nie potwierdził. Zapisują je "
+             "„Wczytaj ustawienia z pliku…” i „Zapisz”\nw oknie albo \"tervalink-cli restore "
+             "PLIK\"."))
             .split(QLatin1Char('\n'));
     const QString text = backupfile::write(valueOf, header, noteOf);
     QString problem;
     if (!files::writeWhole(path, text.toUtf8(), &problem)) {
         showBox(QMessageBox::Warning,
-                Text::tr("Nie można zapisać pliku %1:\n%2").arg(shown(path), problem));
+                ProgramText::tr("Nie można zapisać pliku %1:\n%2").arg(shown(path), problem));
         return false;
     }
     return true;
@@ -260,7 +261,7 @@ bool RecorderHistory::saveFieldsTo(const QString &path)
 void RecorderHistory::loadFromFile()
 {
     const QString path = QFileDialog::getOpenFileName(
-        &m_window, Text::tr("Wczytaj ustawienia z pliku"), m_lastFolder, fileFilter());
+        &m_window, ProgramText::tr("Wczytaj ustawienia z pliku"), m_lastFolder, fileFilter());
     if (!path.isEmpty()) {
         m_lastFolder = QFileInfo(path).absolutePath();
         loadFile(path);
@@ -270,15 +271,16 @@ void RecorderHistory::loadFromFile()
 bool RecorderHistory::loadFile(const QString &path)
 {
     if (!m_window.recorderValuesKnown()) {
-        showBox(QMessageBox::Warning,
-                Text::tr("Ustawienia z pliku wczytuje się do pól podłączonego Kestrologa.\n"
-                         "Połącz się z Kestrologiem i zaczekaj, aż pola pokażą jego wartości."));
+        showBox(
+            QMessageBox::Warning,
+            ProgramText::tr("Ustawienia z pliku wczytuje się do pól podłączonego Kestrologa.\n"
+                            "Połącz się z Kestrologiem i zaczekaj, aż pola pokażą jego wartości."));
         return false;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        showBox(QMessageBox::Warning,
-                Text::tr("Nie można odczytać pliku %1:\n%2").arg(shown(path), file.errorString()));
+        showBox(QMessageBox::Warning, ProgramText::tr("Nie można odczytać pliku %1:\n%2")
+                                          .arg(shown(path), file.errorString()));
         return false;
     }
     const QByteArray bytes = file.readAll();
@@ -288,16 +290,16 @@ bool RecorderHistory::loadFile(const QString &path)
     if (!parsed.problems.isEmpty()) {
         QStringList lines;
         for (const backupfile::Problem &problem : parsed.problems)
-            lines << Text::tr("wiersz %1: %2").arg(problem.line).arg(problem.message);
+            lines << ProgramText::tr("wiersz %1: %2").arg(problem.line).arg(problem.message);
         showBox(QMessageBox::Warning,
-                Text::tr("Plik %1 nie został wczytany, pola się nie zmieniły:\n\n%2")
+                ProgramText::tr("Plik %1 nie został wczytany, pola się nie zmieniły:\n\n%2")
                     .arg(shown(path), lines.join(QLatin1Char('\n'))));
         return false;
     }
     if (parsed.entries.isEmpty()) {
         showBox(QMessageBox::Warning,
-                Text::tr("Plik %1 nie zawiera żadnego parametru do wczytania, pola się nie "
-                         "zmieniły.")
+                ProgramText::tr("Plik %1 nie zawiera żadnego parametru do wczytania, pola się nie "
+                                "zmieniły.")
                     .arg(shown(path)));
         return false;
     }
@@ -313,10 +315,11 @@ bool RecorderHistory::loadFile(const QString &path)
         }
     }
     if (!noted.isEmpty() &&
-        !askYesNo(Text::tr("Ten plik zapisano z Kestrologa o numerze seryjnym %1, a podłączony "
-                           "jest Kestrolog o numerze %2.\nCzy wczytać jego ustawienia mimo to?")
-                      .arg(noted, connected),
-                  Text::tr("Tak, wczytaj"), Text::tr("Nie, nie wczytuj")))
+        !askYesNo(
+            ProgramText::tr("Ten plik zapisano z Kestrologa o numerze seryjnym %1, a podłączony "
+                            "jest Kestrolog o numerze %2.\nCzy wczytać jego ustawienia mimo to?")
+                .arg(noted, connected),
+            ProgramText::tr("Tak, wczytaj"), ProgramText::tr("Nie, nie wczytuj")))
         return false;
 
     QMap<int, QString> values;
@@ -326,15 +329,16 @@ bool RecorderHistory::loadFile(const QString &path)
         differing += entry.value != m_window.recorderValue(entry.parameter->address);
     }
     m_window.loadIntoFields(values);
-    showBox(QMessageBox::Information,
-            differing == 0
-                ? Text::tr("Wczytano ustawienia z pliku %1.\n\nKestrolog ma już wszystkie te "
-                           "wartości.")
-                      .arg(shown(path))
-                : Text::tr("Wczytano ustawienia z pliku %1.\n\nInne niż w Kestrologu: %2 "
-                           "(różowe pola). Nic nie zostało jeszcze wysłane:\nopcje zapisuje "
-                           "przycisk „Zapisz”, dane właściciela ich własne przyciski „Zapisz”.")
-                      .arg(shown(path))
-                      .arg(differing));
+    showBox(
+        QMessageBox::Information,
+        differing == 0
+            ? ProgramText::tr("Wczytano ustawienia z pliku %1.\n\nKestrolog ma już wszystkie te "
+                              "wartości.")
+                  .arg(shown(path))
+            : ProgramText::tr("Wczytano ustawienia z pliku %1.\n\nInne niż w Kestrologu: %2 "
+                              "(różowe pola). Nic nie zostało jeszcze wysłane:\nopcje zapisuje "
+                              "przycisk „Zapisz”, dane właściciela ich własne przyciski „Zapisz”.")
+                  .arg(shown(path))
+                  .arg(differing));
     return true;
 }

@@ -8,8 +8,8 @@
 #include "recorderchoices.h"
 #include "reportpdf.h"
 #include "tervalink.h"
-#include "wholefile.h"
 #include "ui_tervalink.h"
+#include "wholefile.h"
 
 #include <QAction>
 #include <QDir>
@@ -215,7 +215,7 @@ preflight::Inputs PreflightCheck::inputs() const
     in.valuesKnown = recorderLoaded();
     if (in.valuesKnown) {
         in.firmware = m_main.recorderFirmware();
-        in.values = config::valuesOf(
+        in.values = kestrolog::valuesByAddress(
             [this](const kestrolog::Parameter &p) { return m_main.recorderValue(p.address); });
         for (const kestrolog::Parameter &p : kestrolog::parameters()) {
             if (kestrolog::isWritable(p) && m_main.isFieldEdited(p.address))

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reportpdf.h"
 
-#include "backupfile.h"
+#include "programtext.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -37,7 +37,7 @@ const char *colourOf(Status status)
 // Text from the recorder or a file, as HTML: control characters written as the files write them.
 QString html(const QString &text)
 {
-    return backupfile::escaped(text).toHtmlEscaped();
+    return kestrolog::escapeControlCharacters(text).toHtmlEscaped();
 }
 
 QString reportHtml(const preflight::Report &report)
