@@ -10,8 +10,7 @@
 
 int main(int argc, char *argv[])
 {
-    prepareDisplay();
-    QApplication application(argc, argv);
+    const std::unique_ptr<QApplication> application = startApplication(argc, argv);
     setUpApplication();
     QTranslator translator;
     installTranslation(translator);
@@ -20,5 +19,5 @@ int main(int argc, char *argv[])
     attachReadingPlots(window);
     prepareWindow(window, window.form()->menuPlik, window.form()->actionZako_cz);
     window.show();
-    return application.exec();
+    return application->exec();
 }
