@@ -5,6 +5,7 @@
 #include "tervalink.h"
 
 #include "framepacer.h"
+#include "inputhint.h"
 #include "looks.h"
 #include "parametermap.h"
 #include "readings.h"
@@ -230,17 +231,15 @@ void Tervalink::handleSecondPage(const QStringList &fields)
 
 // A value shown from a page is the recorder's own: the field is white and not edited. While the
 // close question is open, the edits the user may be about to keep are left as they are. The text
-// is shown as the recorder holds it: a validator that changes what the user types (the owner
-// name's, which drops the marks of Polish letters) is kept out of it.
+// is shown as the recorder holds it, also where the field's validator refuses it; that is no
+// keystroke of the user's to explain.
 void Tervalink::showPageField(int address, const QString &text)
 {
     QLineEdit *field = fieldOf(address);
     if (!field || (closeQuestionOpen && fieldEditedAt(address)))
         return;
-    const QValidator *validator = field->validator();
-    field->setValidator(nullptr);
     field->setText(text);
-    field->setValidator(validator);
+    inputHint->taken(field);
     markSaved(address);
 }
 

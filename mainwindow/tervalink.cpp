@@ -204,13 +204,12 @@ void Tervalink::explainInput(const kestrolog::Parameter &parameter, QLineEdit *f
         inputHint->refused(field, tr("Dozwolone: %1").arg(kestrolog::acceptedValues(*p)));
     });
     connect(field, &QLineEdit::textEdited, inputHint, [this, field] { inputHint->taken(field); });
-    auto *plain = qobject_cast<const PlainLettersValidator *>(field->validator());
-    if (!plain) {
+    if (!qobject_cast<const PlainLettersValidator *>(field->validator())) {
         connect(field, &QLineEdit::textEdited, inputHint, &InputHint::hide);
         return;
     }
-    connect(field, &QLineEdit::textEdited, inputHint, [this, plain, field](const QString &text) {
-        const QString replaced = plain->takeReplaced(text);
+    connect(field, &QLineEdit::textEdited, inputHint, [this, field] {
+        const QString replaced = typePlainLetters(field);
         if (!replaced.isEmpty())
             inputHint->show(field, tr("Kestrolog nie zapisuje polskich liter, więc "
                                       "wpisano je bez znaków: %1.")

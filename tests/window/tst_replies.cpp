@@ -81,6 +81,7 @@ private slots:
     void typingExplainsItself();
     void tabTitleMarksEdits();
     void pageOverwritesUnsavedEdit();
+    void pageShownAsHeld();
     void pageWhileCloseQuestionOpen();
 
 private:
@@ -931,6 +932,43 @@ void TestReplies::pageOverwritesUnsavedEdit()
     send(kSecondPage);
     QTRY_COMPARE(name->text(), QStringLiteral("Jan Kowalski"));
     QVERIFY(!isEdited(39));
+}
+
+// A page shows the recorder's values as it holds them, also those the fields' validators refuse
+// (a fourth digit, a zero launch pad height, a digit in the name), without a note about refused
+// typing; the fields keep their validators and take typing as before.
+void TestReplies::pageShownAsHeld()
+{
+    QLineEdit *height = field(*m_window, 8);
+    QLineEdit *pad = field(*m_window, 16);
+    QLineEdit *name = field(*m_window, 39);
+    const QVector<QPair<QLineEdit *, const QValidator *>> fields = {
+        {height, height->validator()}, {pad, pad->validator()}, {name, name->validator()}};
+    click(m_window->form()->polacz);
+    QCOMPARE(m_port->receiveUntil("ATI\n"), QByteArray("ATI\n"));
+    send(kIdentification);
+    QCOMPARE(m_port->receiveUntil("ATP1\n"), QByteArray("ATP1\n"));
+    send("P1,1,2,3,4,85,24,7,1000,310,320,330,11,12,13,14,0,3,4,5\n");
+    QCOMPARE(m_port->receiveUntil("ATP2\n"), QByteArray("ATP2\n"));
+    send("P2,10,20,30,40,12345,+48 600 100 200,R2-D2 Kowalski\n");
+    QCOMPARE(m_port->receiveUntil("ATS1\n"), QByteArray("ATS1\n"));
+
+    QCOMPARE(height->text(), QStringLiteral("1000"));
+    QCOMPARE(pad->text(), QStringLiteral("0"));
+    QCOMPARE(name->text(), QStringLiteral("R2-D2 Kowalski"));
+    QTest::qWait(50); // a refusal would be shown by now
+    auto *note = m_window->findChild<QLabel *>(QStringLiteral("inputHint"));
+    QVERIFY(note);
+    QVERIFY2(!note->isVisible(), qPrintable(note->text()));
+    for (const auto &shown : fields) {
+        QCOMPARE(shown.first->styleSheet(), QStringLiteral("background-color: white"));
+        QCOMPARE(shown.first->validator(), shown.second);
+    }
+    QVERIFY(!isEdited(8) && !isEdited(16) && !isEdited(39));
+
+    retype(height, "4500");
+    QCOMPARE(height->text(), QStringLiteral("450"));
+    QVERIFY(isEdited(8));
 }
 
 // Pages that arrive while the close question is open fill the fields the user has not
