@@ -46,6 +46,7 @@ void AnswerWatch::showHint()
     m_hint = tervalinkport::noAnswerHint(m_port, m_hintWithBytes, tervalinkport::SystemView());
     qDebug() << "no identification:" << m_hint;
     m_statusBar->showMessage(m_hint);
+    emit hintShown();
 }
 
 // A stray line replaces the hint with "Nie rozpoznano typu urządzenia": the hint comes back at

@@ -15,6 +15,8 @@ class QStatusBar;
 
 class AnswerWatch : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit AnswerWatch(QStatusBar *statusBar, QObject *parent = nullptr);
 
@@ -25,6 +27,10 @@ public:
     // What the status bar says about the missing identification while it is missing; empty
     // before kNoAnswerHintMs and once the link is up or down.
     QString hint() const { return waiting() ? m_hint : QString(); }
+
+signals:
+    // hint() has become what the status bar shows.
+    void hintShown();
 
 private:
     // True while the port is open and no identification line has arrived.

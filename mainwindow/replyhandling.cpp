@@ -15,6 +15,7 @@
 #include "standin.h"
 #include "state.h"
 #include "ui_tervalink.h"
+#include "whynottips.h"
 
 #include <QDebug>
 #include <QMessageBox>
@@ -100,7 +101,8 @@ void Tervalink::onDataAvailable()
 void Tervalink::handleLine(const QString &line)
 {
     const QStringList fields = kestrolog::splitFields(line);
-    switch (kestrolog::classify(fields)) {
+    const kestrolog::ReplyKind kind = kestrolog::classify(fields);
+    switch (kind) {
     case kestrolog::ReplyKind::FirstPage:
         handleFirstPage(fields);
         notePageShown(kestrolog::Page::First);
@@ -129,6 +131,9 @@ void Tervalink::handleLine(const QString &line)
                                                           : tr("Nie rozpoznano polecenia"));
         break;
     }
+    // Every reply but a measurement may change what the recorder has shown of itself.
+    if (kind != kestrolog::ReplyKind::Measurement)
+        whyNotTips->update();
 }
 
 void Tervalink::handleIdentification(const QStringList &fields)

@@ -149,13 +149,19 @@ Tervalink::Tervalink(QWidget *parent)
         {ui->Battery_l, ui->Kat_l, ui->X_l, ui->Y_l, ui->Z_l, ui->Hz_l, ui->T1_l, ui->Pressure_l},
         this);
 
-    // The buttons that need the recorder say in their tool tips why they cannot act yet.
-    auto *tips = new WhyNotTips(this);
+    // The buttons that need the recorder say in their tool tips why they cannot act yet. What
+    // the reasons depend on changes as the link comes and goes, as the recorder's replies are
+    // handled (onDataAvailable), when a save has read the recorder back and when the hint about
+    // a silent port appears.
+    whyNotTips = new WhyNotTips(this);
     for (QAbstractButton *save : {ui->settings_b, ui->owner_name_b, ui->owner_phone_b})
-        tips->add(save, [this] { return whyNotReady(true); });
+        whyNotTips->add(save, [this] { return whyNotReady(true); });
     for (QAbstractButton *fire :
          {ui->fuse_para1_b, ui->fuse_para2_b, ui->fuse_stage2_b, ui->fuse_all_b})
-        tips->add(fire, [this] { return whyNotReady(false); });
+        whyNotTips->add(fire, [this] { return whyNotReady(false); });
+    connect(this, &Tervalink::portOpened, whyNotTips, &WhyNotTips::update);
+    connect(this, &Tervalink::linkClosed, whyNotTips, &WhyNotTips::update);
+    connect(answerWatch, &AnswerWatch::hintShown, whyNotTips, &WhyNotTips::update);
 
     tervalinkport::watchErrors(this, [this] { onPortError(); });
 }

@@ -75,6 +75,7 @@ class AnswerWatch;
 class FramePacer;
 class InputHint;
 class QLineEdit;
+class WhyNotTips;
 
 namespace kestrolog {
 enum class Page;
@@ -234,5 +235,6 @@ private:
     bool closeQuestionOpen = false;     // pages then leave edited fields as they are
     AnswerWatch *answerWatch = nullptr; // owned by the window
     InputHint *inputHint = nullptr;     // owned by the window
+    WhyNotTips *whyNotTips = nullptr;   // owned by the window
     std::function<bool()> beforeWrites; // asked before the first write of a save
 };

@@ -7,12 +7,14 @@
 #include "rawport.h"
 #include "windowdriver.h"
 
+#include "diagnosis.h"
 #include "protocol.h"
 #include "readings.h"
 #include "standin.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSerialPort>
 #include <QTabBar>
@@ -82,6 +84,8 @@ private slots:
     void tabTitleMarksEdits();
     void pageOverwritesUnsavedEdit();
     void pageShownAsHeld();
+    void toolTipsSayWhyNot();
+    void laterToolTipKept();
     void pageWhileCloseQuestionOpen();
 
 private:
@@ -969,6 +973,70 @@ void TestReplies::pageShownAsHeld()
     retype(height, "4500");
     QCOMPARE(height->text(), QStringLiteral("450"));
     QVERIFY(isEdited(8));
+}
+
+// The buttons that need the recorder say beneath their own tool tips why they cannot act, from
+// the moment the window opens, and the reason follows each step of a connection: nothing
+// connected, a silent port and then the hint about it, a refused recorder, settings not shown
+// yet, a recorder shown in full, a link gone again.
+void TestReplies::toolTipsSayWhyNot()
+{
+    Ui::Tervalink *ui = m_window->form();
+    const QString save = QStringLiteral("Zapisz zmiany opcji");
+    const QString fire = QStringLiteral("Wyzwolenie zapalnika od spadochronu-pilota");
+    const auto tips = [ui] {
+        return QStringList{ui->settings_b->toolTip(), ui->fuse_para1_b->toolTip()};
+    };
+    const auto why = [](const QString &own, const QString &reason) {
+        return own + QStringLiteral("\n\n") + reason;
+    };
+    const QString notConnected =
+        QStringLiteral("Kestrolog nie podłączony: wybierz jego port i naciśnij „Połącz”.");
+    QCOMPARE(tips(), QStringList({why(save, notConnected), why(fire, notConnected)}));
+
+    click(ui->polacz);
+    QCOMPARE(m_port->receiveUntil("ATI\n"), QByteArray("ATI\n"));
+    const QString silent = QStringLiteral("Kestrolog jeszcze nie odpowiedział.");
+    QCOMPARE(tips(), QStringList({why(save, silent), why(fire, silent)}));
+    QTRY_VERIFY_WITH_TIMEOUT(ui->settings_b->toolTip() != why(save, silent),
+                             tervalinkport::kNoAnswerHintMs + 3000);
+    const QString hint = statusText(*m_window);
+    QCOMPARE(tips(), QStringList({why(save, hint), why(fire, hint)}));
+
+    send("I,Kestrel,EMU,2.2\n");
+    QVERIFY2(m_boxes->waitForBoxes(1), "no box for a refused recorder");
+    const QString refused = QStringLiteral("Nie rozpoznano Kestrologa.");
+    QCOMPARE(tips(), QStringList({why(save, refused), why(fire, refused)}));
+
+    send(kIdentification);
+    QCOMPARE(m_port->receiveUntil("ATP1\n"), QByteArray("ATP1\n"));
+    QCOMPARE(
+        tips(),
+        QStringList(
+            {why(save, QStringLiteral("Kestrolog nie przysłał jeszcze swoich ustawień.")), fire}));
+    send(kFirstPage);
+    QCOMPARE(m_port->receiveUntil("ATP2\n"), QByteArray("ATP2\n"));
+    send(kSecondPage);
+    QCOMPARE(m_port->receiveUntil("ATS1\n"), QByteArray("ATS1\n"));
+    QCOMPARE(tips(), QStringList({save, fire}));
+
+    click(ui->polacz);
+    QCOMPARE(tips(), QStringList({why(save, notConnected), why(fire, notConnected)}));
+}
+
+// A tool tip set on such a button later becomes its own text: the reason stands beneath it while
+// one is due, and it stands alone once none is.
+void TestReplies::laterToolTipKept()
+{
+    QPushButton *save = m_window->form()->settings_b;
+    save->setToolTip(QStringLiteral("Zapisuje opcje"));
+    QCOMPARE(save->toolTip(),
+             QStringLiteral("Zapisuje opcje\n\nKestrolog nie podłączony: wybierz jego port i "
+                            "naciśnij „Połącz”."));
+    bringUp();
+    QCOMPARE(save->toolTip(), QStringLiteral("Zapisuje opcje"));
+    save->setToolTip(QStringLiteral("Zapisuje opcje Konf 1-4"));
+    QCOMPARE(save->toolTip(), QStringLiteral("Zapisuje opcje Konf 1-4"));
 }
 
 // Pages that arrive while the close question is open fill the fields the user has not
