@@ -294,14 +294,13 @@ void Tervalink::handleMeasurement(const QStringList &fields)
 {
     namespace m = kestrolog::measurement;
     using kestrolog::readingNumber;
+    using kestrolog::smoothInto;
 
-    const auto smooth = smoothingStarted ? kestrolog::smoothInto : kestrolog::startSmoothing;
-    smoothingStarted = true;
-    const float x = smooth(filteredX, readingNumber(fields.at(m::kRawX)), A_0_g, countsPerG);
-    const float y = smooth(filteredY, readingNumber(fields.at(m::kRawY)), Y_0_g, countsPerG);
-    const float z = smooth(filteredZ, readingNumber(fields.at(m::kRawZ)), Z_0_g, countsPerG);
+    const float x = smoothInto(filteredX, readingNumber(fields.at(m::kRawX)), A_0_g, countsPerG);
+    const float y = smoothInto(filteredY, readingNumber(fields.at(m::kRawY)), Y_0_g, countsPerG);
+    const float z = smoothInto(filteredZ, readingNumber(fields.at(m::kRawZ)), Z_0_g, countsPerG);
     const float hz =
-        smooth(filteredHz, readingNumber(fields.at(m::kRawHighX)), Ha_0_g, countsPerGHigh);
+        smoothInto(filteredHz, readingNumber(fields.at(m::kRawHighX)), Ha_0_g, countsPerGHigh);
 
     if (readingsNotLive)
         showReadingsLive();

@@ -52,7 +52,6 @@ float filteredX = 0;
 float filteredY = 0;
 float filteredZ = 0;
 float filteredHz = 0;
-bool smoothingStarted = false;
 
 QString scanHint;
 RecorderShown recorderShown;
@@ -84,7 +83,6 @@ void resetProgramState()
     countsPerG = kStartCountsPerG;
     countsPerGHigh = kStartCountsPerGHigh;
     filteredX = filteredY = filteredZ = filteredHz = 0;
-    smoothingStarted = false;
     scanHint.clear();
     recorderShown = RecorderShown();
     receiveBuffer = kestrolog::LineFramer();
