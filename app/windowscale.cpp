@@ -13,6 +13,7 @@
 namespace {
 
 const char kZoomKey[] = "window/zoom";
+const char kFittedKey[] = "window/fittedFactor";
 const char kScaleFactorVariable[] = "QT_SCALE_FACTOR";
 
 QSettings programSettings()
@@ -49,6 +50,27 @@ struct ArgumentsCopy
     std::vector<QByteArray> texts;
     std::vector<char *> pointers;
 };
+
+// The factor for all screens that fitted the window to its screen at the last start, where the
+// desktop's scale times the zoom did not: tried first, so that a screen that holds the window
+// only smaller needs one application object, not two, from the second start on. A factor that
+// turns out wrong is worked out again from the screen; none is kept where none was needed.
+qreal keptFittedFactor(qreal zoomed)
+{
+    bool ok = false;
+    const qreal kept = programSettings().value(QLatin1String(kFittedKey)).toDouble(&ok);
+    return ok && kept > 0 && kept < zoomed ? kept : zoomed;
+}
+
+void keepFittedFactor(qreal factor, qreal zoomed)
+{
+    QSettings settings = programSettings();
+    const bool fitted = factor < zoomed && !qFuzzyCompare(factor, zoomed);
+    if (fitted && !qFuzzyCompare(settings.value(QLatin1String(kFittedKey)).toDouble(), factor))
+        settings.setValue(QLatin1String(kFittedKey), factor);
+    else if (!fitted && settings.contains(QLatin1String(kFittedKey)))
+        settings.remove(QLatin1String(kFittedKey));
+}
 
 // An application object whose windows Qt scales by `factor` beside each screen's own scale.
 std::unique_ptr<QApplication> applicationScaledBy(qreal factor, int &argc, char **argv)
@@ -97,24 +119,27 @@ std::unique_ptr<QApplication> makeScaledApplication(int &argc, char **argv)
     const qreal desktopFactor = desktopScaleFactor();
     inEffect.saved = savedZoomPercent();
     const qreal zoomed = desktopFactor * inEffect.saved / 100.0;
-    std::unique_ptr<QApplication> application = applicationScaledBy(zoomed, argc, argv);
+    const qreal tried = keptFittedFactor(zoomed);
+    std::unique_ptr<QApplication> application = applicationScaledBy(tried, argc, argv);
 
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return application;
     // The device pixel ratio is the factor for all screens times the screen's own scale.
     const qreal ratio = screen->devicePixelRatio();
-    const qreal screenScale = ratio / zoomed;
+    const qreal screenScale = ratio / tried;
     const qreal desktopScale = screenScale * desktopFactor;
     const QSizeF available = QSizeF(screen->availableGeometry().size()) * ratio;
     const qreal target = windowScale(desktopScale, inEffect.saved, available, kWindowSize);
     const qreal largest = windowScale(desktopScale, kZoomMaxPercent, available, kWindowSize);
     inEffect.largest = int(std::floor(largest / desktopScale * 100 + 1e-6));
-    if (qFuzzyCompare(target, ratio))
+    const qreal factor = target / screenScale;
+    keepFittedFactor(factor, zoomed);
+    if (qFuzzyCompare(factor, tried))
         return application;
 
     application.reset();
-    return applicationScaledBy(target / screenScale, arguments.count, arguments.pointers.data());
+    return applicationScaledBy(factor, arguments.count, arguments.pointers.data());
 }
 
 ZoomInEffect zoomInEffect()

@@ -36,9 +36,10 @@ qreal windowScale(qreal desktopScale, int zoomPercent, QSizeF available, QSize w
 // windows: windowScale() of kWindowSize on the primary screen (where the window opens) with the
 // saved zoom. Qt takes a scale for all windows only from QT_SCALE_FACTOR, read while the
 // application object is made, and tells the screen's size only after: the object is made with
-// the desktop's scale factor times the zoom, and made once more, with a smaller factor, when
-// the window would not fit the screen at that. The desktop's QT_SCALE_FACTOR is back in the
-// environment afterwards, for any program this one starts. The desktop's screen scale keeps
+// the desktop's scale factor times the zoom, or with the smaller factor that fitted the window
+// at the last start (kept in the program's settings), and made once more, with the factor
+// worked out from the screen, when that one is not it. The desktop's QT_SCALE_FACTOR is back in
+// the environment afterwards, for any program this one starts. The desktop's screen scale keeps
 // its fractions (startApplication() asks Qt for that before).
 std::unique_ptr<QApplication> makeScaledApplication(int &argc, char **argv);
 
