@@ -14,10 +14,6 @@
 
 #include <memory>
 
-// The platform theme as an object, to which a theme like qt5ct queues its start-up steps.
-#include <QtGui/private/qguiapplication_p.h>
-#include <qpa/qplatformtheme.h>
-
 // The program's font files are a resource of this static library, registered by name.
 static void initFontResource()
 {
@@ -28,10 +24,12 @@ namespace {
 
 const char kStyle[] = "Fusion";
 
-// Puts the program's font, palette and style back whenever something else sets its own. The
-// font and the palette are put back at once, from the signal of the change, so that no frame is
-// drawn in the desktop's; the style (and any application style sheet) a moment later, once
-// whatever replaced it has finished with the style it replaced.
+// Puts the program's font, palette and style back whenever something else sets its own: KDE's
+// platform theme sets the desktop's palette, style and font again when they change on the
+// desktop, whether or not the program takes the desktop's settings. The font and the palette
+// are put back at once, from the signal of the change, so that no frame is drawn in the
+// desktop's; the style (and any application style sheet) a moment later, once whatever
+// replaced it has finished with the style it replaced.
 class LookKeeper : public QObject
 {
 public:
@@ -113,16 +111,6 @@ private:
     bool m_puttingBack = false;
 };
 
-// A platform theme may finish setting the desktop's look from the event loop (qt5ct its font,
-// palette and the user's style sheet, through calls queued to itself): they are made now,
-// before the program sets its own and while no widget exists that a style sheet coming and
-// going could leave with the desktop's font. Whatever else is queued waits for the event loop.
-void finishPlatformThemeStartUp()
-{
-    if (auto *theme = dynamic_cast<QObject *>(QGuiApplicationPrivate::platformTheme()))
-        QCoreApplication::sendPostedEvents(theme);
-}
-
 // The font files are stored uncompressed in the program (app/CMakeLists.txt) and handed to the
 // font database where they lie, not copied.
 void registerProgramFont()
@@ -175,9 +163,13 @@ QString programStyleName()
 
 void useProgramLook()
 {
+    // Declined only now, with the application object made: a theme reads the desktop's settings
+    // while it is made, and qt5ct, when it may not, leaves some of its style hints unset (the
+    // order of a dialog's buttons, the keyboard's shortcuts, the cursor's blinking), which
+    // crashes QDialogButtonBox.
+    QGuiApplication::setDesktopSettingsAware(false);
     static QPointer<LookKeeper> keeper;
     if (!keeper) {
-        finishPlatformThemeStartUp();
         registerProgramFont();
         keeper = new LookKeeper(qApp);
     }

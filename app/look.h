@@ -21,10 +21,14 @@ QFont programFont();
 QPalette programPalette();  // Fusion's own light palette
 QString programStyleName(); // "fusion", as QStyle::objectName() gives it
 
-// After the QApplication is constructed, before any window: lets the platform theme finish
-// setting the desktop's look (qt5ct does so from the event loop), then registers the program's
-// font and makes Fusion the style, programPalette() the palette (tool tips included) and
-// programFont() the font of the whole application, with no application style sheet, and keeps
-// them so: whatever a theme sets later while the program runs (qt5ct when its settings change,
-// KDE's theme when the desktop's style changes) is put back. Calling it again changes nothing.
+// After the QApplication is constructed, before any window: registers the program's font and
+// makes Fusion the style, programPalette() the palette (tool tips included) and programFont()
+// the font of the whole application, with no application style sheet, and keeps them so. The
+// program then declines the desktop's settings (QGuiApplication::setDesktopSettingsAware(false)),
+// which platform themes that honour it take as: set no font, palette or style sheet of the
+// desktop's from now on (qt5ct: not its own start-up steps, which it queues for the event loop,
+// nor any later change of its settings). Whatever else sets its own later is put back: KDE's
+// theme sets the desktop's palette, style and font again whenever they change on the desktop.
+// Calling it again sets the style, palette and font once more; the font is registered and the
+// keeper made once for an application object.
 void useProgramLook();

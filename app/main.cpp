@@ -14,8 +14,7 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> exitCode = commandline::answerWithoutWindow(argc, argv))
         return *exitCode;
-    prepareDisplay();
-    QApplication application(argc, argv);
+    const std::unique_ptr<QApplication> application = startApplication(argc, argv);
     setUpApplication();
     QTranslator translator;
     installTranslation(translator);
@@ -25,5 +24,5 @@ int main(int argc, char *argv[])
     attachPreflightCheck(window);
     prepareWindow(window, window.form()->menuPlik, window.form()->actionZako_cz);
     window.show();
-    return application.exec();
+    return application->exec();
 }

@@ -33,8 +33,6 @@ int pixelsAt96Dpi(qreal points)
     return qRound(points * 96.0 / 72.0);
 }
 
-} // namespace
-
 void prepareDisplay()
 {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
@@ -46,6 +44,14 @@ void prepareDisplay()
     // pixels, do not grow with it, so neither must the paddings, or the tab titles are cut at
     // 120 dpi.
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
+}
+
+} // namespace
+
+std::unique_ptr<QApplication> startApplication(int &argc, char **argv)
+{
+    prepareDisplay();
+    return makeScaledApplication(argc, argv);
 }
 
 void setUpApplication()
@@ -88,7 +94,6 @@ void prepareWindow(QWidget &window, QMenu *fileMenu, QAction *exitAction)
 {
     fixFormFonts(window);
     addZoomMenu(fileMenu, exitAction);
-    fitToScreen(window);
 }
 
 void installTranslation(QTranslator &translator)

@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <memory>
+
 class QAction;
+class QApplication;
 class QMenu;
 class QTranslator;
 class QWidget;
 
-// Before the QApplication is constructed: Qt's high-DPI scaling on, so that a screen of scale 2
-// shows the fixed 770 x 405 window twice as large and one of 1.25 a quarter larger, and the
-// style's margins and frames measured at 96 dpi, like the program's fonts, whatever logical DPI
-// the desktop reports.
-void prepareDisplay();
+// The program's QApplication, made from main()'s arguments before anything else of Qt's is
+// used: Qt's high-DPI scaling on, so that a screen of scale 2 shows the fixed 770 x 405 window
+// twice as large and one of 1.25 a quarter larger; the style's margins and frames measured at
+// 96 dpi, like the program's fonts, whatever logical DPI the desktop reports; and the scale of
+// all windows the desktop's times the saved zoom, or the largest at which the window fits its
+// screen (windowscale.h).
+std::unique_ptr<QApplication> startApplication(int &argc, char **argv);
 
 // After the QApplication is constructed, before the window: the program's own look in place of
 // the desktop's (look.h: its style, palette and font, sizes in pixels, so that no desktop font,
@@ -23,9 +28,8 @@ void setUpApplication();
 // font.
 void fixFormFonts(QWidget &window);
 
-// After the window is built, before it is shown: fixFormFonts(), the zoom submenu in its file
-// menu before `exitAction` (zoommenu.h), and the scale at which it fits its screen
-// (windowscale.h).
+// After the window is built, before it is shown: fixFormFonts() and the zoom submenu in its file
+// menu before `exitAction` (zoommenu.h).
 void prepareWindow(QWidget &window, QMenu *fileMenu, QAction *exitAction);
 
 // Loads the English catalogue "Tervalink_en" (.qm) from the current working directory, if it

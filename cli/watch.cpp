@@ -35,7 +35,8 @@ Calibration calibrationOf(const RecorderLink &link)
             pageNumber(4), pageNumber(5), pageNumber(6)};
 }
 
-// Calibration and smoothing as the window keeps them for a connection.
+// Calibration and smoothing as the window keeps them, from a fresh start: the smoothed values
+// begin at 0, as the window's do when the program starts.
 class Smoothing
 {
 public:
@@ -45,20 +46,18 @@ public:
     recording::Reading next(const QStringList &f)
     {
         using kestrolog::readingNumber;
+        using kestrolog::smoothInto;
         const Calibration &c = m_calibration;
-        // As in the window: the first line starts the smoothing at its own values.
-        const auto smooth = m_started ? kestrolog::smoothInto : kestrolog::startSmoothing;
-        m_started = true;
-        return {f, smooth(m_x, readingNumber(f.at(m::kRawX)), c.zeroX, c.countsPerG),
-                smooth(m_y, readingNumber(f.at(m::kRawY)), c.zeroY, c.countsPerG),
-                smooth(m_z, readingNumber(f.at(m::kRawZ)), c.zeroZ, c.countsPerG),
-                smooth(m_highX, readingNumber(f.at(m::kRawHighX)), c.zeroHigh, c.countsPerGHigh)};
+        return {
+            f, smoothInto(m_x, readingNumber(f.at(m::kRawX)), c.zeroX, c.countsPerG),
+            smoothInto(m_y, readingNumber(f.at(m::kRawY)), c.zeroY, c.countsPerG),
+            smoothInto(m_z, readingNumber(f.at(m::kRawZ)), c.zeroZ, c.countsPerG),
+            smoothInto(m_highX, readingNumber(f.at(m::kRawHighX)), c.zeroHigh, c.countsPerGHigh)};
     }
 
 private:
     Calibration m_calibration;
     float m_x = 0, m_y = 0, m_z = 0, m_highX = 0;
-    bool m_started = false;
 };
 
 // Where each measurement goes: a row of a table with a heading line, or a line of the plot

@@ -25,6 +25,7 @@
 #include "serialport.h"
 #include "state.h"
 #include "ui_tervalink.h"
+#include "whynottips.h"
 #include "writetransaction.h"
 
 #include <QDebug>
@@ -478,6 +479,7 @@ void Tervalink::save(const SavePlan &plan)
     SaveRun run;
     writeFields(plan, &run);
     readBackWritten(&run);
+    whyNotTips->update();
     if (run.readBack)
         emit recorderValuesReadBack();
     reportSave(plan, run);

@@ -38,8 +38,10 @@ bool IdentificationWatch::waiting()
 void IdentificationWatch::showHint()
 {
     m_hint = waiting() ? hintNow() : QString();
-    if (!m_hint.isEmpty())
+    if (!m_hint.isEmpty()) {
         m_statusBar->showMessage(m_hint);
+        emit hintShown();
+    }
 }
 
 // On the window's thread: the walk of the process table for a program that takes ports is

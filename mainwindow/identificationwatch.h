@@ -17,6 +17,8 @@ class QStatusBar;
 
 class IdentificationWatch : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit IdentificationWatch(QStatusBar *statusBar, QObject *parent = nullptr);
 
@@ -30,6 +32,10 @@ public:
     // The receive path has just said in the status bar that a line was not recognised: once the
     // hint is due, it takes that place again, from now on about bytes that arrived.
     void strayLineShown();
+
+signals:
+    // hint() has become what the status bar shows.
+    void hintShown();
 
 private:
     // True while the port is open and no identification line has arrived.

@@ -87,31 +87,28 @@ void InputHint::place()
     m_label->move(x, qMax(0, y));
 }
 
-// The plain forms replace one letter each, so the cursor stays where it was.
 QValidator::State PlainLettersValidator::validate(QString &input, int &position) const
 {
     QString plain = kestrolog::withoutPolishLetters(input);
-    if (plain == input)
-        return QRegExpValidator::validate(input, position);
-    const State state = QRegExpValidator::validate(plain, position);
-    if (state == Invalid)
-        return Invalid;
-    QStringList pairs;
-    for (int i = 0; i < input.size(); ++i) {
-        const QString pair = QStringLiteral("%1 → %2").arg(input.at(i), plain.at(i));
-        if (input.at(i) != plain.at(i) && !pairs.contains(pair))
-            pairs << pair;
-    }
-    m_replaced = pairs.join(QStringLiteral(", "));
-    m_result = plain;
-    input = plain;
-    return state;
+    int plainPosition = position;
+    const State state = QRegExpValidator::validate(plain, plainPosition);
+    return state == Acceptable && plain != input ? Intermediate : state;
 }
 
-QString PlainLettersValidator::takeReplaced(const QString &text) const
+QString typePlainLetters(QLineEdit *field)
 {
-    const QString replaced = text == m_result ? m_replaced : QString();
-    m_replaced.clear();
-    m_result.clear();
-    return replaced;
+    const QString typed = field->text();
+    const QString plain = kestrolog::withoutPolishLetters(typed);
+    if (plain == typed)
+        return QString();
+    QStringList pairs;
+    for (int i = 0; i < typed.size(); ++i) {
+        const QString pair = QStringLiteral("%1 → %2").arg(typed.at(i), plain.at(i));
+        if (typed.at(i) != plain.at(i) && !pairs.contains(pair))
+            pairs << pair;
+    }
+    const int cursor = field->cursorPosition();
+    field->setText(plain);
+    field->setCursorPosition(cursor);
+    return pairs.join(QStringLiteral(", "));
 }

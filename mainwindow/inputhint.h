@@ -2,8 +2,9 @@
 // Typing that explains itself. A keystroke that a field's validator refuses would otherwise
 // vanish without a sign ("1000" as a main-parachute height simply stays "100"): InputHint then
 // says beside the field what it accepts. Polish letters typed or pasted into the owner's name
-// are turned into their plain forms by PlainLettersValidator, since the recorder stores none,
-// and InputHint says so.
+// are let through by PlainLettersValidator and turned into their plain forms as soon as the
+// edit has been made (typePlainLetters()), since the recorder stores none, and InputHint says
+// so.
 #pragma once
 
 #include <QObject>
@@ -33,7 +34,8 @@ public:
     // handled, unless the field took it after all (taken()). A field without a length limit
     // reports every keystroke as refused before its validator has looked at it.
     void refused(QLineEdit *field, const QString &text);
-    // The user's edit changed the field's text.
+    // The field's text changed: by the user's edit, or by the program, for which Qt's line edit
+    // also reports a text its validator refuses as a refused keystroke.
     void taken(QLineEdit *field);
     // The note's label (object name "inputHint"), for the tests.
     QLabel *label() const { return m_label; }
@@ -48,9 +50,11 @@ private:
     QPointer<QLineEdit> m_refusedIn; // the field of a refusal not yet shown
 };
 
-// The validator of the owner's name: its pattern, applied after every Polish letter of the text
-// has been turned into its plain form (kestrolog::withoutPolishLetters), so that "Łukasz Wójcik"
-// typed key by key, pasted or composed becomes "Lukasz Wojcik" instead of "ukasz Wjcik".
+// The validator of the owner's name: its pattern, applied to the text with every Polish letter
+// in its plain form (kestrolog::withoutPolishLetters), so that "Łukasz Wójcik" typed key by key,
+// pasted or composed is let through, to become "Lukasz Wojcik" through typePlainLetters(),
+// instead of "ukasz Wjcik". A text that still holds Polish letters is at best Intermediate: the
+// recorder does not store it as it stands. The text and the cursor are left as they are.
 class PlainLettersValidator : public QRegExpValidator
 {
     Q_OBJECT
@@ -59,13 +63,9 @@ public:
     using QRegExpValidator::QRegExpValidator;
 
     State validate(QString &input, int &position) const override;
-
-    // The letters replaced to give `text` ("Ł → L, ó → o"), when the last validation that
-    // replaced any gave this text, and forgets them; empty otherwise. A field asks it for the
-    // text of an edit, so that a validation of a text the program set says nothing.
-    QString takeReplaced(const QString &text) const;
-
-private:
-    mutable QString m_replaced;
-    mutable QString m_result;
 };
+
+// Turns the Polish letters of the field's text into their plain forms, one letter for one, with
+// the cursor where it was. Returns the letters replaced ("Ł → L, ó → o"), empty when there
+// were none.
+QString typePlainLetters(QLineEdit *field);

@@ -6,6 +6,7 @@
 
 #include "framepacer.h"
 #include "identificationwatch.h"
+#include "inputhint.h"
 #include "looks.h"
 #include "parametermap.h"
 #include "readings.h"
@@ -15,6 +16,7 @@
 #include "standin.h"
 #include "state.h"
 #include "ui_tervalink.h"
+#include "whynottips.h"
 
 #include <QDebug>
 #include <QMessageBox>
@@ -100,7 +102,8 @@ void Tervalink::onDataAvailable()
 void Tervalink::handleLine(const QString &line)
 {
     const QStringList fields = kestrolog::splitFields(line);
-    switch (kestrolog::classify(fields)) {
+    const kestrolog::ReplyKind kind = kestrolog::classify(fields);
+    switch (kind) {
     case kestrolog::ReplyKind::FirstPage:
         handleFirstPage(fields);
         notePageShown(kestrolog::Page::First);
@@ -130,6 +133,9 @@ void Tervalink::handleLine(const QString &line)
         identificationWatch->strayLineShown();
         break;
     }
+    // Every reply but a measurement may change what the recorder has shown of itself.
+    if (kind != kestrolog::ReplyKind::Measurement)
+        whyNotTips->update();
 }
 
 void Tervalink::handleIdentification(const QStringList &fields)
@@ -233,17 +239,15 @@ void Tervalink::handleSecondPage(const QStringList &fields)
 
 // A value shown from a page is the recorder's own: the field is white and not edited. While the
 // close question is open, the edits the user may be about to keep are left as they are. The text
-// is shown as the recorder holds it: a validator that changes what the user types (the owner
-// name's, which drops the marks of Polish letters) is kept out of it.
+// is shown as the recorder holds it, also where the field's validator refuses it; that is no
+// keystroke of the user's to explain.
 void Tervalink::showPageField(int address, const QString &text)
 {
     QLineEdit *field = fieldOf(address);
     if (!field || (closeQuestionOpen && fieldEditedAt(address)))
         return;
-    const QValidator *validator = field->validator();
-    field->setValidator(nullptr);
     field->setText(text);
-    field->setValidator(validator);
+    inputHint->taken(field);
     markSaved(address);
 }
 
@@ -293,14 +297,13 @@ void Tervalink::handleMeasurement(const QStringList &fields)
 {
     namespace m = kestrolog::measurement;
     using kestrolog::readingNumber;
+    using kestrolog::smoothInto;
 
-    const auto smooth = smoothingStarted ? kestrolog::smoothInto : kestrolog::startSmoothing;
-    smoothingStarted = true;
-    const float x = smooth(filteredX, readingNumber(fields.at(m::kRawX)), A_0_g, countsPerG);
-    const float y = smooth(filteredY, readingNumber(fields.at(m::kRawY)), Y_0_g, countsPerG);
-    const float z = smooth(filteredZ, readingNumber(fields.at(m::kRawZ)), Z_0_g, countsPerG);
+    const float x = smoothInto(filteredX, readingNumber(fields.at(m::kRawX)), A_0_g, countsPerG);
+    const float y = smoothInto(filteredY, readingNumber(fields.at(m::kRawY)), Y_0_g, countsPerG);
+    const float z = smoothInto(filteredZ, readingNumber(fields.at(m::kRawZ)), Z_0_g, countsPerG);
     const float hz =
-        smooth(filteredHz, readingNumber(fields.at(m::kRawHighX)), Ha_0_g, countsPerGHigh);
+        smoothInto(filteredHz, readingNumber(fields.at(m::kRawHighX)), Ha_0_g, countsPerGHigh);
 
     if (readingsNotLive)
         showReadingsLive();

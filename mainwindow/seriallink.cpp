@@ -69,8 +69,6 @@ void Tervalink::polaczHandler()
             // Nothing the fields show comes from the recorder now connected, until its pages.
             connectedRecorder = ConnectedRecorder();
             showFieldsNotRead();
-            // The readings of this connection start from its first line.
-            smoothingStarted = false;
             emit portOpened();
             // A line cut off when the previous connection closed would run into the
             // identification reply and make the recorder unrecognisable.

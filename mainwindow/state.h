@@ -72,14 +72,13 @@ extern int Ha_0_g;
 extern int countsPerG;
 extern int countsPerGHigh;
 
-// Smoothed accelerations in g, kept across reconnections.
+// Smoothed accelerations in g: 0 at program start and never reset, so that each reading moves
+// on from the last across reconnections (a still recorder at 1 g shows 0.1, 0.19, 0.271 ... from
+// the start of the program). The plots show such a value settling.
 extern float filteredX;
 extern float filteredY;
 extern float filteredZ;
 extern float filteredHz;
-// False until the first measurement line of the current connection, which starts the smoothing
-// at its own values (kestrolog::startSmoothing) rather than at an earlier connection's.
-extern bool smoothingStarted;
 
 // Why the last scan listed no port, as its status bar hint said; empty when it listed some.
 extern QString scanHint;

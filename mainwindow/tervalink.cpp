@@ -52,7 +52,6 @@ float filteredX = 0;
 float filteredY = 0;
 float filteredZ = 0;
 float filteredHz = 0;
-bool smoothingStarted = false;
 
 QString scanHint;
 ConnectedRecorder connectedRecorder;
@@ -84,7 +83,6 @@ void resetProgramState()
     countsPerG = kStartCountsPerG;
     countsPerGHigh = kStartCountsPerGHigh;
     filteredX = filteredY = filteredZ = filteredHz = 0;
-    smoothingStarted = false;
     scanHint.clear();
     connectedRecorder = ConnectedRecorder();
     receiveBuffer = kestrolog::LineFramer();
@@ -149,13 +147,19 @@ Tervalink::Tervalink(QWidget *parent)
         {ui->Battery_l, ui->Kat_l, ui->X_l, ui->Y_l, ui->Z_l, ui->Hz_l, ui->T1_l, ui->Pressure_l},
         this);
 
-    // The buttons that need the recorder say in their tool tips why they cannot act yet.
-    auto *tips = new WhyNotTips(this);
+    // The buttons that need the recorder say in their tool tips why they cannot act yet. What
+    // the reasons depend on changes as the link comes and goes, as the recorder's replies are
+    // handled (onDataAvailable), when a save has read the recorder back and when the hint about
+    // a silent port appears.
+    whyNotTips = new WhyNotTips(this);
     for (QAbstractButton *save : {ui->settings_b, ui->owner_name_b, ui->owner_phone_b})
-        tips->add(save, [this] { return whyNotReady(true); });
+        whyNotTips->add(save, [this] { return whyNotReady(true); });
     for (QAbstractButton *fire :
          {ui->fuse_para1_b, ui->fuse_para2_b, ui->fuse_stage2_b, ui->fuse_all_b})
-        tips->add(fire, [this] { return whyNotReady(false); });
+        whyNotTips->add(fire, [this] { return whyNotReady(false); });
+    connect(this, &Tervalink::portOpened, whyNotTips, &WhyNotTips::update);
+    connect(this, &Tervalink::linkClosed, whyNotTips, &WhyNotTips::update);
+    connect(identificationWatch, &IdentificationWatch::hintShown, whyNotTips, &WhyNotTips::update);
 
     windowport::watchErrors(this, [this] { onPortError(); });
 }
@@ -204,13 +208,12 @@ void Tervalink::explainInput(const kestrolog::Parameter &parameter, QLineEdit *f
         inputHint->refused(field, tr("Dozwolone: %1").arg(kestrolog::acceptedValues(*p)));
     });
     connect(field, &QLineEdit::textEdited, inputHint, [this, field] { inputHint->taken(field); });
-    auto *plain = qobject_cast<const PlainLettersValidator *>(field->validator());
-    if (!plain) {
+    if (!qobject_cast<const PlainLettersValidator *>(field->validator())) {
         connect(field, &QLineEdit::textEdited, inputHint, &InputHint::hide);
         return;
     }
-    connect(field, &QLineEdit::textEdited, inputHint, [this, plain, field](const QString &text) {
-        const QString replaced = plain->takeReplaced(text);
+    connect(field, &QLineEdit::textEdited, inputHint, [this, field] {
+        const QString replaced = typePlainLetters(field);
         if (!replaced.isEmpty())
             inputHint->show(field, tr("Kestrolog nie zapisuje polskich liter, więc "
                                       "wpisano je bez znaków: %1.")

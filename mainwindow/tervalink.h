@@ -84,6 +84,7 @@ class IdentificationWatch;
 class FramePacer;
 class InputHint;
 class QLineEdit;
+class WhyNotTips;
 
 namespace kestrolog {
 enum class Page;
@@ -243,5 +244,6 @@ private:
     bool closeQuestionOpen = false; // pages then leave edited fields as they are
     IdentificationWatch *identificationWatch = nullptr; // owned by the window
     InputHint *inputHint = nullptr;                     // owned by the window
+    WhyNotTips *whyNotTips = nullptr;                   // owned by the window
     std::function<bool()> beforeWrites;                 // asked before the first write of a save
 };

@@ -33,14 +33,6 @@ float smoothInto(float &smoothed, double sample, int zeroOffset, int countsPerG)
     return next;
 }
 
-float startSmoothing(float &smoothed, double sample, int zeroOffset, int countsPerG)
-{
-    const float first = toFloat((sample - zeroOffset) / countsPerG);
-    if (std::isfinite(first))
-        smoothed = first;
-    return first;
-}
-
 double readingNumber(const QString &field)
 {
     return field.toDouble(); // 0 for anything that is not a number, as the recorder expects

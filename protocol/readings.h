@@ -16,13 +16,6 @@ float nextSmoothed(float old, double sample, int zeroOffset, int countsPerG);
 // from its last finite state as soon as the recorder reports a usable divisor again.
 float smoothInto(float &smoothed, double sample, int zeroOffset, int countsPerG);
 
-// The first reading of a connection: the smoothing starts at the reading itself, converted to g
-// ((sample - zeroOffset) / countsPerG), instead of moving a tenth of the way from what an
-// earlier connection, or the start of the program, left. A recorder lying still at 1 g then
-// shows 1 g from its first line on, not 0.1, 0.19, 0.271 ... Every later reading goes through
-// smoothInto(). A value that is not finite is shown but not kept, as there.
-float startSmoothing(float &smoothed, double sample, int zeroOffset, int countsPerG);
-
 // A number field of a measurement line; text that is not a number counts as 0.
 double readingNumber(const QString &field);
 

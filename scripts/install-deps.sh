@@ -2,8 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages that building, testing and running Tervalink need.
 # Safe to run again: packages already present are not touched.
-#   scripts/install-deps.sh            build and run (Qt with the private header of its
-#                                      high-DPI scaling, QCustomPlot for the plots, CMake,
+#   scripts/install-deps.sh            build and run (Qt, QCustomPlot for the plots, CMake,
 #                                      compiler; Carlito, the family of the window's texts,
 #                                      which the build embeds, and DejaVu, Qt's own
 #                                      fallback)
@@ -20,7 +19,7 @@
 #                                      translations, which the package tervalink needs)
 set -euo pipefail
 
-packages=(qtbase5-dev qtbase5-private-dev libqt5serialport5-dev qttools5-dev qttools5-dev-tools
+packages=(qtbase5-dev libqt5serialport5-dev qttools5-dev qttools5-dev-tools
           libqcustomplot-dev cmake g++ make fonts-dejavu-core fonts-crosextra-carlito)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(clang libclang-rt-14-dev xvfb xauth x11-utils qt5-gtk-platformtheme

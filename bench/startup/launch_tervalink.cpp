@@ -10,8 +10,7 @@
 
 int main(int argc, char *argv[])
 {
-    prepareDisplay();
-    QApplication application(argc, argv);
+    const std::unique_ptr<QApplication> application = startApplication(argc, argv);
     FirstPaintReporter reporter;
     setUpApplication();
     QTranslator translator;
@@ -19,5 +18,5 @@ int main(int argc, char *argv[])
     Tervalink window;
     prepareWindow(window, window.form()->menuPlik, window.form()->actionZako_cz);
     window.show();
-    return application.exec();
+    return application->exec();
 }

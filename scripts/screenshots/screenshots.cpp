@@ -489,8 +489,7 @@ int main(int argc, char *argv[])
     if (!runtime.isValid())
         fail(QStringLiteral("could not make a private runtime folder"));
 
-    prepareDisplay();
-    QApplication application(argc, argv);
+    const std::unique_ptr<QApplication> application = startApplication(argc, argv);
     setUpApplication();
     QCommandLineParser options;
     options.addHelpOption();
@@ -510,7 +509,7 @@ int main(int argc, char *argv[])
                        QStringLiteral("TEXT")});
     options.addOption({QStringLiteral("emulator"), QStringLiteral("The recorder emulator."),
                        QStringLiteral("PROGRAM"), QStringLiteral(TERVALINK_EMULATOR)});
-    options.process(application);
+    options.process(*application);
     if (!options.isSet(QStringLiteral("out")))
         fail(QStringLiteral("--out DIR is required"));
     const QString folder = options.value(QStringLiteral("out"));

@@ -183,6 +183,16 @@ const QVector<Caption> &captions()
     return table;
 }
 
+// The buttons that need the recorder, which say beneath their own tool tips, after a blank line,
+// why they cannot act yet (tests/window/tst_replies.cpp): not connected, here.
+bool saysWhyNot(const QObject *object)
+{
+    static const QStringList buttons = {"settings_b",   "owner_name_b", "owner_phone_b",
+                                        "fuse_para1_b", "fuse_para2_b", "fuse_stage2_b",
+                                        "fuse_all_b"};
+    return buttons.contains(object->objectName());
+}
+
 QString shown(Tervalink &window, const Caption &caption)
 {
     QObject *object = window.findChild<QObject *>(QLatin1String(caption.object));
@@ -193,8 +203,10 @@ QString shown(Tervalink &window, const Caption &caption)
         return object->property("text").toString();
     case Kind::Title:
         return object->property("title").toString();
-    case Kind::ToolTip:
-        return object->property("toolTip").toString();
+    case Kind::ToolTip: {
+        const QString tip = object->property("toolTip").toString();
+        return saysWhyNot(object) ? tip.section(QStringLiteral("\n\n"), 0, 0) : tip;
+    }
     case Kind::TabText: {
         QTabWidget *tabs = window.form()->tabWidget;
         return tabs->tabText(tabs->indexOf(qobject_cast<QWidget *>(object)));

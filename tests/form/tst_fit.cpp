@@ -62,6 +62,8 @@ namespace {
 QFont desktopFont;
 QString desktopStyle;
 QPalette desktopPalette;
+// QT_SCALE_FACTOR as the condition set it, before the program's start-up.
+QByteArray desktopScaleFactor;
 
 QString tr(const char *polish)
 {
@@ -744,6 +746,8 @@ void TestFit::conditions()
     const qreal ratio = expectedReal("FIT_EXPECT_RATIO");
     if (ratio > 0)
         QCOMPARE(window.devicePixelRatioF(), ratio);
+    // The scale the program chose is its own: whatever it starts gets the desktop's.
+    QCOMPARE(qgetenv("QT_SCALE_FACTOR"), desktopScaleFactor);
     if (expected("FIT_EXPECT_FITTED")) {
         // The window and the room for its frame fit the screen, and would not at 1 % more.
         const qreal scale = window.devicePixelRatioF();
@@ -1079,8 +1083,8 @@ int main(int argc, char *argv[])
     PrivateRuntimeDir runtime;
     if (!runtime.isValid())
         return 1;
-    prepareDisplay();
-    QApplication application(argc, argv);
+    desktopScaleFactor = qgetenv("QT_SCALE_FACTOR");
+    const std::unique_ptr<QApplication> application = startApplication(argc, argv);
     desktopFont = QApplication::font();
     desktopStyle = QApplication::style()->objectName();
     desktopPalette = QApplication::palette();

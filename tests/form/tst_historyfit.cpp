@@ -247,8 +247,7 @@ int main(int argc, char *argv[])
     PrivateRuntimeDir runtime;
     if (!runtime.isValid())
         return 1;
-    prepareDisplay();
-    QApplication application(argc, argv);
+    const std::unique_ptr<QApplication> application = startApplication(argc, argv);
     setUpApplication();
     TestHistoryFit test;
     return QTest::qExec(&test, argc, argv);

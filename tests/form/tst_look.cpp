@@ -88,8 +88,7 @@ void TestLook::applicationStyleSheetGoes()
 
 int main(int argc, char *argv[])
 {
-    prepareDisplay();
-    QApplication application(argc, argv);
+    const std::unique_ptr<QApplication> application = startApplication(argc, argv);
     setUpApplication();
     TestLook test;
     return QTest::qExec(&test, argc, argv);

@@ -63,6 +63,10 @@ private slots:
     void typing();
     void typingContinuesAStartText_data();
     void typingContinuesAStartText();
+    void ownerNameValidatorOnlyJudges_data();
+    void ownerNameValidatorOnlyJudges();
+    void polishLetterTypedWithinTheName();
+    void nameSetByTheProgramKeepsItsLetters();
     void finishedValueIsTheValidatorsAcceptable_data();
     void finishedValueIsTheValidatorsAcceptable();
 
@@ -267,6 +271,70 @@ void TestValidators::typingContinuesAStartText()
     QVERIFY(edit);
     QTest::keyClicks(edit, typed);
     QCOMPARE(edit->text(), shown);
+}
+
+// The owner name's validator changes neither the text nor the cursor it is asked about, and
+// answers the same however often and in whatever order it is asked: Polish letters are let
+// through as unfinished, to be made plain once typed.
+void TestValidators::ownerNameValidatorOnlyJudges_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QValidator::State>("state");
+    QTest::newRow("plain") << "Lukasz Wojcik" << QValidator::Acceptable;
+    QTest::newRow("empty") << "" << QValidator::Acceptable;
+    QTest::newRow("Polish letters") << "Łukasz Wójcik" << QValidator::Intermediate;
+    QTest::newRow("only Polish letters") << "ĄĆĘŁŃÓŚŹŻąćęłńóśźż" << QValidator::Intermediate;
+    QTest::newRow("Polish letters and a digit") << "Łukasz 2" << QValidator::Invalid;
+    QTest::newRow("other letter with a diacritic") << "Renée" << QValidator::Invalid;
+    QTest::newRow("31 letters, one Polish")
+        << QStringLiteral("Ł") + QString(30, 'a') << QValidator::Invalid;
+}
+
+void TestValidators::ownerNameValidatorOnlyJudges()
+{
+    QFETCH(QString, text);
+    QFETCH(QValidator::State, state);
+    const QValidator *validator = field(QStringLiteral("owner_name_l"))->validator();
+    QVERIFY(validator);
+    for (int round = 0; round < 2; ++round) {
+        QString asked = text;
+        int position = 1;
+        QCOMPARE(validator->validate(asked, position), state);
+        QCOMPARE(asked, text);
+        QCOMPARE(position, 1);
+    }
+}
+
+// A Polish letter typed within the name becomes its plain form in its place, and the typing
+// goes on from where the cursor was.
+void TestValidators::polishLetterTypedWithinTheName()
+{
+    QLineEdit *name = field(QStringLiteral("owner_name_l"));
+    name->setText(QStringLiteral("ukasz"));
+    name->setCursorPosition(0);
+    typeInto(name, QStringLiteral("Ł"));
+    QCOMPARE(name->text(), QStringLiteral("Lukasz"));
+    QCOMPARE(name->cursorPosition(), 1);
+    name->setCursorPosition(name->text().size());
+    typeInto(name, QStringLiteral(" Wójcik"));
+    QCOMPARE(name->text(), QStringLiteral("Lukasz Wojcik"));
+    QCOMPARE(name->cursorPosition(), name->text().size());
+}
+
+// Only typing makes letters plain: a text the program puts into the field stays as it is given,
+// and unfinished for the validator, however it was typed before.
+void TestValidators::nameSetByTheProgramKeepsItsLetters()
+{
+    QLineEdit *name = field(QStringLiteral("owner_name_l"));
+    name->setText(QString());
+    typeInto(name, QStringLiteral("Łó"));
+    QCOMPARE(name->text(), QStringLiteral("Lo"));
+    name->setText(QStringLiteral("Łódź"));
+    QCOMPARE(name->text(), QStringLiteral("Łódź"));
+    QVERIFY(!name->hasAcceptableInput());
+    name->setText(QStringLiteral("Lodz"));
+    QCOMPARE(name->text(), QStringLiteral("Lodz"));
+    QVERIFY(name->hasAcceptableInput());
 }
 
 // A save and a restore of tervalink-cli take a value as finished by the parameter table's rule;

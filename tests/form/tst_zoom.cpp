@@ -114,6 +114,8 @@ void TestZoom::zoomMenu()
     prepareWindow(*window, ui->menuPlik, ui->actionZako_cz);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // The scale is fitted, before any window exists, to a window of this size.
+    QCOMPARE(window->size(), kWindowSize);
 
     const QList<QAction *> fileEntries = ui->menuPlik->actions();
     QCOMPARE(fileEntries.size(), 2);
@@ -160,8 +162,7 @@ int main(int argc, char *argv[])
     if (!runtime.isValid() || !settings.isValid())
         return 1;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
-    prepareDisplay();
-    QApplication application(argc, argv);
+    const std::unique_ptr<QApplication> application = startApplication(argc, argv);
     setUpApplication();
     TestZoom test;
     return QTest::qExec(&test, argc, argv);

@@ -62,7 +62,6 @@ private slots:
 
     void smoothingSequence();
     void smoothingRecoversAfterZeroDivisor();
-    void smoothingStartsAtTheFirstReading();
     void formatReading_data();
     void formatReading();
     void readingText_data();
@@ -553,21 +552,6 @@ void TestProtocol::smoothingRecoversAfterZeroDivisor()
     // A sample beyond the range of float is shown as inf, not kept.
     QCOMPARE(kestrolog::formatReading(smoothInto(x, 1e300, 0, 1)), QStringLiteral("inf"));
     QVERIFY(std::isfinite(x));
-}
-
-// The first reading of a connection replaces whatever an earlier one left; the next ones
-// smooth from there. A first reading that gives no finite value is shown, not kept.
-void TestProtocol::smoothingStartsAtTheFirstReading()
-{
-    float x = 0.47f; // left by an earlier connection
-    QCOMPARE(startSmoothing(x, 86, 1, 85), 1.0f);
-    QCOMPARE(x, 1.0f);
-    QCOMPARE(smoothInto(x, 171, 1, 85), nextSmoothed(1.0f, 171, 1, 85));
-    QCOMPARE(startSmoothing(x, -7, 3, 24), float(-10.0 / 24));
-
-    float y = 0.5f;
-    QCOMPARE(kestrolog::formatReading(startSmoothing(y, 85, 0, 0)), QStringLiteral("inf"));
-    QCOMPARE(y, 0.5f);
 }
 
 void TestProtocol::formatReading_data()

@@ -128,8 +128,6 @@ void TestCliWatch::sameNumbersAsTheWindow()
                             igniterState(ui->fuse_stage2_g)};
             window.append(shown);
         }
-        // The first line of the connection shows its own X, (85 - 3) / 80 g, not a tenth of it.
-        QCOMPARE(window.first().texts.first(), QStringLiteral("1.025"));
         // tervalink-cli, all lines at once.
         RawPort cliPort(uniquePortNumber(3));
         QVERIFY2(cliPort.isValid(), qPrintable(cliPort.errorString()));

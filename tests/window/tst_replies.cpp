@@ -7,12 +7,14 @@
 #include "rawport.h"
 #include "windowdriver.h"
 
+#include "diagnosis.h"
 #include "protocol.h"
 #include "readings.h"
 #include "standin.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSerialPort>
 #include <QTabBar>
@@ -72,7 +74,7 @@ private slots:
     void readingsLookNotLiveWithoutLink_data();
     void readingsLookNotLiveWithoutLink();
     void zeroDivisorRecovers();
-    void readingsStartAtEachConnection();
+    void reconnectionContinuesReadings();
     void lineCutByDisconnectDoesNotSpoilNextConnection();
 
     void editMarksField();
@@ -81,6 +83,9 @@ private slots:
     void typingExplainsItself();
     void tabTitleMarksEdits();
     void pageOverwritesUnsavedEdit();
+    void pageShownAsHeld();
+    void toolTipsSayWhyNot();
+    void laterToolTipKept();
     void pageWhileCloseQuestionOpen();
 
 private:
@@ -177,8 +182,8 @@ void TestReplies::startSequence()
                  QStringLiteral("background-color: white"));
     }
 
-    send(measurement("86")); // X offset 1 of the page above: 1 g from the first line on
-    QTRY_COMPARE(ui->X_l->text(), QStringLiteral("1"));
+    send(measurement("86")); // X offset 1 of the page above
+    QTRY_COMPARE(ui->X_l->text(), QStringLiteral("0.1"));
     QVERIFY(m_boxes->boxes().isEmpty());
 }
 
@@ -282,7 +287,7 @@ void TestReplies::linesWhileBoxIsOpen()
         sent = true;
         // While the first box is open: an accepted identification, a page and two
         // measurement lines, then an identification rejected for another reason.
-        m_port->send(kIdentification + kStartPage + measurement("85") + measurement("170") +
+        m_port->send(kIdentification + kStartPage + measurement("85") + measurement("85") +
                      "I,Kestrolog,EMU,2.3\n");
     });
     // The rejected identification and the lines behind it in the same read.
@@ -294,7 +299,7 @@ void TestReplies::linesWhileBoxIsOpen()
     // Every line handled exactly once: one ATP1 and one ATP2, readings moved twice.
     QCOMPARE(m_port->receiveUntil("ATP2\n", 1000), QByteArray("ATP1\nATP2\n"));
     QCOMPARE(m_port->received(100), QByteArray());
-    QCOMPARE(m_window->form()->X_l->text(), QStringLiteral("1.1")); // 1, then 0.9 + 0.2
+    QCOMPARE(m_window->form()->X_l->text(), QStringLiteral("0.19"));
     QVERIFY(receiveBuffer.pending().isEmpty());
 }
 
@@ -337,10 +342,10 @@ void TestReplies::refusedIdentificationFlood()
 void TestReplies::zeroByteDropsRestOfRead()
 {
     bringUp();
-    send(measurement("86") + QByteArray("\0M,171,0,0,24,1,2,3,0,0,0,4\n", 28));
-    QTRY_COMPARE(m_window->form()->X_l->text(), QStringLiteral("1"));
+    send(measurement("86") + QByteArray("\0M,86,0,0,24,1,2,3,0,0,0,4\n", 27));
+    QTRY_COMPARE(m_window->form()->X_l->text(), QStringLiteral("0.1"));
     QTest::qWait(100);
-    QCOMPARE(m_window->form()->X_l->text(), QStringLiteral("1"));
+    QCOMPARE(m_window->form()->X_l->text(), QStringLiteral("0.1"));
     QCOMPARE(m_window->form()->Pressure_l->text(), QStringLiteral("101325"));
 }
 
@@ -383,7 +388,7 @@ void TestReplies::endlessLineIsBounded()
     QTRY_COMPARE(statusText(*m_window), QStringLiteral("Nie rozpoznano polecenia"));
     // The line that follows the flood is not lost.
     send("\n" + measurement("86"));
-    QTRY_COMPARE(m_window->form()->X_l->text(), QStringLiteral("1"));
+    QTRY_COMPARE(m_window->form()->X_l->text(), QStringLiteral("0.1"));
 }
 
 // A stand-in for the recorder and the user (what the in-process fuzzer feeds the window
@@ -441,7 +446,7 @@ void TestReplies::recorderStandIn()
     QCOMPARE(recorder.sent, QByteArray("ATP1\nATP2\nATS1\n"));
     QCOMPARE(ui->main_para_h1_l->text(), QStringLiteral("300"));
     QCOMPARE(ui->owner_name_l->text(), QStringLiteral("Jan Kowalski"));
-    QCOMPARE(filteredX, float((170.0 - 1) / 85));
+    QCOMPARE(filteredX, kestrolog::nextSmoothed(0, 170, 1, 85));
     QCOMPARE(ui->X_l->text(), kestrolog::readingText(filteredX, ui->X_l->maxLength()));
     QVERIFY(!serialPort->isOpen());
     QCOMPARE(m_port->received(100), QByteArray());
@@ -451,14 +456,10 @@ void TestReplies::smoothing()
 {
     bringUp();
     Ui::Tervalink *ui = m_window->form();
-    // P1 of bringUp(): X offset 1, 85 counts per g. The first line of the connection shows its
-    // own value, 1 g; every later one moves the smoothed value a tenth of the way: 1 + 0.1 x
-    // (2 - 1), then 1.1 + 0.1 x (0 - 1.1).
-    const QVector<QPair<const char *, const char *>> lines = {
-        {"86", "1"}, {"171", "1.1"}, {"1", "0.99"}};
-    for (const auto &line : lines) {
-        send(measurement(line.first));
-        QTRY_COMPARE(ui->X_l->text(), QLatin1String(line.second));
+    // P1 of bringUp(): X offset 1, 85 counts per g.
+    for (const char *shown : {"0.1", "0.19", "0.271"}) {
+        send(measurement("86"));
+        QTRY_COMPARE(ui->X_l->text(), QLatin1String(shown));
     }
     // A value of six significant digits is cut to the field's five characters.
     filteredX = 0;
@@ -607,13 +608,12 @@ void TestReplies::readingsPaintAtMostOncePerFrame()
         lastChange.start();
     });
     PaintCounter counter(ui->X_l);
-    float expectedX = 0;
+    float expectedX = filteredX;
     QElapsedTimer clock;
     clock.start();
     for (int i = 1; i <= kLines; ++i) {
         const QByteArray rawX = QByteArray::number(85 + (i % 7) * 10);
-        expectedX = i == 1 ? float(rawX.toDouble() / 85)
-                           : kestrolog::nextSmoothed(expectedX, rawX.toDouble(), 0, 85);
+        expectedX = kestrolog::nextSmoothed(expectedX, rawX.toDouble(), 0, 85);
         send("M," + rawX + ",0,0,24," + QByteArray::number(100000 + i) + ",21.5,88,0,0,0,3.9\n");
         QTest::qWait(2); // one read per line
     }
@@ -759,33 +759,30 @@ void TestReplies::zeroDivisorRecovers()
     send(kIdentification);
     QCOMPARE(m_port->receiveUntil("ATP1\n"), QByteArray("ATP1\n"));
     send(kStartPage + measurement("85"));
-    QTRY_COMPARE(m_window->form()->X_l->text(), QStringLiteral("1"));
+    QTRY_COMPARE(m_window->form()->X_l->text(), QStringLiteral("0.1"));
 
     send("P1,0,0,0,0,0,24,0,200,200,200,200,0,0,0,0,1,1,1,1\n" + measurement("85"));
     QTRY_COMPARE(m_window->form()->X_l->text(), QStringLiteral("inf"));
     send(measurement("0"));
     QTRY_COMPARE(m_window->form()->X_l->text(), QStringLiteral("nan"));
 
-    // A usable divisor again: the smoothing goes on from its last finite value, 1 g.
-    send(kStartPage + measurement("170"));
-    QTRY_COMPARE(m_window->form()->X_l->text(), QStringLiteral("1.1"));
+    // A usable divisor again: the smoothing goes on from its last finite value.
+    send(kStartPage + measurement("85"));
+    QTRY_COMPARE(m_window->form()->X_l->text(), QStringLiteral("0.19"));
 }
 
-// Each connection's readings start from its own first line, not from where the previous
-// connection left them.
-void TestReplies::readingsStartAtEachConnection()
+void TestReplies::reconnectionContinuesReadings()
 {
     bringUp();
     send(measurement("86"));
-    QTRY_COMPARE(m_window->form()->X_l->text(), QStringLiteral("1"));
+    QTRY_COMPARE(m_window->form()->X_l->text(), QStringLiteral("0.1"));
     click(m_window->form()->polacz);
-    QCOMPARE(m_window->form()->X_l->text(), QStringLiteral("1"));
+    QCOMPARE(m_window->form()->X_l->text(), QStringLiteral("0.1"));
     QCOMPARE(field(*m_window, 8)->text(), QStringLiteral("300")); // values stay after a disconnect
     m_port->received(100);
     bringUp();
-    send(measurement("171"));
-    QTRY_COMPARE(m_window->form()->X_l->text(), QStringLiteral("2"));
-    QCOMPARE(filteredX, 2.0f);
+    send(measurement("86"));
+    QTRY_COMPARE(m_window->form()->X_l->text(), QStringLiteral("0.19"));
 }
 
 void TestReplies::lineCutByDisconnectDoesNotSpoilNextConnection()
@@ -931,6 +928,107 @@ void TestReplies::pageOverwritesUnsavedEdit()
     send(kSecondPage);
     QTRY_COMPARE(name->text(), QStringLiteral("Jan Kowalski"));
     QVERIFY(!isEdited(39));
+}
+
+// A page shows the recorder's values as it holds them, also those the fields' validators refuse
+// (a fourth digit, a zero launch pad height, a digit in the name), without a note about refused
+// typing; the fields keep their validators and take typing as before.
+void TestReplies::pageShownAsHeld()
+{
+    QLineEdit *height = field(*m_window, 8);
+    QLineEdit *pad = field(*m_window, 16);
+    QLineEdit *name = field(*m_window, 39);
+    const QVector<QPair<QLineEdit *, const QValidator *>> fields = {
+        {height, height->validator()}, {pad, pad->validator()}, {name, name->validator()}};
+    click(m_window->form()->polacz);
+    QCOMPARE(m_port->receiveUntil("ATI\n"), QByteArray("ATI\n"));
+    send(kIdentification);
+    QCOMPARE(m_port->receiveUntil("ATP1\n"), QByteArray("ATP1\n"));
+    send("P1,1,2,3,4,85,24,7,1000,310,320,330,11,12,13,14,0,3,4,5\n");
+    QCOMPARE(m_port->receiveUntil("ATP2\n"), QByteArray("ATP2\n"));
+    send("P2,10,20,30,40,12345,+48 600 100 200,R2-D2 Kowalski\n");
+    QCOMPARE(m_port->receiveUntil("ATS1\n"), QByteArray("ATS1\n"));
+
+    QCOMPARE(height->text(), QStringLiteral("1000"));
+    QCOMPARE(pad->text(), QStringLiteral("0"));
+    QCOMPARE(name->text(), QStringLiteral("R2-D2 Kowalski"));
+    QTest::qWait(50); // a refusal would be shown by now
+    auto *note = m_window->findChild<QLabel *>(QStringLiteral("inputHint"));
+    QVERIFY(note);
+    QVERIFY2(!note->isVisible(), qPrintable(note->text()));
+    for (const auto &shown : fields) {
+        QCOMPARE(shown.first->styleSheet(), QStringLiteral("background-color: white"));
+        QCOMPARE(shown.first->validator(), shown.second);
+    }
+    QVERIFY(!isEdited(8) && !isEdited(16) && !isEdited(39));
+
+    retype(height, "4500");
+    QCOMPARE(height->text(), QStringLiteral("450"));
+    QVERIFY(isEdited(8));
+}
+
+// The buttons that need the recorder say beneath their own tool tips why they cannot act, from
+// the moment the window opens, and the reason follows each step of a connection: nothing
+// connected, a silent port and then the hint about it, a refused recorder, settings not shown
+// yet, a recorder shown in full, a link gone again.
+void TestReplies::toolTipsSayWhyNot()
+{
+    Ui::Tervalink *ui = m_window->form();
+    const QString save = QStringLiteral("Zapisz zmiany opcji");
+    const QString fire = QStringLiteral("Wyzwolenie zapalnika od spadochronu-pilota");
+    const auto tips = [ui] {
+        return QStringList{ui->settings_b->toolTip(), ui->fuse_para1_b->toolTip()};
+    };
+    const auto why = [](const QString &own, const QString &reason) {
+        return own + QStringLiteral("\n\n") + reason;
+    };
+    const QString notConnected =
+        QStringLiteral("Kestrolog nie podłączony: wybierz jego port i naciśnij „Połącz”.");
+    QCOMPARE(tips(), QStringList({why(save, notConnected), why(fire, notConnected)}));
+
+    click(ui->polacz);
+    QCOMPARE(m_port->receiveUntil("ATI\n"), QByteArray("ATI\n"));
+    const QString silent = QStringLiteral("Kestrolog jeszcze nie odpowiedział.");
+    QCOMPARE(tips(), QStringList({why(save, silent), why(fire, silent)}));
+    QTRY_VERIFY_WITH_TIMEOUT(ui->settings_b->toolTip() != why(save, silent),
+                             tervalinkport::kNoAnswerHintMs + 3000);
+    const QString hint = statusText(*m_window);
+    QCOMPARE(tips(), QStringList({why(save, hint), why(fire, hint)}));
+
+    send("I,Kestrel,EMU,2.2\n");
+    QVERIFY2(m_boxes->waitForBoxes(1), "no box for a refused recorder");
+    const QString refused = QStringLiteral("Nie rozpoznano Kestrologa.");
+    QCOMPARE(tips(), QStringList({why(save, refused), why(fire, refused)}));
+
+    send(kIdentification);
+    QCOMPARE(m_port->receiveUntil("ATP1\n"), QByteArray("ATP1\n"));
+    QCOMPARE(
+        tips(),
+        QStringList(
+            {why(save, QStringLiteral("Kestrolog nie przysłał jeszcze swoich ustawień.")), fire}));
+    send(kFirstPage);
+    QCOMPARE(m_port->receiveUntil("ATP2\n"), QByteArray("ATP2\n"));
+    send(kSecondPage);
+    QCOMPARE(m_port->receiveUntil("ATS1\n"), QByteArray("ATS1\n"));
+    QCOMPARE(tips(), QStringList({save, fire}));
+
+    click(ui->polacz);
+    QCOMPARE(tips(), QStringList({why(save, notConnected), why(fire, notConnected)}));
+}
+
+// A tool tip set on such a button later becomes its own text: the reason stands beneath it while
+// one is due, and it stands alone once none is.
+void TestReplies::laterToolTipKept()
+{
+    QPushButton *save = m_window->form()->settings_b;
+    save->setToolTip(QStringLiteral("Zapisuje opcje"));
+    QCOMPARE(save->toolTip(),
+             QStringLiteral("Zapisuje opcje\n\nKestrolog nie podłączony: wybierz jego port i "
+                            "naciśnij „Połącz”."));
+    bringUp();
+    QCOMPARE(save->toolTip(), QStringLiteral("Zapisuje opcje"));
+    save->setToolTip(QStringLiteral("Zapisuje opcje Konf 1-4"));
+    QCOMPARE(save->toolTip(), QStringLiteral("Zapisuje opcje Konf 1-4"));
 }
 
 // Pages that arrive while the close question is open fill the fields the user has not

@@ -504,7 +504,7 @@ void TestSession::linesWhileRejectionBoxIsOpen()
 
     // After it closed: each line once, in order.
     QTRY_COMPARE(ui->Battery_l->text(), QStringLiteral("3.60"));
-    const float once = float(86.0 / 85); // the first line of the connection
+    const float once = kestrolog::nextSmoothed(0, 86, 0, 85);
     QCOMPARE(filteredX, kestrolog::nextSmoothed(once, 86, 0, 85));
     QCOMPARE(statusText(*m_window), QStringLiteral("Nie rozpoznano polecenia"));
     QTest::qWait(200);
