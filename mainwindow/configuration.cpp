@@ -20,6 +20,7 @@
 #include "answerwatch.h"
 #include "looks.h"
 #include "parametermap.h"
+#include "refusalnotice.h"
 #include "replyformat.h"
 #include "serialport.h"
 #include "state.h"
@@ -400,8 +401,7 @@ void Tervalink::readBackWritten(SaveRun *run)
     if (!refusal.isEmpty()) {
         // The failure box says it: the receive path shows no box of its own for it.
         recorderShown.refusal = refusal;
-        if (!recorderShown.refusalsShown.contains(refusal))
-            recorderShown.refusalsShown << refusal;
+        refusalNotice->toldElsewhere();
     }
     if (status != Status::Ok) {
         run->failed = true;

@@ -21,7 +21,8 @@
 //                 (state.h). One source file per subsystem: seriallink.cpp (port scan,
 //                 connect, disconnect, lost link; answerwatch.h says what to check when
 //                 an opened port sends no identification), replyhandling.cpp (the receive path:
-//                 what the window does with each reply, and the live readings),
+//                 what the window does with each reply, and the live readings; refusalnotice.h
+//                 tells of a refused identification, one box at a time),
 //                 configuration.cpp (change marking, confirmed writes, igniter firing),
 //                 help.cpp (about and help boxes), companions.cpp (what the windows beside the
 //                 form see of it and may do to it). serialport.h holds the window's one port
@@ -70,11 +71,13 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class AnswerWatch;
 class FramePacer;
 class InputHint;
 class QLineEdit;
+class RefusalNotice;
 
 namespace kestrolog {
 enum class Page;
@@ -192,7 +195,6 @@ private:
     void handleFirstPage(const QStringList &fields);
     void handleSecondPage(const QStringList &fields);
     void handleMeasurement(const QStringList &fields);
-    void showRefusal(const QString &text);
     void expectRecorderPages();
     void showFieldsNotRead();
     void notePageShown(kestrolog::Page page);
@@ -235,4 +237,6 @@ private:
     AnswerWatch *answerWatch = nullptr; // owned by the window
     InputHint *inputHint = nullptr;     // owned by the window
     std::function<bool()> beforeWrites; // asked before the first write of a save
+    // The box of a refused identification, one at a time.
+    std::unique_ptr<RefusalNotice> refusalNotice;
 };

@@ -1889,5 +1889,9 @@ cannot be saved.</translation>
         <source>Podsumowanie: zapisano %1, potwierdzono %2, bez zmian %3, nieudane %4</source>
         <translation>Summary: written %1, confirmed %2, unchanged %3, failed %4</translation>
     </message>
+    <message>
+        <source>Urządzenie nadal przedstawia się jako inne niż Kestrolog (kolejne odmowy: %1); rozłącz i połącz ponownie.</source>
+        <translation>The device still names itself as something other than the Kestrolog (further refusals: %1); disconnect and connect again.</translation>
+    </message>
 </context>
 </TS>
