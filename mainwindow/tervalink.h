@@ -11,8 +11,10 @@
 //                 (parametermap.h) and the conversions of the live readings (readings.h).
 //  - link/        the link to the recorder without widgets, shared by the window and
 //                 tervalink-cli: how a QSerialPort is driven (portio.h), the platform's port
-//                 names and the port scan (portnames.h), the confirmed write transaction and
-//                 its read-back (writetransaction.h, pagevalues.h), RecorderLink, a blocking
+//                 names and the port scan (portnames.h), the confirmed write transaction
+//                 (writetransaction.h) and the save session built on it, write, read back and
+//                 compare, whose result the window's saves and tervalink-cli restore only
+//                 present (savesession.h, pagevalues.h), RecorderLink, a blocking
 //                 client of the recorder for programs without an event loop, and why a link
 //                 does not come up, with what to do (diagnosis.h, systemview.h; doctor.h is
 //                 tervalink-cli doctor).
@@ -83,6 +85,10 @@ namespace kestrolog {
 enum class Page;
 struct Parameter;
 } // namespace kestrolog
+
+namespace tervalinkport {
+struct SaveResult;
+}
 
 namespace Ui {
 class Tervalink;
@@ -205,7 +211,6 @@ private:
 
     // Configuration operations (configuration.cpp)
     struct SavePlan;
-    struct SaveRun;
     void markEdited(int address);
     void markSaved(int address);
     void markNotRead(int address);
@@ -217,11 +222,10 @@ private:
     QString notConnectedText(const char *notConnected, const char *notAnswering) const;
     QString whyNotReady(bool save) const;
     QVector<int> editedFields(const SavePlan &plan) const;
-    void writeFields(const SavePlan &plan, SaveRun *run);
-    void readBackWritten(SaveRun *run);
-    void reportSave(const SavePlan &plan, const SaveRun &run);
+    void takeSaveResult(const tervalinkport::SaveResult &result);
+    void reportSave(const SavePlan &plan, const tervalinkport::SaveResult &result);
     void save(const SavePlan &plan);
-    void saveSingleParameter(int address, int pollBudget);
+    void saveSingleParameter(int address);
     class QLineEdit *fieldOf(int address) const;
     void fire(int output);
 

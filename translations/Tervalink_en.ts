@@ -1890,6 +1890,26 @@ cannot be saved.</translation>
         <translation>Summary: written %1, confirmed %2, unchanged %3, failed %4</translation>
     </message>
     <message>
+        <source>%1 „%2”</source>
+        <translation>%1 “%2”</translation>
+    </message>
+    <message>
+        <source>Utracono połączenie z portem w trakcie zapisu.</source>
+        <translation>Connection to the port lost during the save.</translation>
+    </message>
+    <message>
+        <source>%1: zapisana i potwierdzona</source>
+        <translation>%1: saved and confirmed</translation>
+    </message>
+    <message>
+        <source>%1: niewysłana</source>
+        <translation>%1: not sent</translation>
+    </message>
+    <message>
+        <source>%1: Kestrolog mógł ją zapisać — połącz ponownie, żeby sprawdzić</source>
+        <translation>%1: the Kestrolog may have saved it — connect again to check</translation>
+    </message>
+    <message>
         <source>Urządzenie nadal przedstawia się jako inne niż Kestrolog (kolejne odmowy: %1); rozłącz i połącz ponownie.</source>
         <translation>The device still names itself as something other than the Kestrolog (further refusals: %1); disconnect and connect again.</translation>
     </message>
