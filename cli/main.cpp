@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tervalink-cli: backs up, restores, checks and watches a Kestrolog from a terminal or a
 // script, through the same link layer as the window.
+#include "arguments.h"
 #include "catalogue.h"
 #include "commands.h"
+#include "help.h"
+#include "program.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -69,22 +72,20 @@ int main(int argc, char *argv[])
     cli::Options options;
     QString problem;
     if (!cli::parseArguments(QCoreApplication::arguments().mid(1), &options, &problem)) {
-        err << "tervalink-cli: " << problem << '\n'
-            << cli::Commands::tr("Pomoc: tervalink-cli --help") << '\n';
+        err << "tervalink-cli: " << problem << '\n' << cli::helpPointer() << '\n';
         return cli::ExitUsage;
     }
     if (options.help) {
-        out << cli::Commands::helpText();
+        out << cli::helpText();
         return cli::ExitOk;
     }
     if (options.version) {
-        out << cli::Commands::versionText();
+        out << cli::versionText();
         return cli::ExitOk;
     }
 
     verbose = options.verbose;
     qInstallMessageHandler(printMessage);
     installStopSignals();
-    cli::Commands commands(options, out, err, [] { return stopRequested != 0; });
-    return commands.run();
+    return cli::run(options, out, err, [] { return stopRequested != 0; });
 }

@@ -2,7 +2,9 @@
 #include "restore.h"
 
 #include "commands.h"
+#include "program.h"
 #include "protocol.h"
+#include "session.h"
 
 #include <QFile>
 
@@ -340,3 +342,84 @@ Conclusion conclude(const Run &run, const Counts &counts)
 }
 
 } // namespace cli::restore
+
+namespace cli::commands {
+
+using tervalinkport::WriteTransaction;
+
+namespace {
+
+// Writes the rows to be written and reads the recorder back, showing each step as it goes; the
+// recorder's values are kept as snapshots before the writes and after the read-back. ExitOk, or
+// the status of a refusal to start, nothing having been sent.
+int writeAndReadBack(Session &session, tervalinkport::RecorderLink &link,
+                     QVector<cli::restore::Row> &rows, cli::restore::Run *run)
+{
+    namespace steps = cli::restore;
+    QTextStream &out = session.out();
+    // What the recorder holds is kept before anything is written into it.
+    QString problem;
+    if (!session.keepSnapshot(link.pages(), link.firmware(), config::Reason::BeforeRestore,
+                              &problem) &&
+        !session.options().withoutSnapshot) {
+        link.close();
+        session.error(Text::tr("nie można zapisać kopii obecnych ustawień: %1; nic nie zostało "
+                               "wysłane (--without-snapshot zapisuje mimo to)")
+                          .arg(problem));
+        return ExitFile;
+    }
+    WriteTransaction transaction(link.port());
+    transaction.begin(kestrolog::kOptionsSavePauseMs);
+    steps::WriteProgress progress;
+    progress.starting = [&out](const steps::Row &row) { steps::showWriteStart(row, out); };
+    progress.finished = [&out](const steps::Row &row) { steps::showWriteEnd(row, out); };
+    steps::write(transaction, rows, session.stopRequested(), progress, run);
+    if (!run->lost && !run->interrupted && run->refusal.isEmpty()) {
+        steps::showReadBackStart(out);
+        steps::readBack(transaction, rows, run);
+        steps::showReadBackEnd(rows, *run, out);
+    }
+    if (run->readBackDone && run->readBack == WriteTransaction::ReadBackStatus::Ok &&
+        !session.keepSnapshot(run->pages, link.firmware(), config::Reason::AfterRestore, &problem))
+        session.error(Text::tr("ostrzeżenie: nie można zapisać kopii ustawień: %1").arg(problem));
+    return ExitOk;
+}
+
+} // namespace
+
+// Check the file, plan, write, read back, report: each step is restore.h. The writes and the
+// read-back show their progress as they go; the report and its summary follow. Before the writes
+// and after the read-back the recorder's values are kept as snapshots
+// (config/snapshotstore.h).
+int restore(Session &session)
+{
+    namespace steps = cli::restore;
+    const Options &options = session.options();
+    const steps::FileCheck file = steps::checkFile(options.arguments.first());
+    for (const QString &line : file.problemLines)
+        session.err() << line << '\n';
+    if (!file.error.isEmpty()) {
+        session.error(file.error);
+        return ExitFile;
+    }
+
+    tervalinkport::RecorderLink link;
+    if (const int status = session.connect(link, true))
+        return status;
+    QVector<steps::Row> rows = steps::plan(file.entries, link, options.dryRun);
+    steps::Run run;
+    if (steps::anyToWrite(rows)) {
+        if (const int status = writeAndReadBack(session, link, rows, &run))
+            return status;
+    }
+    link.close();
+
+    const steps::Counts counts = steps::report(rows, run, session.out());
+    steps::summarise(counts, options.dryRun, session.out());
+    const steps::Conclusion end = steps::conclude(run, counts);
+    if (!end.message.isEmpty())
+        session.error(end.message);
+    return end.exitStatus;
+}
+
+} // namespace cli::commands

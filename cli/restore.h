@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The steps of "tervalink-cli restore", in the order they run: check the file, plan what to
 // write, write it in one confirmed write transaction, read back what the recorder holds within
-// that transaction, report. Commands::restore() strings them together and shows the progress
-// of the writes and the read-back as they happen.
+// that transaction, report. The restore command (at the end of restore.cpp) strings them
+// together and shows the progress of the writes and the read-back as they happen.
 #pragma once
 
 #include "backupfile.h"
