@@ -489,21 +489,28 @@ void TestCli::portNotThere()
 void TestCli::busyPortReported_data()
 {
     QTest::addColumn<bool>("portGiven");
+    QTest::addColumn<bool>("byPath"); // the port given by its device path, not its listed name
     QTest::addColumn<QByteArray>("language");
     QTest::addColumn<QStringList>("lines"); // %1 held, %2 other port, %3 the holder's pid
     QTest::newRow("first port chosen")
-        << false << QByteArray("pl_PL.UTF-8")
+        << false << false << QByteArray("pl_PL.UTF-8")
         << QStringList{"tervalink-cli: port %1 (pierwszy znaleziony; inny wybierz opcją --port)",
                        "tervalink-cli: %1 jest używany przez inny program (portholder, pid %3): "
                        "zamknij go albo rozłącz w nim port",
                        "tervalink-cli: inne porty: %2 (wybierz opcją --port)"};
     QTest::newRow("port asked for")
-        << true << QByteArray("pl_PL.UTF-8")
+        << true << false << QByteArray("pl_PL.UTF-8")
+        << QStringList{"tervalink-cli: %1 jest używany przez inny program (portholder, pid %3): "
+                       "zamknij go albo rozłącz w nim port",
+                       "tervalink-cli: inne porty: %2 (wybierz opcją --port)"};
+    // The busy port is not offered again under its listed name.
+    QTest::newRow("port asked for by its path")
+        << true << true << QByteArray("pl_PL.UTF-8")
         << QStringList{"tervalink-cli: %1 jest używany przez inny program (portholder, pid %3): "
                        "zamknij go albo rozłącz w nim port",
                        "tervalink-cli: inne porty: %2 (wybierz opcją --port)"};
     QTest::newRow("English")
-        << false << QByteArray("en_GB.UTF-8")
+        << false << false << QByteArray("en_GB.UTF-8")
         << QStringList{"tervalink-cli: port %1 (the first found; choose another with --port)",
                        "tervalink-cli: %1 is in use by another program (portholder, pid %3): "
                        "close it, or disconnect the port in it",
@@ -513,6 +520,7 @@ void TestCli::busyPortReported_data()
 void TestCli::busyPortReported()
 {
     QFETCH(bool, portGiven);
+    QFETCH(bool, byPath);
     QFETCH(QByteArray, language);
     QFETCH(QStringList, lines);
     EmulatorProcess held;
@@ -524,16 +532,14 @@ void TestCli::busyPortReported()
     PortHolder holder;
     QVERIFY2(holder.hold(held.linkPath()), holder.output().constData());
 
-    const CliRun run =
-        runCli(QStringList{"info"} +
-                   (portGiven ? QStringList{"--port", held.listedName()} : QStringList()),
-               language);
+    const QString given = byPath ? held.linkPath() : held.listedName();
+    const CliRun run = runCli(
+        QStringList{"info"} + (portGiven ? QStringList{"--port", given} : QStringList()), language);
     QVERIFY2(run.exitCode == 1, qPrintable(describe(run)));
     QCOMPARE(run.out, QString());
-    QCOMPARE(
-        run.err,
-        lines.join(QLatin1Char('\n')).arg(held.listedName(), other.listedName()).arg(holder.pid()) +
-            QLatin1Char('\n'));
+    QCOMPARE(run.err,
+             lines.join(QLatin1Char('\n')).arg(given, other.listedName()).arg(holder.pid()) +
+                 QLatin1Char('\n'));
     QTest::qWait(100);
     QCOMPARE(held.transcript(), QByteArray());
     QCOMPARE(other.transcript(), QByteArray());
