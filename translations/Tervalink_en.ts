@@ -1913,5 +1913,13 @@ cannot be saved.</translation>
         <source>Urządzenie nadal przedstawia się jako inne niż Kestrolog (kolejne odmowy: %1); rozłącz i połącz ponownie.</source>
         <translation>The device still names itself as something other than the Kestrolog (further refusals: %1); disconnect and connect again.</translation>
     </message>
+    <message>
+        <source>NIEWYSŁANY</source>
+        <translation>NOT SENT</translation>
+    </message>
+    <message>
+        <source>NIESPRAWDZONY: odczyt kontrolny się nie udał, nie wiadomo, co Kestrolog zapamiętał</source>
+        <translation>NOT CHECKED: the read-back failed, what the Kestrolog stored is not known</translation>
+    </message>
 </context>
 </TS>
