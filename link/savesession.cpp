@@ -42,12 +42,6 @@ bool SaveResult::failed() const
                        [](const SaveItem &item) { return item.fate != SaveFate::Confirmed; });
 }
 
-int SaveResult::count(SaveFate fate) const
-{
-    return int(std::count_if(items.cbegin(), items.cend(),
-                             [fate](const SaveItem &item) { return item.fate == fate; }));
-}
-
 SaveSession::SaveSession(QSerialPort &port, char *commandBuffer, int size)
     : m_port(port), m_transaction(port), m_buffer(commandBuffer ? commandBuffer : m_ownBuffer),
       m_bufferSize(commandBuffer ? size : int(sizeof m_ownBuffer))

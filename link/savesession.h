@@ -78,7 +78,6 @@ struct SaveResult
     // The measurement stream may be started again: the device is there, and it is the recorder
     // the program accepts.
     bool mayRestartStream() const { return !cutShort(); }
-    int count(SaveFate fate) const;
 };
 
 // One save of values into the recorder, the same for the window's save buttons and for
