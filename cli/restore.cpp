@@ -14,6 +14,8 @@ namespace cli::restore {
 
 namespace {
 
+using tervalinkport::SaveFate;
+using tervalinkport::SaveResult;
 using Outcome = tervalinkport::WriteTransaction::Outcome;
 using ReadBackStatus = tervalinkport::WriteTransaction::ReadBackStatus;
 
@@ -33,30 +35,17 @@ QVector<const kestrolog::Parameter *> writeOrder()
     return order;
 }
 
-bool isOwnerData(const kestrolog::Parameter &p)
+Row *rowOf(QVector<Row> &rows, const kestrolog::Parameter *parameter)
 {
-    return p.writer == kestrolog::Writer::OwnerName || p.writer == kestrolog::Writer::OwnerPhone;
+    const auto found = std::find_if(rows.begin(), rows.end(),
+                                    [parameter](const Row &r) { return r.parameter == parameter; });
+    return found == rows.end() ? nullptr : &*found;
 }
 
-Fate fateOf(const tervalinkport::WriteTransaction::Result &result)
+// The recorder, read back after the writes, holds the file's value for this row.
+bool readBackEqual(const Row &row)
 {
-    switch (result.outcome) {
-    case Outcome::Confirmed:
-        return Fate::Confirmed;
-    case Outcome::PortLost:
-        return result.unconfirmedAttempts > 0 ? Fate::LostDuringWrite : Fate::NotSent;
-    case Outcome::Abandoned:
-        return result.unconfirmedAttempts > 0 ? Fate::NotConfirmed : Fate::NotSent;
-    case Outcome::NotConfirmed:
-    case Outcome::NotSent:
-        break;
-    }
-    return Fate::NotConfirmed;
-}
-
-bool readBackKnown(const Run &run)
-{
-    return run.readBackDone && run.readBack == ReadBackStatus::Ok;
+    return kestrolog::sameValue(*row.parameter, row.wanted, row.readBack);
 }
 
 QString countsText(const Counts &counts)
@@ -103,9 +92,10 @@ QVector<Row> plan(const QVector<backupfile::Entry> &entries,
         if (!kestrolog::isWritable(*entry.parameter))
             continue;
         const QString before = link.value(*entry.parameter);
-        const Fate fate =
-            before == entry.value ? Fate::Unchanged : (dryRun ? Fate::WouldWrite : Fate::NotSent);
-        rows.append({entry.parameter, entry.value, before, fate, before});
+        const Plan plan = kestrolog::sameValue(*entry.parameter, before, entry.value)
+                              ? Plan::Unchanged
+                              : (dryRun ? Plan::WouldWrite : Plan::Write);
+        rows.append({entry.parameter, entry.value, before, plan, {}, before});
     }
     return rows;
 }
@@ -113,60 +103,42 @@ QVector<Row> plan(const QVector<backupfile::Entry> &entries,
 bool anyToWrite(const QVector<Row> &rows)
 {
     return std::any_of(rows.cbegin(), rows.cend(),
-                       [](const Row &r) { return r.fate == Fate::NotSent; });
+                       [](const Row &r) { return r.plan == Plan::Write; });
 }
 
-void write(tervalinkport::WriteTransaction &transaction, QVector<Row> &rows,
-           const std::function<bool()> &stopRequested, const WriteProgress &progress, Run *run)
+SaveResult save(QSerialPort &port, QVector<Row> &rows, const std::function<bool()> &stopRequested,
+                const SaveProgress &progress)
 {
-    char command[kestrolog::kCommandBufferSize];
-    for (const kestrolog::Parameter *p : writeOrder()) {
-        const auto found =
-            std::find_if(rows.begin(), rows.end(), [p](const Row &r) { return r.parameter == p; });
-        if (found == rows.end() || found->fate != Fate::NotSent)
-            continue;
-        Row &row = *found;
-        if (stopRequested && stopRequested()) {
-            run->interrupted = true;
-            return;
-        }
+    QHash<int, QString> values;
+    for (const Row &row : rows) {
+        if (row.plan == Plan::Write)
+            values.insert(row.parameter->address, row.wanted);
+    }
+    tervalinkport::SaveSession session(port);
+    session.setStopRequest(stopRequested);
+    tervalinkport::SaveSession::Progress steps;
+    steps.writing = [&](const tervalinkport::SaveItem &item) {
         if (progress.starting)
-            progress.starting(row);
-        const bool owner = isOwnerData(*row.parameter);
-        const tervalinkport::WriteTransaction::Result result = transaction.write(
-            command, sizeof command, row.parameter->address, row.wanted.toLatin1(),
-            owner ? 1 : kestrolog::kOptionsSaveAttempts,
-            owner ? kestrolog::kOwnerBudgetPolls : kestrolog::kOptionsSaveBudgetPolls);
-        row.fate = fateOf(result);
+            progress.starting(*rowOf(rows, item.parameter));
+    };
+    steps.written = [&](const tervalinkport::SaveItem &item) {
+        Row &row = *rowOf(rows, item.parameter);
+        row.saved = item;
         if (progress.finished)
             progress.finished(row);
-        if (result.outcome == Outcome::PortLost) {
-            run->lost = true;
-            return;
-        }
-        if (!transaction.refusal().isEmpty()) {
-            run->refusal = transaction.refusal();
-            return;
-        }
-    }
-}
+    };
+    steps.readingBack = progress.readingBack;
+    session.setProgress(steps);
 
-void readBack(tervalinkport::WriteTransaction &transaction, QVector<Row> &rows, Run *run)
-{
-    const tervalinkport::WriteTransaction::ReadBack back =
-        transaction.readBack(kestrolog::kReadBackBudgetPolls);
-    run->readBackDone = true;
-    run->readBack = back.status;
-    run->unreadableLine = back.unreadableLine;
-    if (back.status == ReadBackStatus::PortLost)
-        run->lost = true;
-    if (!transaction.refusal().isEmpty())
-        run->refusal = transaction.refusal();
-    if (back.status != ReadBackStatus::Ok)
-        return;
-    run->pages = back.pages;
-    for (Row &row : rows)
-        row.readBack = back.pages.value(*row.parameter);
+    const QVector<const kestrolog::Parameter *> order = writeOrder();
+    const SaveResult result = session.run(order, values, tervalinkport::pauseBefore(order));
+    for (const tervalinkport::SaveItem &item : result.items)
+        rowOf(rows, item.parameter)->saved = item;
+    if (result.readBackDone()) {
+        for (Row &row : rows)
+            row.readBack = result.pages.value(*row.parameter);
+    }
+    return result;
 }
 
 void showWriteStart(const Row &row, QTextStream &out)
@@ -179,22 +151,16 @@ void showWriteStart(const Row &row, QTextStream &out)
 
 void showWriteEnd(const Row &row, QTextStream &out)
 {
-    switch (row.fate) {
-    case Fate::Confirmed:
+    if (row.saved.echoed)
         out << ProgramText::tr("potwierdzony");
-        break;
-    case Fate::LostDuringWrite:
-        out << ProgramText::tr("NIEPOTWIERDZONY: połączenie utracone w trakcie zapisu");
-        break;
-    case Fate::NotSent:
-        out << ProgramText::tr("NIEWYSŁANY: połączenie utracone");
-        break;
-    case Fate::NotConfirmed:
-    case Fate::Unchanged:
-    case Fate::WouldWrite:
+    else if (row.saved.write == Outcome::PortLost)
+        out << (row.saved.attempts > 0
+                    ? ProgramText::tr("NIEPOTWIERDZONY: połączenie utracone w trakcie zapisu")
+                    : ProgramText::tr("NIEWYSŁANY: połączenie utracone"));
+    else if (row.saved.attempts == 0)
+        out << ProgramText::tr("NIEWYSŁANY");
+    else
         out << ProgramText::tr("NIEPOTWIERDZONY");
-        break;
-    }
     out << '\n';
     out.flush();
 }
@@ -205,12 +171,12 @@ void showReadBackStart(QTextStream &out)
     out.flush();
 }
 
-void showReadBackEnd(const QVector<Row> &rows, const Run &run, QTextStream &out)
+void showReadBackEnd(const QVector<Row> &rows, const SaveResult &result, QTextStream &out)
 {
-    switch (run.readBack) {
+    switch (result.readBack) {
     case ReadBackStatus::Ok: {
         const auto different = std::count_if(rows.cbegin(), rows.cend(),
-                                             [](const Row &r) { return r.readBack != r.wanted; });
+                                             [](const Row &r) { return !readBackEqual(r); });
         if (different == 0)
             out << ProgramText::tr("zgodny z plikiem");
         else
@@ -234,49 +200,64 @@ void showReadBackEnd(const QVector<Row> &rows, const Run &run, QTextStream &out)
     out.flush();
 }
 
-Counts report(const QVector<Row> &rows, const Run &run, QTextStream &out)
+namespace {
+
+// What the report says of a row the session wrote, and how it counts.
+QString savedFate(const Row &row, Counts *counts)
+{
+    using backupfile::quoted;
+    const tervalinkport::SaveItem &saved = row.saved;
+    if (saved.attempts == 0) {
+        ++counts->notSent;
+        return ProgramText::tr("NIEWYSŁANY (jest %1)").arg(quoted(row.before));
+    }
+    ++counts->written;
+    ++(saved.echoed ? counts->confirmed : counts->unconfirmed);
+    QString fate;
+    if (saved.echoed)
+        fate = ProgramText::tr("zapisany i potwierdzony (było %1)").arg(quoted(row.before));
+    else if (saved.write == Outcome::PortLost)
+        fate =
+            ProgramText::tr("NIEPOTWIERDZONY: połączenie utracone w trakcie zapisu, nie wiadomo, "
+                            "czy Kestrolog go przyjął (było %1)")
+                .arg(quoted(row.before));
+    else
+        fate = ProgramText::tr("NIEPOTWIERDZONY (było %1)").arg(quoted(row.before));
+    // Confirmed by its echo, but the recorder did not say what it holds after the writes.
+    if (saved.fate == SaveFate::Unknown && saved.echoed)
+        fate += QStringLiteral("; ") +
+                ProgramText::tr(
+                    "NIESPRAWDZONY: odczyt kontrolny się nie udał, nie wiadomo, co Kestrolog "
+                    "zapamiętał");
+    return fate;
+}
+
+} // namespace
+
+Counts report(const QVector<Row> &rows, const SaveResult &result, QTextStream &out)
 {
     using backupfile::quoted;
     Counts counts;
     for (const Row &row : rows) {
         QString fate;
-        switch (row.fate) {
-        case Fate::Unchanged:
+        bool failed = false;
+        switch (row.plan) {
+        case Plan::Unchanged:
             ++counts.unchanged;
             break;
-        case Fate::WouldWrite:
+        case Plan::WouldWrite:
             ++counts.wouldWrite;
             fate = ProgramText::tr("zostałby zapisany (teraz %1)").arg(quoted(row.before));
             break;
-        case Fate::Confirmed:
-            ++counts.written;
-            ++counts.confirmed;
-            fate = ProgramText::tr("zapisany i potwierdzony (było %1)").arg(quoted(row.before));
-            break;
-        case Fate::NotConfirmed:
-            ++counts.written;
-            ++counts.unconfirmed;
-            fate = ProgramText::tr("NIEPOTWIERDZONY (było %1)").arg(quoted(row.before));
-            break;
-        case Fate::LostDuringWrite:
-            ++counts.written;
-            ++counts.unconfirmed;
-            fate = ProgramText::tr(
-                       "NIEPOTWIERDZONY: połączenie utracone w trakcie zapisu, nie wiadomo, "
-                       "czy Kestrolog go przyjął (było %1)")
-                       .arg(quoted(row.before));
-            break;
-        case Fate::NotSent:
-            ++counts.notSent;
-            fate = ProgramText::tr("NIEWYSŁANY (jest %1)").arg(quoted(row.before));
+        case Plan::Write:
+            fate = savedFate(row, &counts);
+            failed = row.saved.fate != SaveFate::Confirmed;
             break;
         }
-        bool failed = row.fate == Fate::NotConfirmed || row.fate == Fate::LostDuringWrite ||
-                      row.fate == Fate::NotSent;
-        if (readBackKnown(run) && row.fate != Fate::WouldWrite && row.readBack != row.wanted) {
+        if (result.readBackDone() && row.plan != Plan::WouldWrite && !readBackEqual(row)) {
             ++counts.different;
             failed = true;
-            if (row.fate == Fate::Unchanged)
+            if (row.plan == Plan::Unchanged)
                 fate = ProgramText::tr("bez zmian");
             fate += QStringLiteral("; ") +
                     ProgramText::tr("ODCZYTANO INNĄ WARTOŚĆ: %1").arg(quoted(row.readBack));
@@ -309,32 +290,33 @@ void summarise(const Counts &counts, bool dryRun, QTextStream &out)
     out.flush();
 }
 
-Conclusion conclude(const Run &run, const Counts &counts)
+Conclusion conclude(const SaveResult &result, const Counts &counts)
 {
-    if (!run.refusal.isEmpty())
+    using tervalinkport::SaveStop;
+    if (result.stop == SaveStop::Refused)
         return {
-            run.refusal + QLatin1Char('\n') +
+            result.refusal + QLatin1Char('\n') +
                 ProgramText::tr("dalsze parametry nie zostały wysłane: %1").arg(countsText(counts)),
             ExitNotRecognised};
-    if (run.lost)
+    if (result.stop == SaveStop::PortLost)
         return {ProgramText::tr("Utracono połączenie z portem") + QStringLiteral(": ") +
                     countsText(counts),
                 ExitLinkLost};
-    if (run.interrupted)
+    if (result.stop == SaveStop::Interrupted)
         return {ProgramText::tr("przerwano") + QStringLiteral(": ") + countsText(counts),
                 ExitInterrupted};
-    if (run.readBackDone && run.readBack == ReadBackStatus::NoAnswer)
+    if (result.readBackAsked && result.readBack == ReadBackStatus::NoAnswer)
         return {ProgramText::tr(
                     "przekroczony czas: Kestrolog nie odpowiedział w ciągu %1 s (czekano na "
                     "%2)")
                     .arg(kestrolog::kReadBackBudgetPolls * kestrolog::kPollSleepMs / 1000)
                     .arg(ProgramText::tr("odczyt kontrolny (ATP1, ATP2)")),
                 ExitTimeout};
-    if (run.readBackDone && run.readBack == ReadBackStatus::Unreadable)
+    if (result.readBackAsked && result.readBack == ReadBackStatus::Unreadable)
         return {
             ProgramText::tr("odczyt kontrolny (ATP1, ATP2): Kestrolog przysłał ustawienia, których "
                             "nie da się odczytać: %1")
-                .arg(backupfile::quoted(run.unreadableLine, true)),
+                .arg(backupfile::quoted(result.unreadableLine, true)),
             ExitNotConfirmed};
     if (counts.unconfirmed > 0 || counts.different > 0)
         return {ProgramText::tr(
@@ -349,15 +331,13 @@ Conclusion conclude(const Run &run, const Counts &counts)
 
 namespace cli::commands {
 
-using tervalinkport::WriteTransaction;
-
 namespace {
 
 // Writes the rows to be written and reads the recorder back, showing each step as it goes; the
 // recorder's values are kept as snapshots before the writes and after the read-back. ExitOk, or
 // the status of a refusal to start, nothing having been sent.
 int writeAndReadBack(Session &session, tervalinkport::RecorderLink &link,
-                     QVector<cli::restore::Row> &rows, cli::restore::Run *run)
+                     QVector<cli::restore::Row> &rows, tervalinkport::SaveResult *result)
 {
     namespace steps = cli::restore;
     QTextStream &out = session.out();
@@ -373,19 +353,15 @@ int writeAndReadBack(Session &session, tervalinkport::RecorderLink &link,
                 .arg(problem));
         return ExitFile;
     }
-    WriteTransaction transaction(link.port());
-    transaction.begin(kestrolog::kOptionsSavePauseMs);
-    steps::WriteProgress progress;
+    steps::SaveProgress progress;
     progress.starting = [&out](const steps::Row &row) { steps::showWriteStart(row, out); };
     progress.finished = [&out](const steps::Row &row) { steps::showWriteEnd(row, out); };
-    steps::write(transaction, rows, session.stopRequested(), progress, run);
-    if (!run->lost && !run->interrupted && run->refusal.isEmpty()) {
-        steps::showReadBackStart(out);
-        steps::readBack(transaction, rows, run);
-        steps::showReadBackEnd(rows, *run, out);
-    }
-    if (run->readBackDone && run->readBack == WriteTransaction::ReadBackStatus::Ok &&
-        !session.keepSnapshot(run->pages, link.firmware(), config::Reason::AfterRestore, &problem))
+    progress.readingBack = [&out] { steps::showReadBackStart(out); };
+    *result = steps::save(link.port(), rows, session.stopRequested(), progress);
+    if (result->readBackAsked)
+        steps::showReadBackEnd(rows, *result, out);
+    if (result->readBackDone() && !session.keepSnapshot(result->pages, link.firmware(),
+                                                        config::Reason::AfterRestore, &problem))
         session.error(
             ProgramText::tr("ostrzeżenie: nie można zapisać kopii ustawień: %1").arg(problem));
     return ExitOk;
@@ -413,16 +389,16 @@ int restore(Session &session)
     if (const int status = session.connect(link, true))
         return status;
     QVector<steps::Row> rows = steps::plan(file.entries, link, options.dryRun);
-    steps::Run run;
+    tervalinkport::SaveResult result;
     if (steps::anyToWrite(rows)) {
-        if (const int status = writeAndReadBack(session, link, rows, &run))
+        if (const int status = writeAndReadBack(session, link, rows, &result))
             return status;
     }
     link.close();
 
-    const steps::Counts counts = steps::report(rows, run, session.out());
+    const steps::Counts counts = steps::report(rows, result, session.out());
     steps::summarise(counts, options.dryRun, session.out());
-    const steps::Conclusion end = steps::conclude(run, counts);
+    const steps::Conclusion end = steps::conclude(result, counts);
     if (!end.message.isEmpty())
         session.error(end.message);
     return end.exitStatus;

@@ -8,6 +8,8 @@
 
 #include <QSerialPort>
 
+#include <algorithm>
+
 namespace cli {
 
 using tervalinkport::RecorderLink;
@@ -134,8 +136,13 @@ bool Session::keepSnapshot(const tervalinkport::PageValues &pages, const QString
 int Session::portDidNotOpen(const QString &reason)
 {
     note(reason); // it names the port itself
+    // The port asked for may have been named by its device path: it is no other port.
     QStringList others = tervalinkport::presentPorts();
-    others.removeAll(m_portName);
+    others.erase(std::remove_if(others.begin(), others.end(),
+                                [this](const QString &name) {
+                                    return tervalinkport::samePort(name, m_portName);
+                                }),
+                 others.end());
     if (!others.isEmpty())
         note(ProgramText::tr("inne porty: %1 (wybierz opcją --port)")
                  .arg(others.join(QStringLiteral(", "))));

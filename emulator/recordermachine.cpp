@@ -66,6 +66,21 @@ QByteArray otherValue(const QByteArray &value)
     return isNumber ? QByteArray::number(number + 1) : value + 'x';
 }
 
+// A decimal integer as a recorder that keeps it as a number prints it: without a plus sign or
+// leading zeros, and 0 without a minus sign. Anything else, and a number too long for the
+// recorder's memory, stays as it came.
+QByteArray asStoredNumber(const QByteArray &value)
+{
+    const int digitsFrom = value.startsWith('-') ? 1 : 0;
+    if (value.size() == digitsFrom || value.size() > 18)
+        return value;
+    for (int i = digitsFrom; i < value.size(); ++i) {
+        if (value.at(i) < '0' || value.at(i) > '9')
+            return value;
+    }
+    return QByteArray::number(value.toLongLong());
+}
+
 QByteArray centis(int hundredths)
 {
     return QByteArray::number(hundredths / 100.0, 'f', 2);
@@ -191,6 +206,9 @@ QByteArray RecorderMachine::handleWrite(const QByteArray &line)
         value = otherValue(value);
         echo = kestrolog::kEchoPrefix + QByteArray("(") + address + ',' + value + ')';
     }
+    const kestrolog::Parameter *parameter = kestrolog::parameterAt(address.toInt());
+    if (m_switches.numericStore && parameter && kestrolog::isNumber(*parameter))
+        value = asStoredNumber(value);
     QString error;
     if (!m_store->setValue(address.toInt(), value, &error))
         log(error);

@@ -22,6 +22,10 @@ const QVector<SwitchInfo> kSwitches = {
     {"wrong-echo", nullptr,
      "Echo each write with another value (a number plus 1, other text with \"x\" appended) "
      "and store that value, as a recorder that misread the command would."},
+    {"numeric-store", nullptr,
+     "Keep every parameter but the owner's telephone number and name as a number, as a "
+     "recorder that stores numbers does: a write of 05 is echoed as sent and its page then "
+     "shows 5 (030 shows 30, -0 shows 0)."},
     {"chunk", "N", "Send all output in pieces of N bytes, about 1 ms apart (0: whole)."},
     {"garbage", "MS",
      "Send a stray unrecognised line \"DBG,stray line <n>\" every MS ms (0: never)."},
@@ -151,6 +155,8 @@ bool setSwitch(Switches *switches, const QString &name, const QString &value, QS
         ok = parseCount(value, 0, kMaxMs, &switches->echoDelayMs);
     } else if (name == QLatin1String("wrong-echo")) {
         ok = parseFlag(value, &switches->wrongEcho);
+    } else if (name == QLatin1String("numeric-store")) {
+        ok = parseFlag(value, &switches->numericStore);
     } else if (name == QLatin1String("chunk")) {
         ok = parseCount(value, 0, kMaxBytes, &switches->chunkBytes);
     } else if (name == QLatin1String("garbage")) {

@@ -28,6 +28,8 @@ struct Switches
     int unplugAfterMs = 0;   // > 0: the port vanishes once, this long after it is armed
     QByteArray unplugOn;     // non-empty: the port vanishes once such a command arrives
     bool holdStream = false; // measurement lines fall due but are not sent
+    // Numbers are kept as numbers, so that a page shows them without leading zeros.
+    bool numericStore = false;
 
     // What the readings say of the recorder on the pad (the pre-flight check's faults).
     int tiltDegrees = 0;                // it leans this far from upright, towards its Y axis

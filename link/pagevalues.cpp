@@ -13,15 +13,4 @@ kestrolog::ValuesByAddress PageValues::byAddress() const
     return kestrolog::valuesOfPages(firstPage, secondPage);
 }
 
-QVector<Difference> differences(const QVector<Written> &written, const PageValues &readBack)
-{
-    QVector<Difference> found;
-    for (const Written &w : written) {
-        const QString held = readBack.value(*w.parameter);
-        if (held != w.value)
-            found.append({w.parameter, w.value, held});
-    }
-    return found;
-}
-
 } // namespace tervalinkport

@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVector>
 
 namespace tervalinkport {
 
@@ -20,24 +19,5 @@ struct PageValues
     // Every value by parameter address (kestrolog::valuesOfPages).
     kestrolog::ValuesByAddress byAddress() const;
 };
-
-// One value a save or a restore has sent to the recorder.
-struct Written
-{
-    const kestrolog::Parameter *parameter;
-    QString value; // as sent
-};
-
-// A written value that the recorder does not hold after the writes.
-struct Difference
-{
-    const kestrolog::Parameter *parameter;
-    QString written;
-    QString held; // what the page read back carries
-};
-
-// Every written value that the pages read back after the writes do not carry exactly, in the
-// order written.
-QVector<Difference> differences(const QVector<Written> &written, const PageValues &readBack);
 
 } // namespace tervalinkport

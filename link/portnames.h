@@ -28,6 +28,10 @@ bool candidateExists(const QString &listedName);
 // True when the port, given by its listed name or by a device path, is present now.
 bool portPresent(const QString &nameOrPath);
 
+// True when two names, each a listed name or a device path, lead to the same port: "ttyUSB0",
+// "/dev/ttyUSB0" and a link to it are one port, as are "COM3" and "\\.\COM3".
+bool samePort(const QString &a, const QString &b);
+
 // Every listed name whose device is present, whether it opens or not, in the order tried: the
 // ports tervalink-cli chooses from and the doctor checks.
 QStringList presentPorts();

@@ -55,10 +55,27 @@ bool candidateExists(const QString &listedName)
     return QFileInfo::exists(devicePath(listedName));
 }
 
+namespace {
+QString pathOf(const QString &nameOrPath)
+{
+    return nameOrPath.contains(QLatin1Char('/')) ? nameOrPath : devicePath(nameOrPath);
+}
+} // namespace
+
 bool portPresent(const QString &nameOrPath)
 {
-    return QFileInfo::exists(nameOrPath.contains(QLatin1Char('/')) ? nameOrPath
-                                                                   : devicePath(nameOrPath));
+    return QFileInfo::exists(pathOf(nameOrPath));
+}
+
+bool samePort(const QString &a, const QString &b)
+{
+    // The device itself, past every link to it; a name whose device is gone by its own path.
+    auto device = [](const QString &nameOrPath) {
+        const QFileInfo info(pathOf(nameOrPath));
+        const QString canonical = info.canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    };
+    return device(a) == device(b);
 }
 
 QStringList presentPorts()

@@ -28,6 +28,17 @@ bool portPresent(const QString &nameOrPath)
     return presentPorts().contains(nameOrPath, Qt::CaseInsensitive);
 }
 
+bool samePort(const QString &a, const QString &b)
+{
+    // A COM port's device path is its name behind the prefix of the device namespace.
+    auto name = [](QString nameOrPath) {
+        if (nameOrPath.startsWith(QLatin1String("\\\\.\\")))
+            nameOrPath.remove(0, 4);
+        return nameOrPath;
+    };
+    return name(a).compare(name(b), Qt::CaseInsensitive) == 0;
+}
+
 QStringList presentPorts()
 {
     // Windows lists its COM ports, those that another program holds included.

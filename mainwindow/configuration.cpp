@@ -7,28 +7,31 @@
 // it), and every edited field holds a value its validator takes as finished; otherwise nothing
 // is sent. Before anything is sent, the windows beside the form may keep what the recorder holds
 // (the configuration history keeps a snapshot) and may stop the save (beforeWrites); after the
-// read-back they hear of it (recorderValuesReadBack). Write: a write transaction holds the GUI
-// thread, stops the measurement stream, discards what is pending, cuts the readyRead connection so
-// that the echoes are read here and nowhere else, and for every edited field sends the write
-// command and polls for its echo. Read back: both pages are asked for again and every value sent is
-// compared with what the recorder holds. Report: only a field whose echo came and whose value reads
-// back equal turns white; anything else leaves it pink and flagged and shows the failure box,
-// naming every value the recorder holds otherwise. The transaction (link/writetransaction.h) is the
-// one tervalink-cli uses too.
+// read-back they hear of it (recorderValuesReadBack). Write and read back: one save session
+// (link/savesession.h, the same that tervalink-cli restore runs) holds the GUI thread, stops the
+// measurement stream, discards what is pending and, with the readyRead connection cut so that
+// the echoes are read there and nowhere else, writes every edited field, waits for its echo,
+// then asks for both pages again and compares each value with what the recorder holds, numbers
+// by value. Report: the window only shows the session's result. A field turns white only when
+// its value is confirmed; anything else leaves it pink and flagged and shows the failure box,
+// naming every value the recorder holds otherwise, or, when the link went or another firmware
+// answered meanwhile, saying so first and then what became of each value.
 #include "tervalink.h"
 
 #include "identificationwatch.h"
 #include "looks.h"
 #include "parametermap.h"
 #include "programtext.h"
+#include "refusalnotice.h"
 #include "replyformat.h"
+#include "savesession.h"
 #include "serialport.h"
 #include "state.h"
 #include "ui_tervalink.h"
 #include "whynottips.h"
-#include "writetransaction.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
@@ -156,33 +159,28 @@ void showResult(QMessageBox &box)
     box.exec();
 }
 
-// The write transaction in progress, whose echoes waitForConfirmation reads; none outside a
-// save.
+// The write transaction of the save in progress, whose echoes waitForConfirmation reads; none
+// outside a save.
 tervalinkport::WriteTransaction *currentTransaction = nullptr;
 
-// A transaction for the length of one save slot: its confirmation buffer starts empty after its
-// own discard and goes with it, so no echo left from an earlier save confirms a write of this
-// one.
-class TransactionScope
+// One save session for the length of one save slot: its confirmation buffer starts empty after
+// its own discard and goes with it, so no echo left from an earlier save confirms a write of
+// this one.
+class SessionScope
 {
 public:
-    TransactionScope() : m_transaction(*serialPort) { currentTransaction = &m_transaction; }
-    ~TransactionScope() { currentTransaction = nullptr; }
-    TransactionScope(const TransactionScope &) = delete;
-    TransactionScope &operator=(const TransactionScope &) = delete;
-    tervalinkport::WriteTransaction &transaction() { return m_transaction; }
+    SessionScope() : m_session(*serialPort, commandBuffer, int(sizeof commandBuffer))
+    {
+        currentTransaction = &m_session.transaction();
+    }
+    ~SessionScope() { currentTransaction = nullptr; }
+    SessionScope(const SessionScope &) = delete;
+    SessionScope &operator=(const SessionScope &) = delete;
+    tervalinkport::SaveSession &session() { return m_session; }
 
 private:
-    tervalinkport::WriteTransaction m_transaction;
+    tervalinkport::SaveSession m_session;
 };
-
-// Stops the stream, lets the last measurement lines arrive, drops them and cuts the normal
-// receive path, so that only this transaction reads the port.
-void beginTransaction(QObject *window, tervalinkport::WriteTransaction &transaction, int pauseMs)
-{
-    transaction.begin(pauseMs);
-    windowport::disconnectReceivePath(window);
-}
 
 void reconnectReceivePath(QObject *window)
 {
@@ -201,25 +199,13 @@ bool waitForConfirmation(const QString &expected, int pollBudget)
     return !currentTransaction || !currentTransaction->awaitEcho(expected, pollBudget);
 }
 
-// What one press of a save button writes, and how.
+// What one press of a save button writes: its rows, walked in this order, of which the edited
+// ones are written (each by tervalinkport::writeBudget), and what its box says on success.
 struct Tervalink::SavePlan
 {
-    QVector<const kestrolog::Parameter *> rows; // walked in this order; the edited ones written
-    int attempts;
-    int pollBudget;
-    int pauseMs;
+    QVector<const kestrolog::Parameter *> rows;
     QString successText;
     bool stepsProgressBar; // the options save shows its progress in settings_pb
-};
-
-// What a save did, for its report.
-struct Tervalink::SaveRun
-{
-    QVector<tervalinkport::Written> sent; // every value that went out, confirmed or not
-    QVector<int> confirmed;               // the addresses whose echo came
-    bool failed = false;                  // a write was not confirmed, or the recorder went
-    QString problem;       // what the failure box says before its own text; empty for nothing more
-    bool readBack = false; // both pages were read back after the writes (connectedRecorder.pages)
 };
 
 // A save sends nothing while a marked field holds what its validator only lets the user type
@@ -323,125 +309,113 @@ QVector<int> Tervalink::editedFields(const SavePlan &plan) const
     return edited;
 }
 
-// Walks the plan's rows and sends every edited field's value up to plan.attempts times, waiting
-// for its echo after each. A command that would not fit the command buffer whole is not sent
-// at all and counts as failed.
-void Tervalink::writeFields(const SavePlan &plan, SaveRun *run)
-{
-    using Outcome = tervalinkport::WriteTransaction::Outcome;
-    for (const kestrolog::Parameter *p : plan.rows) {
-        if (plan.stepsProgressBar && p->saveStep >= 0)
-            ui->settings_pb->setValue(p->saveStep);
-        if (!fieldEditedAt(p->address))
-            continue;
-        const QString text = fieldOf(p->address)->text();
-        const tervalinkport::WriteTransaction::Result result =
-            currentTransaction->write(commandBuffer, sizeof commandBuffer, p->address,
-                                      text.toLatin1(), plan.attempts, plan.pollBudget);
-        if (result.outcome == Outcome::Confirmed)
-            run->confirmed << p->address;
-        else
-            run->failed = true;
-        if (result.outcome == Outcome::Confirmed || result.unconfirmedAttempts > 0)
-            run->sent.append({p, text});
-    }
-    if (plan.stepsProgressBar)
-        ui->settings_pb->setValue(kestrolog::kSaveStepDone);
-}
-
 namespace {
 
-// What the failure box says when the recorder's values could not be read back; nothing for a
-// lost port, which the link shows by itself.
-QString readBackProblem(tervalinkport::WriteTransaction::ReadBackStatus status,
-                        const QString &refusal)
+using Fate = tervalinkport::SaveFate;
+using tervalinkport::SaveResult;
+
+// How a field is named in a save's result box: its tab and caption, and the value written.
+QString namedValue(const kestrolog::Parameter &p, const QString &value)
+{
+    return Tervalink::tr("%1 „%2”").arg(kestrolog::fieldCaption(p),
+                                        kestrolog::escapeControlCharacters(value));
+}
+
+// What the result box says of a session that the link or another firmware cut short: the cause
+// first, then every value the save was to write, as confirmed, not sent, or unknown.
+QString interruptedSave(const SaveResult &result)
+{
+    QString text =
+        result.stop == tervalinkport::SaveStop::PortLost
+            ? Tervalink::tr("Utracono połączenie z portem w trakcie zapisu.")
+            : Tervalink::tr("Podczas zapisu urządzenie przedstawiło się jako inne niż Kestrolog, "
+                            "z którym Tervalink współpracuje; dalsze zmiany nie zostały "
+                            "wysłane.\n\n%1")
+                  .arg(result.refusal);
+    QStringList lines;
+    for (const tervalinkport::SaveItem &item : result.items) {
+        const QString named = namedValue(*item.parameter, item.value);
+        switch (item.fate) {
+        case Fate::Confirmed:
+            lines << Tervalink::tr("%1: zapisana i potwierdzona").arg(named);
+            break;
+        case Fate::NotSent:
+            lines << Tervalink::tr("%1: niewysłana").arg(named);
+            break;
+        case Fate::Unknown:
+        case Fate::ReadBackEqual: // a stopped session read nothing back; told as it is
+        case Fate::Different:
+            lines << Tervalink::tr("%1: Kestrolog mógł ją zapisać — połącz ponownie, żeby "
+                                   "sprawdzić")
+                         .arg(named);
+            break;
+        }
+    }
+    if (!lines.isEmpty())
+        text += QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
+    return text;
+}
+
+// What the failure box says before its own text about a session that ran to its end; nothing
+// when every value just went unconfirmed.
+QString saveProblem(const SaveResult &result)
 {
     using Status = tervalinkport::WriteTransaction::ReadBackStatus;
-    switch (status) {
-    case Status::NoAnswer:
+    if (result.readBackAsked && result.readBack == Status::NoAnswer)
         return Tervalink::tr("Po zapisie Kestrolog nie przysłał swoich ustawień do sprawdzenia, "
                              "więc nie wiadomo, co zapamiętał.");
-    case Status::Unreadable:
+    if (result.readBackAsked && result.readBack == Status::Unreadable)
         return Tervalink::tr("Po zapisie Kestrolog przysłał ustawienia, których Tervalink nie "
                              "umie odczytać, więc nie wiadomo, co zapamiętał.");
-    case Status::Abandoned:
-        return Tervalink::tr("Podczas zapisu urządzenie przedstawiło się jako inne niż Kestrolog, "
-                             "z którym Tervalink współpracuje; dalsze zmiany nie zostały "
-                             "wysłane.\n\n%1")
-            .arg(refusal);
-    case Status::Ok:
-    case Status::PortLost:
-        break;
+    QStringList lines;
+    for (const tervalinkport::SaveItem &item : result.items) {
+        if (item.fate == Fate::Different)
+            lines << Tervalink::tr("%1: w oknie „%2”, w Kestrologu „%3”")
+                         .arg(kestrolog::fieldCaption(*item.parameter),
+                              kestrolog::escapeControlCharacters(item.value),
+                              kestrolog::escapeControlCharacters(item.held));
     }
-    return QString();
+    if (lines.isEmpty())
+        return QString();
+    return Tervalink::tr("Kestrolog podaje po zapisie inne wartości niż te w oknie:\n%1")
+        .arg(lines.join(QLatin1Char('\n')));
 }
 
 } // namespace
 
-// After the writes, before the stream starts again: both pages are asked for and every value
-// sent is compared with what the recorder now holds. Only a field whose echo came and whose
-// value reads back equal turns white; every other written field stays pink and edited. Nothing
-// the user typed is replaced.
-void Tervalink::readBackWritten(SaveRun *run)
+// What the session found, into the window: only a value confirmed turns its field white (the
+// text stays as typed, "05" where the recorder shows 5); every other field written stays pink
+// and edited. Pages read back are what the recorder holds now; a page that cannot be read and
+// another device or firmware refuse the next save, as at a connection.
+void Tervalink::takeSaveResult(const tervalinkport::SaveResult &result)
 {
-    using Status = tervalinkport::WriteTransaction::ReadBackStatus;
-    Status status = Status::Abandoned;
-    tervalinkport::PageValues pages;
-    if (currentTransaction->refusal().isEmpty()) {
-        if (run->sent.isEmpty() || currentTransaction->portLost())
-            return; // nothing to read back, or nobody left to ask
-        const tervalinkport::WriteTransaction::ReadBack readBack =
-            currentTransaction->readBack(kestrolog::kReadBackBudgetPolls);
-        status = readBack.status;
-        pages = readBack.pages;
-        if (status == Status::Unreadable)
-            notePageUnreadable(readBack.unreadableLine);
+    if (!result.refusal.isEmpty()) {
+        // The result box says it: the receive path shows no box of its own for it.
+        connectedRecorder.refusal = result.refusal;
+        refusalNotice->toldElsewhere();
     }
-    const QString refusal = currentTransaction->refusal();
-    if (!refusal.isEmpty()) {
-        // The failure box says it: the receive path shows no box of its own for it.
-        connectedRecorder.refusal = refusal;
-        if (!connectedRecorder.refusalsShown.contains(refusal))
-            connectedRecorder.refusalsShown << refusal;
+    if (result.readBackAsked &&
+        result.readBack == tervalinkport::WriteTransaction::ReadBackStatus::Unreadable)
+        notePageUnreadable(result.unreadableLine);
+    for (const tervalinkport::SaveItem &item : result.items) {
+        if (item.fate == Fate::Confirmed)
+            markSaved(item.parameter->address);
     }
-    if (status != Status::Ok) {
-        run->failed = true;
-        run->problem = readBackProblem(status, refusal);
-        return;
-    }
-    connectedRecorder.pages = pages;
-    run->readBack = true;
-
-    const QVector<tervalinkport::Difference> differ = tervalinkport::differences(run->sent, pages);
-    QStringList lines;
-    for (const tervalinkport::Difference &d : differ) {
-        lines << tr("%1: w oknie „%2”, w Kestrologu „%3”")
-                     .arg(kestrolog::fieldCaption(*d.parameter),
-                          kestrolog::escapeControlCharacters(d.written),
-                          kestrolog::escapeControlCharacters(d.held));
-    }
-    if (!lines.isEmpty()) {
-        run->failed = true;
-        run->problem = tr("Kestrolog podaje po zapisie inne wartości niż te w oknie:\n%1")
-                           .arg(lines.join(QLatin1Char('\n')));
-    }
-    for (int address : run->confirmed) {
-        const bool differs = std::any_of(differ.cbegin(), differ.cend(), [address](const auto &d) {
-            return d.parameter->address == address;
-        });
-        if (!differs)
-            markSaved(address);
+    if (result.readBackDone()) {
+        connectedRecorder.pages = result.pages;
+        emit recorderValuesReadBack();
     }
 }
 
-// The last step: the result box, then the receive path and the stream come back.
-void Tervalink::reportSave(const SavePlan &plan, const SaveRun &run)
+// The last step: the result box, then the receive path comes back, and the stream too unless
+// the device has gone or named itself another device or firmware.
+void Tervalink::reportSave(const SavePlan &plan, const tervalinkport::SaveResult &result)
 {
     QMessageBox box;
-    const bool failed = run.failed || windowport::deviceLost();
-    if (failed) {
+    if (result.failed()) {
+        const QString problem = result.cutShort() ? interruptedSave(result) : saveProblem(result);
         const QString text = saveFailureText();
-        box.setText(run.problem.isEmpty() ? text : run.problem + QStringLiteral("\n\n") + text);
+        box.setText(problem.isEmpty() ? text : problem + QStringLiteral("\n\n") + text);
         box.setIcon(QMessageBox::Warning);
     } else {
         box.setText(plan.successText);
@@ -453,14 +427,16 @@ void Tervalink::reportSave(const SavePlan &plan, const SaveRun &run)
         windowport::flush();
         ui->settings_pb->hide();
     }
-    windowport::send(kestrolog::kCmdStreamOn);
+    if (result.mayRestartStream())
+        windowport::send(kestrolog::kCmdStreamOn);
 }
 
 // Every save, in the steps a reader names: check, keep (what the recorder holds, by whoever
-// asked to: beforeWrites), write, read back, report.
+// asked to: beforeWrites), write and read back (one save session, link/savesession.h), report.
 void Tervalink::save(const SavePlan &plan)
 {
-    const QString refusal = saveRefusal(editedFields(plan));
+    const QVector<int> edited = editedFields(plan);
+    const QString refusal = saveRefusal(edited);
     if (!refusal.isEmpty()) {
         QMessageBox box;
         showWarning(box, refusal);
@@ -469,53 +445,57 @@ void Tervalink::save(const SavePlan &plan)
 
     // Nothing has been sent yet: whoever keeps what the recorder holds before a save does it now,
     // and may stop the save.
-    if (!editedFields(plan).isEmpty() && beforeWrites && !beforeWrites())
+    if (!edited.isEmpty() && beforeWrites && !beforeWrites())
         return;
 
-    TransactionScope scope;
-    if (plan.stepsProgressBar)
+    QHash<int, QString> values;
+    for (int address : edited)
+        values.insert(address, fieldOf(address)->text());
+    SessionScope scope;
+    tervalinkport::SaveSession::Progress progress;
+    if (plan.stepsProgressBar) {
         ui->settings_pb->show();
-    beginTransaction(this, scope.transaction(), plan.pauseMs);
-    SaveRun run;
-    writeFields(plan, &run);
-    readBackWritten(&run);
+        progress.rowReached = [this](const kestrolog::Parameter &p) {
+            if (p.saveStep >= 0)
+                ui->settings_pb->setValue(p.saveStep);
+        };
+    }
+    scope.session().setProgress(progress);
+    // Only the session reads the port until the result box has closed.
+    windowport::disconnectReceivePath(this);
+    const tervalinkport::SaveSession::Result result =
+        scope.session().run(plan.rows, values, tervalinkport::pauseBefore(plan.rows));
+    if (plan.stepsProgressBar)
+        ui->settings_pb->setValue(kestrolog::kSaveStepDone);
+    takeSaveResult(result);
     whyNotTips->update();
-    if (run.readBack)
-        emit recorderValuesReadBack();
-    reportSave(plan, run);
+    reportSave(plan, result);
 }
 
 void Tervalink::settingsHandler()
 {
-    save({kestrolog::optionsSaveOrder(), kestrolog::kOptionsSaveAttempts,
-          kestrolog::kOptionsSaveBudgetPolls, kestrolog::kOptionsSavePauseMs,
-          tr("Dane zapisane poprawnie."), true});
+    save({kestrolog::optionsSaveOrder(), tr("Dane zapisane poprawnie."), true});
 }
 
 // The serial number and the owner data each have their own button: one value, one attempt.
-void Tervalink::saveSingleParameter(int address, int pollBudget)
+void Tervalink::saveSingleParameter(int address)
 {
-    save({{kestrolog::parameterAt(address)},
-          1,
-          pollBudget,
-          kestrolog::kSingleWritePauseMs,
-          tr("Dane zapisane poprawnie"),
-          false});
+    save({{kestrolog::parameterAt(address)}, tr("Dane zapisane poprawnie"), false});
 }
 
 void Tervalink::serial_numberHandler()
 {
-    saveSingleParameter(kestrolog::address::kSerialNumber, kestrolog::kSerialNumberBudgetPolls);
+    saveSingleParameter(kestrolog::address::kSerialNumber);
 }
 
 void Tervalink::owner_nameHandler()
 {
-    saveSingleParameter(kestrolog::address::kOwnerName, kestrolog::kOwnerBudgetPolls);
+    saveSingleParameter(kestrolog::address::kOwnerName);
 }
 
 void Tervalink::owner_phoneHandler()
 {
-    saveSingleParameter(kestrolog::address::kOwnerPhone, kestrolog::kOwnerBudgetPolls);
+    saveSingleParameter(kestrolog::address::kOwnerPhone);
 }
 
 namespace {

@@ -11,28 +11,16 @@
 #include "parametermap.h"
 #include "readings.h"
 #include "recorderlink.h"
+#include "refusalnotice.h"
 #include "replyformat.h"
 #include "serialport.h"
-#include "standin.h"
 #include "state.h"
 #include "ui_tervalink.h"
 #include "whynottips.h"
 
 #include <QDebug>
-#include <QMessageBox>
 
 namespace {
-
-void showCritical(const QString &text)
-{
-    if (ReceivePathStandIn *standIn = receivePathStandIn(); standIn && standIn->showBox(text))
-        return;
-    QMessageBox box;
-    box.setIcon(QMessageBox::Critical);
-    box.setStandardButtons(QMessageBox::Ok);
-    box.setText(text);
-    box.exec();
-}
 
 // Readings arrive a few hundred times a second: a widget is only touched when what it shows
 // changes, because setStyleSheet restyles and setText re-lays out even for the same value. Each
@@ -145,7 +133,7 @@ void Tervalink::handleIdentification(const QStringList &fields)
     const QString refusal = tervalinkport::identificationRefusal(deviceIdWord, firmwareVersion);
     if (!refusal.isEmpty()) {
         connectedRecorder.refusal = refusal;
-        showRefusal(refusal);
+        refusalNotice->refused(refusal);
         return;
     }
     ui->connected_l->setText(tr("KESTROLOG POŁĄCZONY"));
@@ -156,16 +144,6 @@ void Tervalink::handleIdentification(const QStringList &fields)
     windowport::pauseBeforeFirstPage();
     windowport::send(kestrolog::kCmdFirstPage);
     ui->statusBar->showMessage(tr("Polaczono z Kestrologem"));
-}
-
-// A flood of the same refused identification would otherwise open box after box, each only
-// after the one before has been closed.
-void Tervalink::showRefusal(const QString &text)
-{
-    if (connectedRecorder.refusalsShown.contains(text))
-        return;
-    connectedRecorder.refusalsShown << text;
-    showCritical(text);
 }
 
 // The recorder's pages are asked for (again): until they have been shown, nothing may be saved.

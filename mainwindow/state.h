@@ -50,8 +50,10 @@ struct ConnectedRecorder
     QString unreadablePage;
     // What was said about an identification of another device or firmware; empty when none.
     QString refusal;
-    // The refusals whose box has been shown in this connection: each once.
-    QStringList refusalsShown;
+    // A box has told of such a refusal (the receive path's or a save's result box), and how
+    // many refusals came after the one it told of (RefusalNotice).
+    bool refusalTold = false;
+    int refusalsSinceBox = 0;
     // What its pages carried as they were shown, and after a save what it read back.
     tervalinkport::PageValues pages;
 

@@ -7,6 +7,7 @@
 #include "looks.h"
 #include "parametermap.h"
 #include "readingfieldstyle.h"
+#include "refusalnotice.h"
 #include "serialport.h"
 #include "standin.h"
 #include "state.h"
@@ -94,6 +95,7 @@ Tervalink::Tervalink(QWidget *parent)
     Q_ASSERT(kestrolog::parameters().size() == kParameterCount); // one flag per table row
     ui->setupUi(this);
     identificationWatch = new IdentificationWatch(ui->statusBar, this);
+    refusalNotice = std::make_unique<RefusalNotice>(ui->statusBar);
     setFixedSize(770, 405);
     fields.resize(kParameterCount);
     for (const kestrolog::Parameter &p : kestrolog::parameters()) {

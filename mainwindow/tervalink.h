@@ -15,8 +15,10 @@
 //                 (programtext.h).
 //  - link/        the link to the recorder without widgets, shared by the window and
 //                 tervalink-cli: how a QSerialPort is driven (portio.h), the platform's port
-//                 names and the port scan (portnames.h), the confirmed write transaction and
-//                 its read-back (writetransaction.h, pagevalues.h), RecorderLink, a blocking
+//                 names and the port scan (portnames.h), the confirmed write transaction
+//                 (writetransaction.h) and the save session built on it, write, read back and
+//                 compare, whose result the window's saves and tervalink-cli restore only
+//                 present (savesession.h, pagevalues.h), RecorderLink, a blocking
 //                 client of the recorder for programs without an event loop, and why a link
 //                 does not come up, with what to do (diagnosis.h, systemview.h; doctor.h is
 //                 tervalink-cli doctor).
@@ -25,7 +27,8 @@
 //                 (state.h). One source file per subsystem: seriallink.cpp (port scan,
 //                 connect, disconnect, lost link; identificationwatch.h says what to check when
 //                 an opened port sends no identification), replyhandling.cpp (the receive path:
-//                 what the window does with each reply, and the live readings),
+//                 what the window does with each reply, and the live readings; refusalnotice.h
+//                 tells of a refused identification, one box at a time),
 //                 configuration.cpp (change marking, confirmed writes, igniter firing),
 //                 help.cpp (about and help boxes), companions.cpp (what the windows beside the
 //                 form see of it and may do to it). serialport.h holds the window's one port
@@ -79,17 +82,23 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class IdentificationWatch;
 class FramePacer;
 class InputHint;
 class QLineEdit;
+class RefusalNotice;
 class WhyNotTips;
 
 namespace kestrolog {
 enum class Page;
 struct Parameter;
 } // namespace kestrolog
+
+namespace tervalinkport {
+struct SaveResult;
+}
 
 namespace Ui {
 class Tervalink;
@@ -202,7 +211,6 @@ private:
     void handleFirstPage(const QStringList &fields);
     void handleSecondPage(const QStringList &fields);
     void handleMeasurement(const QStringList &fields);
-    void showRefusal(const QString &text);
     void expectRecorderPages();
     void showFieldsNotRead();
     void notePageShown(kestrolog::Page page);
@@ -213,7 +221,6 @@ private:
 
     // Configuration operations (configuration.cpp)
     struct SavePlan;
-    struct SaveRun;
     void markEdited(int address);
     void markSaved(int address);
     void markNotRead(int address);
@@ -225,11 +232,10 @@ private:
     QString notConnectedText(const char *notConnected, const char *notAnswering) const;
     QString whyNotReady(bool save) const;
     QVector<int> editedFields(const SavePlan &plan) const;
-    void writeFields(const SavePlan &plan, SaveRun *run);
-    void readBackWritten(SaveRun *run);
-    void reportSave(const SavePlan &plan, const SaveRun &run);
+    void takeSaveResult(const tervalinkport::SaveResult &result);
+    void reportSave(const SavePlan &plan, const tervalinkport::SaveResult &result);
     void save(const SavePlan &plan);
-    void saveSingleParameter(int address, int pollBudget);
+    void saveSingleParameter(int address);
     class QLineEdit *fieldOf(int address) const;
     void fire(int output);
 
@@ -246,4 +252,6 @@ private:
     InputHint *inputHint = nullptr;                     // owned by the window
     WhyNotTips *whyNotTips = nullptr;                   // owned by the window
     std::function<bool()> beforeWrites;                 // asked before the first write of a save
+    // The box of a refused identification, one at a time.
+    std::unique_ptr<RefusalNotice> refusalNotice;
 };

@@ -240,4 +240,44 @@ bool isWritable(const Parameter &parameter)
     return parameter.writer != Writer::ReadOnly && !parameter.disabledField;
 }
 
+bool isNumber(const Parameter &parameter)
+{
+    return parameter.writer != Writer::OwnerPhone && parameter.writer != Writer::OwnerName;
+}
+
+namespace {
+// A decimal integer without its sign and leading zeros, and whether it is negative; false for
+// a text that is not one (no digits, or anything but an optional minus sign and ASCII digits).
+// Compared as digits, a number of any length is never cut to a machine integer.
+bool decimalDigits(const QString &text, QStringRef *digits, bool *negative)
+{
+    const bool minus = text.startsWith(QLatin1Char('-'));
+    const QStringRef all = text.midRef(minus ? 1 : 0);
+    if (all.isEmpty())
+        return false;
+    for (const QChar c : all) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    int first = 0;
+    while (first < all.size() - 1 && all.at(first) == QLatin1Char('0'))
+        ++first;
+    *digits = all.mid(first);
+    *negative = minus && *digits != QLatin1String("0");
+    return true;
+}
+} // namespace
+
+bool sameValue(const Parameter &parameter, const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    if (!isNumber(parameter))
+        return false;
+    QStringRef digitsA, digitsB;
+    bool negativeA = false, negativeB = false;
+    return decimalDigits(a, &digitsA, &negativeA) && decimalDigits(b, &digitsB, &negativeB) &&
+           negativeA == negativeB && digitsA == digitsB;
+}
+
 } // namespace kestrolog

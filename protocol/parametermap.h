@@ -133,4 +133,14 @@ const Parameter *parameterNamed(const QString &name);
 // owner data. The others are only shown, or kept for the readings.
 bool isWritable(const Parameter &parameter);
 
+// True for the parameters the recorder keeps as numbers: all but the owner's telephone number
+// and name, which it keeps as text.
+bool isNumber(const Parameter &parameter);
+
+// True when two texts of a parameter name the same value as the recorder keeps it. Numbers
+// compare by value, so that "05" written and 5 read back agree, as do "030" and 30 or "-0" and
+// 0; text (and a number's text that is no decimal integer, such as an empty one) compares
+// character by character.
+bool sameValue(const Parameter &parameter, const QString &a, const QString &b);
+
 } // namespace kestrolog

@@ -2419,5 +2419,37 @@ LANG) in English.
         <source>Nie widać żadnego adaptera USB-szeregowego: podłącz Kestrologa kablem do danych (nie tylko do ładowania) i włącz go</source>
         <translation>No USB serial adapter is seen: plug the Kestrolog in with a data cable (not a charge-only one) and switch it on</translation>
     </message>
+    <message>
+        <source>%1 „%2”</source>
+        <translation>%1 “%2”</translation>
+    </message>
+    <message>
+        <source>Utracono połączenie z portem w trakcie zapisu.</source>
+        <translation>Connection to the port lost during the save.</translation>
+    </message>
+    <message>
+        <source>%1: zapisana i potwierdzona</source>
+        <translation>%1: saved and confirmed</translation>
+    </message>
+    <message>
+        <source>%1: niewysłana</source>
+        <translation>%1: not sent</translation>
+    </message>
+    <message>
+        <source>%1: Kestrolog mógł ją zapisać — połącz ponownie, żeby sprawdzić</source>
+        <translation>%1: the Kestrolog may have saved it — connect again to check</translation>
+    </message>
+    <message>
+        <source>Urządzenie nadal przedstawia się jako inne niż Kestrolog (kolejne odmowy: %1); rozłącz i połącz ponownie.</source>
+        <translation>The device still names itself as something other than the Kestrolog (further refusals: %1); disconnect and connect again.</translation>
+    </message>
+    <message>
+        <source>NIEWYSŁANY</source>
+        <translation>NOT SENT</translation>
+    </message>
+    <message>
+        <source>NIESPRAWDZONY: odczyt kontrolny się nie udał, nie wiadomo, co Kestrolog zapamiętał</source>
+        <translation>NOT CHECKED: the read-back failed, what the Kestrolog stored is not known</translation>
+    </message>
 </context>
 </TS>

@@ -51,6 +51,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -227,6 +228,75 @@ void takeRecorderPictures(Tervalink &window, Camera &camera, EmulatorProcess &re
     runningEmulator = &recorder;
 }
 
+// Picks a port from a fresh scan and presses "Połącz", without waiting for the recorder.
+void choosePortAndConnect(Tervalink &window, const QString &port)
+{
+    child<QAbstractButton>(window, "rescan")->click();
+    auto *ports = child<QComboBox>(window, "com_number");
+    const int index = ports->findText(port);
+    if (index < 0)
+        fail(QStringLiteral("the scan did not list %1").arg(port));
+    ports->setCurrentIndex(index);
+    child<QAbstractButton>(window, "polacz")->click();
+}
+
+// A save cut short: the recorder confirms the first of three writes and goes away as the
+// second arrives; the box says so first, then what became of each value, and the window shows
+// the confirmed field white, the others pink. Then a device that
+// names itself with one firmware after another: one box, and the refusals after it counted in
+// the status bar.
+void takeInterruptionPictures(Tervalink &window, Camera &camera, EmulatorProcess &recorder)
+{
+    EmulatorProcess unplugging(recorder.process().program());
+    if (!unplugging.start(
+            {QStringLiteral("--quiet"), QStringLiteral("--unplug-on"), QStringLiteral("ATW(8,")},
+            kStepTimeoutMs))
+        fail(unplugging.errorString());
+    runningEmulator = &unplugging;
+    connectTo(window, unplugging);
+    auto *secondPage = child<QLineEdit>(window, "Para_fail_detect1_l");
+    waitUntil([&] { return secondPage->styleSheet().contains(QLatin1String("white")); },
+              QStringLiteral("the recorder's pages are shown"));
+    child<QTabWidget>(window, "tabWidget")->setCurrentIndex(0);
+    for (const auto &[name, text] :
+         {std::pair{"launchpad_height1_l", "4"}, std::pair{"main_para_h1_l", "250"},
+          std::pair{"second_engine_delay_trigger1_l", "7"}}) {
+        auto *field = child<QLineEdit>(window, name);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QLatin1String(text));
+    }
+    saveModalBox(camera, QStringLiteral("save-interrupted"),
+                 [&] { child<QAbstractButton>(window, "settings_b")->click(); });
+    auto *indicator = child<QWidget>(window, "connected_l");
+    waitUntil([&] { return indicator->styleSheet().contains(QLatin1String("red")); },
+              QStringLiteral("the lost link is shown"));
+    QTest::qWait(200);
+    camera.save(&window, QStringLiteral("save-interrupted-fields"));
+
+    EmulatorProcess refusing(recorder.process().program());
+    if (!refusing.start(
+            {QStringLiteral("--quiet"), QStringLiteral("--firmware"), QStringLiteral("3.0")},
+            kStepTimeoutMs))
+        fail(refusing.errorString());
+    runningEmulator = &refusing;
+    ModalAnswerer boxes;
+    boxes.setWhileOpen([&](QMessageBox *) {
+        for (int minor = 1; minor <= 12; ++minor)
+            control(refusing, QStringLiteral("send I,Kestrolog,EMU,3.%1").arg(minor));
+    });
+    choosePortAndConnect(window, refusing.listedName());
+    if (!boxes.waitForBoxes(1, kStepTimeoutMs))
+        fail(QStringLiteral("no box for another firmware"));
+    auto *status = child<QStatusBar>(window, "statusBar");
+    waitUntil([&] { return status->currentMessage().contains(QLatin1String("12")); },
+              QStringLiteral("the later refusals are counted in the status bar"));
+    QTest::qWait(200);
+    camera.save(&window, QStringLiteral("refusals-counted"));
+    child<QAbstractButton>(window, "polacz")->click();
+    runningEmulator = &recorder;
+}
+
 void takePictures(Tervalink &window, Camera &camera, EmulatorProcess &recorder, bool connectedOnly)
 {
     auto *indicator = child<QWidget>(window, "connected_l");
@@ -302,6 +372,7 @@ void takePictures(Tervalink &window, Camera &camera, EmulatorProcess &recorder, 
     saveModalBox(camera, QStringLiteral("close-question"), [&] { window.close(); });
 
     takeRecorderPictures(window, camera, recorder);
+    takeInterruptionPictures(window, camera, recorder);
 }
 
 // Two snapshots of the recorder from earlier days, the newer one holding the values the emulator

@@ -288,6 +288,8 @@ private slots:
     void restoreDamagedFile();
     void readBackIgnoresPagesBeforeTheWrites();
     void anotherFirmwareMidRestore();
+    void readBackNeverComes();
+    void numbersWithLeadingZeros();
     void ctrlCDuringRestore();
 
     void watch_data();
@@ -510,21 +512,28 @@ void TestCli::portNotThere()
 void TestCli::busyPortReported_data()
 {
     QTest::addColumn<bool>("portGiven");
+    QTest::addColumn<bool>("byPath"); // the port given by its device path, not its listed name
     QTest::addColumn<QByteArray>("language");
     QTest::addColumn<QStringList>("lines"); // %1 held, %2 other port, %3 the holder's pid
     QTest::newRow("first port chosen")
-        << false << QByteArray("pl_PL.UTF-8")
+        << false << false << QByteArray("pl_PL.UTF-8")
         << QStringList{"tervalink-cli: port %1 (pierwszy znaleziony; inny wybierz opcją --port)",
                        "tervalink-cli: %1 jest używany przez inny program (portholder, pid %3): "
                        "zamknij go albo rozłącz w nim port",
                        "tervalink-cli: inne porty: %2 (wybierz opcją --port)"};
     QTest::newRow("port asked for")
-        << true << QByteArray("pl_PL.UTF-8")
+        << true << false << QByteArray("pl_PL.UTF-8")
+        << QStringList{"tervalink-cli: %1 jest używany przez inny program (portholder, pid %3): "
+                       "zamknij go albo rozłącz w nim port",
+                       "tervalink-cli: inne porty: %2 (wybierz opcją --port)"};
+    // The busy port is not offered again under its listed name.
+    QTest::newRow("port asked for by its path")
+        << true << true << QByteArray("pl_PL.UTF-8")
         << QStringList{"tervalink-cli: %1 jest używany przez inny program (portholder, pid %3): "
                        "zamknij go albo rozłącz w nim port",
                        "tervalink-cli: inne porty: %2 (wybierz opcją --port)"};
     QTest::newRow("English")
-        << false << QByteArray("en_GB.UTF-8")
+        << false << false << QByteArray("en_GB.UTF-8")
         << QStringList{"tervalink-cli: port %1 (the first found; choose another with --port)",
                        "tervalink-cli: %1 is in use by another program (portholder, pid %3): "
                        "close it, or disconnect the port in it",
@@ -534,6 +543,7 @@ void TestCli::busyPortReported_data()
 void TestCli::busyPortReported()
 {
     QFETCH(bool, portGiven);
+    QFETCH(bool, byPath);
     QFETCH(QByteArray, language);
     QFETCH(QStringList, lines);
     EmulatorProcess held;
@@ -545,16 +555,14 @@ void TestCli::busyPortReported()
     PortHolder holder;
     QVERIFY2(holder.hold(held.linkPath()), holder.output().constData());
 
-    const CliRun run =
-        runCli(QStringList{"info"} +
-                   (portGiven ? QStringList{"--port", held.listedName()} : QStringList()),
-               language);
+    const QString given = byPath ? held.linkPath() : held.listedName();
+    const CliRun run = runCli(
+        QStringList{"info"} + (portGiven ? QStringList{"--port", given} : QStringList()), language);
     QVERIFY2(run.exitCode == 1, qPrintable(describe(run)));
     QCOMPARE(run.out, QString());
-    QCOMPARE(
-        run.err,
-        lines.join(QLatin1Char('\n')).arg(held.listedName(), other.listedName()).arg(holder.pid()) +
-            QLatin1Char('\n'));
+    QCOMPARE(run.err,
+             lines.join(QLatin1Char('\n')).arg(given, other.listedName()).arg(holder.pid()) +
+                 QLatin1Char('\n'));
     QTest::qWait(100);
     QCOMPARE(held.transcript(), QByteArray());
     QCOMPARE(other.transcript(), QByteArray());
@@ -1255,6 +1263,70 @@ void TestCli::anotherFirmwareMidRestore()
     QVERIFY2(report.value("main_para_h2").startsWith("NIEWYSŁANY"), qPrintable(run.out));
     QTest::qWait(200);
     QCOMPARE(recorder.received(), QByteArray("ATI\nATP1\nATP2\nATS0\nATW(8,300)\n"));
+}
+
+// The recorder echoes the write but never sends its pages back: the restore cannot tell what it
+// holds. It says so for the value it wrote, counts it as failed, and ends with the timeout's
+// status.
+void TestCli::readBackNeverComes()
+{
+    ThreadRecorder recorder(uniquePortNumber(1));
+    QVERIFY2(recorder.isValid(), qPrintable(recorder.errorString()));
+    auto pagesAsked = std::make_shared<std::atomic<int>>(0);
+    recorder.setPageRule([pagesAsked](kestrolog::Page, const QByteArray &page) {
+        // The two pages of the connection, then none.
+        return (*pagesAsked)++ < 2 ? QVector<ThreadRecorder::Piece>{{0, page}}
+                                   : QVector<ThreadRecorder::Piece>{};
+    });
+    const QString file = filePath(QStringLiteral("one.txt"));
+    QVERIFY(writeFile(file, "main_para_h1 = 300\n"));
+
+    const CliRun run = runCli({"restore", file, "--port", recorder.listedName()});
+    QVERIFY2(run.exitCode == 5, qPrintable(describe(run)));
+    QCOMPARE(linesStarting(run.out, QStringLiteral("odczyt")),
+             QStringList("odczyt kontrolny (ATP1, ATP2) … brak odpowiedzi"));
+    QCOMPARE(reportOf(run.out).value("main_para_h1"),
+             QStringLiteral("zapisany i potwierdzony (było 200); NIESPRAWDZONY: odczyt kontrolny "
+                            "się nie udał, nie wiadomo, co Kestrolog zapamiętał"));
+    QCOMPARE(linesStarting(run.out, QStringLiteral("Podsumowanie")),
+             QStringList("Podsumowanie: zapisano 1, potwierdzono 1, bez zmian 0, nieudane 1"));
+    QVERIFY2(run.err.contains(QStringLiteral("przekroczony czas")), qPrintable(run.err));
+}
+
+// A recorder that keeps numbers as numbers shows a delay restored as 05 as 5 and a descent speed
+// restored as 030 as 30: the restore ends well, and restoring the same file again finds both
+// unchanged and writes nothing.
+void TestCli::numbersWithLeadingZeros()
+{
+    QVERIFY2(startEmulator({"--numeric-store"}), qPrintable(m_problem));
+    const QString file = filePath(QStringLiteral("zeros.txt"));
+    const CliRun dump = runCli({"dump", "--port", port(), "-o", file});
+    QVERIFY2(dump.exitCode == 0, qPrintable(describe(dump)));
+    QVERIFY(
+        writeFile(file, withValue(withValue(readFile(file), "second_engine_delay_trigger1", "05"),
+                                  "para_fail_detect1", "030")));
+
+    CliRun run = runCli({"restore", file, "--port", port()});
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    QCOMPARE(linesStarting(run.out, QStringLiteral("odczyt")),
+             QStringList("odczyt kontrolny (ATP1, ATP2) … zgodny z plikiem"));
+    const QMap<QString, QString> report = reportOf(run.out);
+    QCOMPARE(report.value("second_engine_delay_trigger1"),
+             QStringLiteral("zapisany i potwierdzony (było 0)"));
+    QCOMPARE(report.value("para_fail_detect1"), QStringLiteral("zapisany i potwierdzony (było 1)"));
+    QCOMPARE(linesStarting(run.out, QStringLiteral("Podsumowanie")),
+             QStringList("Podsumowanie: zapisano 2, potwierdzono 2, bez zmian 16, nieudane 0"));
+    QVERIFY2(m_emulator->transcript().contains("ATW(12,05)\nATW(20,030)\n"),
+             m_emulator->transcript().constData());
+    QCOMPARE(storeOf(storePath()).value(12), QStringLiteral("5"));
+
+    const QByteArray before = m_emulator->transcript();
+    run = runCli({"restore", file, "--port", port()});
+    QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+    QCOMPARE(run.out, QStringLiteral(
+                          "Podsumowanie: zapisano 0, potwierdzono 0, bez zmian 18, nieudane 0\n"));
+    QVERIFY2(m_emulator->waitForTranscript(before + kReadPages),
+             m_emulator->transcript().constData());
 }
 
 // Ctrl+C during a write that gets no echo: the write runs out its attempts, nothing more is

@@ -58,6 +58,8 @@ private slots:
     void lineSwitches();
     void wrongEchoStoresWhatItEchoes();
     void noEchoStillStores();
+    void numericStore_data();
+    void numericStore();
     void echoFrom_data();
     void echoFrom();
     void echoDelayKeepsOrder();
@@ -369,6 +371,40 @@ void TestRecorderMachine::noEchoStillStores()
     setSwitch("no-echo", "1");
     QCOMPARE(send("ATW(39,Ola)\n"), QByteArray());
     QCOMPARE(send("ATP2\n"), QByteArray("P2,1,1,1,1,0,,Ola\n"));
+}
+
+// A recorder that keeps numbers as numbers echoes the command as it came and shows the number
+// without leading zeros; the owner's telephone number and name are text and stay as written, and
+// so does a number's value that is no number.
+void TestRecorderMachine::numericStore_data()
+{
+    QTest::addColumn<QByteArray>("write");
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QByteArray>("shown");
+
+    QTest::newRow("delay 05") << QByteArray("ATW(12,05)") << QByteArray("ATP1\n")
+                              << QByteArray("P1,0,0,0,0,85,24,0,200,200,200,200,5,0,0,0,1,1,1,1\n");
+    QTest::newRow("descent speed 030")
+        << QByteArray("ATW(23,030)") << QByteArray("ATP2\n") << QByteArray("P2,1,1,1,30,0,,\n");
+    QTest::newRow("descent speed 000")
+        << QByteArray("ATW(20,000)") << QByteArray("ATP2\n") << QByteArray("P2,0,1,1,1,0,,\n");
+    QTest::newRow("minus zero") << QByteArray("ATW(9,-0)") << QByteArray("ATP1\n")
+                                << QByteArray("P1,0,0,0,0,85,24,0,200,0,200,200,0,0,0,0,1,1,1,1\n");
+    QTest::newRow("empty height") << QByteArray("ATW(8,)") << QByteArray("ATP1\n")
+                                  << QByteArray(
+                                         "P1,0,0,0,0,85,24,0,,200,200,200,0,0,0,0,1,1,1,1\n");
+    QTest::newRow("telephone number is text")
+        << QByteArray("ATW(29,0600)") << QByteArray("ATP2\n") << QByteArray("P2,1,1,1,1,0,0600,\n");
+}
+
+void TestRecorderMachine::numericStore()
+{
+    QFETCH(QByteArray, write);
+    QFETCH(QByteArray, page);
+    QFETCH(QByteArray, shown);
+    setSwitch("numeric-store", "1");
+    QCOMPARE(send(write + '\n'), write + '\n');
+    QCOMPARE(send(page), shown);
 }
 
 void TestRecorderMachine::echoFrom_data()

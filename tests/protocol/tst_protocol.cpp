@@ -59,6 +59,8 @@ private slots:
     void validatorPatterns_data();
     void validatorPatterns();
     void writableParametersAndTheirNames();
+    void sameValue_data();
+    void sameValue();
 
     void smoothingSequence();
     void smoothingRecoversAfterZeroDivisor();
@@ -494,6 +496,64 @@ void TestProtocol::validatorPatterns()
 
 // The parameters a save or a restore may write, how each is found by name and how the user
 // knows it: the options of the four configurations and the owner data, nothing else.
+// What a save compares with what the recorder reads back: numbers by value, text as text.
+void TestProtocol::sameValue_data()
+{
+    QTest::addColumn<int>("address");
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("same");
+
+    QTest::newRow("delay with a leading zero") << 12 << "05"
+                                               << "5" << true;
+    QTest::newRow("descent speed with a leading zero") << 20 << "030"
+                                                       << "30" << true;
+    QTest::newRow("zeros only") << 23 << "000"
+                                << "0" << true;
+    QTest::newRow("minus zero") << 1 << "-0"
+                                << "0" << true;
+    QTest::newRow("negative with a leading zero") << 1 << "-05"
+                                                  << "-5" << true;
+    QTest::newRow("sign differs") << 1 << "-5"
+                                  << "5" << false;
+    QTest::newRow("other number") << 8 << "250"
+                                  << "25" << false;
+    QTest::newRow("trailing zero is no leading zero") << 8 << "50"
+                                                      << "5" << false;
+    QTest::newRow("serial number") << 28 << "00042"
+                                   << "42" << true;
+    QTest::newRow("longer than any integer") << 8 << "000000000000000000000000000007"
+                                             << "7" << true;
+    QTest::newRow("empty against zero") << 12 << ""
+                                        << "0" << false;
+    QTest::newRow("empty against empty") << 12 << ""
+                                         << "" << true;
+    QTest::newRow("blank before a number") << 12 << " 5"
+                                           << "5" << false;
+    QTest::newRow("plus sign") << 12 << "+5"
+                               << "5" << false;
+    QTest::newRow("carriage return after a number") << 19 << "1\r"
+                                                    << "1" << false;
+    QTest::newRow("digits of another script") << 12 << QStringLiteral("\u0665") << "5" << false;
+    QTest::newRow("telephone number is text") << 29 << "0600"
+                                              << "600" << false;
+    QTest::newRow("owner name is text") << 39 << "007"
+                                        << "7" << false;
+    QTest::newRow("same text") << 39 << "Jan"
+                               << "Jan" << true;
+}
+
+void TestProtocol::sameValue()
+{
+    QFETCH(int, address);
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, same);
+    const Parameter &p = *parameterAt(address);
+    QCOMPARE(kestrolog::sameValue(p, a, b), same);
+    QCOMPARE(kestrolog::sameValue(p, b, a), same);
+}
+
 void TestProtocol::writableParametersAndTheirNames()
 {
     QList<int> writable;

@@ -57,6 +57,7 @@ private slots:
     void unrecognisedLines();
     void linesWhileBoxIsOpen();
     void refusedIdentificationFlood();
+    void variedRefusals();
     void zeroByteDropsRestOfRead();
     void pageWithBadNumbers();
     void carriageReturnStaysInLastField();
@@ -292,15 +293,19 @@ void TestReplies::linesWhileBoxIsOpen()
     });
     // The rejected identification and the lines behind it in the same read.
     send("I,Kestrel,EMU,2.2\nhello\n");
-    QVERIFY2(m_boxes->waitForBoxes(2), "expected two boxes");
+    QVERIFY2(m_boxes->waitForBoxes(1), "expected a box");
     QCOMPARE(m_boxes->boxes().at(0).text, QStringLiteral("Nie rozpoznano Kestrologa."));
-    QVERIFY2(m_boxes->boxes().at(1).text.contains(QStringLiteral("to 2.3\n")),
-             qPrintable(m_boxes->boxes().at(1).text));
+    // The second refusal, with another text, is counted in the status bar: no second box.
+    QTRY_COMPARE(statusText(*m_window),
+                 QStringLiteral("Urządzenie nadal przedstawia się jako inne niż Kestrolog "
+                                "(kolejne odmowy: 1); rozłącz i połącz ponownie."));
     // Every line handled exactly once: one ATP1 and one ATP2, readings moved twice.
     QCOMPARE(m_port->receiveUntil("ATP2\n", 1000), QByteArray("ATP1\nATP2\n"));
     QCOMPARE(m_port->received(100), QByteArray());
     QCOMPARE(m_window->form()->X_l->text(), QStringLiteral("0.19"));
     QVERIFY(receiveBuffer.pending().isEmpty());
+    QTest::qWait(200);
+    QCOMPARE(m_boxes->boxes().size(), 1);
 }
 
 // 300 identifications of another firmware, a third of them while the box for the first is
@@ -336,6 +341,53 @@ void TestReplies::refusedIdentificationFlood()
     send(lines(20));
     QVERIFY2(m_boxes->waitForBoxes(2), "no box for the new connection");
     QTest::qWait(300);
+    QCOMPARE(m_boxes->boxes().size(), 2);
+}
+
+// A device that names itself anew line after line, each time with another firmware (3.0, 3.1,
+// ...): one box for the connection, none over it and none after it, whatever the texts; every
+// later refusal, those that came while the box was open included, is counted in the status bar.
+// A new connection opens a box again.
+void TestReplies::variedRefusals()
+{
+    auto identifications = [](int from, int to) {
+        QByteArray out;
+        for (int i = from; i < to; ++i)
+            out += "I,Kestrolog,EMU,3." + QByteArray::number(i) + '\n';
+        return out;
+    };
+    const QString counted =
+        QStringLiteral("Urządzenie nadal przedstawia się jako inne niż Kestrolog (kolejne odmowy: "
+                       "%1); rozłącz i połącz ponownie.");
+    click(m_window->form()->polacz);
+    QCOMPARE(m_port->receiveUntil("ATI\n"), QByteArray("ATI\n"));
+    m_boxes->setHoldMs(200);
+    bool sent = false;
+    m_boxes->setWhileOpen([&](QMessageBox *) {
+        if (!std::exchange(sent, true))
+            m_port->send(identifications(100, 150));
+    });
+    send(identifications(0, 100));
+    QVERIFY2(m_boxes->waitForBoxes(1), "no box for another firmware");
+    QVERIFY2(m_boxes->boxes().at(0).text.contains(QStringLiteral("to 3.0\n")),
+             qPrintable(m_boxes->boxes().at(0).text));
+    QTRY_COMPARE(statusText(*m_window), counted.arg(149));
+
+    send(identifications(150, 200));
+    QTRY_COMPARE(statusText(*m_window), counted.arg(199));
+    QTest::qWait(200);
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    QCOMPARE(linkState, int(PortConnected));
+    QCOMPARE(m_port->received(50), QByteArray());
+
+    click(m_window->form()->polacz);
+    click(m_window->form()->polacz);
+    QCOMPARE(m_port->receiveUntil("ATI\n"), QByteArray("ATS0\nATI\n"));
+    send(identifications(200, 210));
+    QVERIFY2(m_boxes->waitForBoxes(2), "no box for the new connection");
+    QVERIFY(m_boxes->boxes().at(1).text.contains(QStringLiteral("to 3.200\n")));
+    QTRY_COMPARE(statusText(*m_window), counted.arg(9));
+    QTest::qWait(200);
     QCOMPARE(m_boxes->boxes().size(), 2);
 }
 

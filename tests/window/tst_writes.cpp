@@ -43,6 +43,9 @@ const QString kSaveFailed = QStringLiteral(
     "Jeśli mimo wszystko problem będzie się powtarzał skontaktuj się z konstruktorem:\n"
     "" TERVALINK_CONTACT_ADDRESS);
 const QString kCannotSave = QStringLiteral("Kestrolog nie podłączony,\nnie można zapisać zmian.");
+const QString kLostDuringSave = QStringLiteral("Utracono połączenie z portem w trakcie zapisu.");
+const QString kMayHaveStored =
+    QStringLiteral("Kestrolog mógł ją zapisać — połącz ponownie, żeby sprawdzić");
 
 // The failure box when the pages read back after the writes carry other values: one line per
 // value ("caption: w oknie „shown”, w Kestrologu „held”"), then the failure text.
@@ -143,6 +146,9 @@ private slots:
 
     void portVanishesDuringSave_data();
     void portVanishesDuringSave();
+    void saveInterrupted_data();
+    void saveInterrupted();
+    void numbersReadBackWithoutLeadingZeros();
 
     void staleEchoDoesNotConfirm_data();
     void staleEchoDoesNotConfirm();
@@ -1126,7 +1132,16 @@ void TestWrites::portVanishesDuringSave()
 
     const qint64 ms = timedClick(button(buttonName));
     qInfo("the save took %lld ms; worst case %d ms", static_cast<long long>(ms), worstCaseMs);
-    QVERIFY2(verifyResultBox(0, kSaveFailed, QMessageBox::Warning), qPrintable(m_problem));
+    // The box says first that the link went, then what became of each edited value (which of
+    // them went out before the loss depends on when the device went: saveInterrupted checks
+    // the lines), then the failure text.
+    QVERIFY2(m_boxes->waitForBoxes(1), "no result box");
+    const QString boxText = m_boxes->boxes().at(0).text;
+    QVERIFY2(boxText.startsWith(kLostDuringSave + QStringLiteral("\n\n")) &&
+                 boxText.endsWith(QStringLiteral("\n\n") + kSaveFailed),
+             qPrintable(boxText));
+    QCOMPARE(boxText.count(QStringLiteral("„")), addresses.size());
+    QCOMPARE(m_boxes->boxes().at(0).icon, QMessageBox::Warning);
     // Polls last at least 1 ms each and a loaded machine stretches them; a hang would not end.
     QVERIFY2(ms < worstCaseMs * 3 / 2 + 500, qPrintable(QString::number(ms)));
     QTRY_COMPARE(linkState, int(NotConnected));
@@ -1156,6 +1171,104 @@ void TestWrites::portVanishesDuringSave()
         QCOMPARE(field(*m_window, addresses.at(i))->styleSheet(), kWhite);
     }
     QCOMPARE(m_boxes->boxes().size(), 1);
+}
+
+// Three fields edited, and after the first write has been confirmed the device goes away, or
+// names itself another firmware, as the second arrives. The box says so first, then each value
+// as confirmed, unknown (it went out; the recorder may hold it) or not sent, then the failure
+// text. The confirmed field turns white, the others stay pink and edited, and the stream is
+// not started again. Connected again, the recorder shows what it holds.
+void TestWrites::saveInterrupted_data()
+{
+    QTest::addColumn<bool>("unplug"); // else another firmware answers
+    QTest::addColumn<QString>("cause");
+
+    QTest::newRow("unplugged") << true << kLostDuringSave;
+    QTest::newRow("another firmware")
+        << false
+        << "Podczas zapisu urządzenie przedstawiło się jako inne niż Kestrolog, z którym "
+           "Tervalink współpracuje; dalsze zmiany nie zostały wysłane.\n\n"
+           "Nie rozpoznano prawidłowej wersji Kestrologa.\nWersja Kestrologa, którą używasz, to "
+           "2.1\nUpewnij się, czy używasz najnowszej wersji Tervalinka.";
+}
+
+void TestWrites::saveInterrupted()
+{
+    QFETCH(bool, unplug);
+    QFETCH(QString, cause);
+    if (unplug) {
+        QVERIFY2(connectEmulator({"--unplug-on", "ATW(8,"}), qPrintable(m_problem));
+    } else {
+        QVERIFY2(connectThreadRecorder(), qPrintable(m_problem));
+        m_recorder->setRule([](const QByteArray &line) -> QVector<ThreadRecorder::Piece> {
+            if (line.startsWith("ATW(8,"))
+                return {{0, "I,Kestrolog,EMU,2.1\n"}};
+            if (line.startsWith("ATW("))
+                return {{0, line + '\n'}};
+            return {};
+        });
+    }
+    // Written in the order of the options save: the delay, the main parachute, the launch pad.
+    edit(16, "4");
+    edit(8, "250");
+    edit(12, "7");
+    click(m_window->form()->settings_b);
+
+    const QString box =
+        cause + QStringLiteral("\n\n") +
+        QStringLiteral("Konf 1, Opóźnienie zapalnika drugiego stopnia [s] „7”: zapisana i "
+                       "potwierdzona\n") +
+        QStringLiteral("Konf 1, Spadochron główny [m] „250”: ") + kMayHaveStored +
+        QStringLiteral("\nKonf 1, Wysokość wyrzutni [m] „4”: niewysłana\n\n") + kSaveFailed;
+    QVERIFY2(verifyResultBox(0, box, QMessageBox::Warning), qPrintable(m_problem));
+    QCOMPARE(field(*m_window, 12)->styleSheet(), kWhite);
+    QVERIFY(!isEdited(12));
+    for (int address : {8, 16}) {
+        QCOMPARE(field(*m_window, address)->styleSheet(), kPink);
+        QVERIFY(isEdited(address));
+    }
+    const QByteArray wire = "ATS0\nATW(12,7)\nATW(8,250)\n";
+    QVERIFY2(expectSent(wire), qPrintable(m_problem));
+    QTest::qWait(300);
+    QCOMPARE(shown(sentSinceBaseline()), shown(wire));
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    if (!unplug)
+        return;
+
+    QTRY_COMPARE(linkState, int(NotConnected));
+    QVERIFY2(m_emulator->control("replug"), qPrintable(m_emulator->errorString()));
+    QVERIFY(rescan(*m_window).contains(m_emulator->listedName()));
+    connectTo(*m_window, m_emulator->listedName());
+    QTRY_COMPARE(linkState, int(RecorderConnected));
+    QTRY_COMPARE(field(*m_window, 8)->text(), QStringLiteral("200"));
+    QCOMPARE(field(*m_window, 12)->text(), QStringLiteral("7"));
+    QCOMPARE(field(*m_window, 16)->text(), QStringLiteral("1"));
+}
+
+// A recorder that keeps numbers as numbers reads "05" back as 5 and "030" as 30: the same
+// values, so the save succeeds and the fields turn white, still showing what was typed.
+void TestWrites::numbersReadBackWithoutLeadingZeros()
+{
+    QVERIFY2(connectEmulator({"--numeric-store"}), qPrintable(m_problem));
+    edit(12, "05");
+    edit(20, "030");
+    edit(29, "0600");
+    click(m_window->form()->settings_b);
+    QVERIFY2(verifyResultBox(0, kSaved, QMessageBox::Information), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire("ATW(12,05)\nATW(20,030)\n")), qPrintable(m_problem));
+    for (const auto &[address, text] : {std::pair{12, "05"}, std::pair{20, "030"}}) {
+        QCOMPARE(field(*m_window, address)->text(), QString::fromLatin1(text));
+        QCOMPARE(field(*m_window, address)->styleSheet(), kWhite);
+        QVERIFY(!isEdited(address));
+    }
+    QCOMPARE(m_window->recorderValue(12), QStringLiteral("5"));
+
+    // The telephone number is text: a leading zero is kept, and read back as written.
+    takeBaseline();
+    click(m_window->form()->owner_phone_b);
+    QVERIFY2(verifyResultBox(1, kOwnerSaved, QMessageBox::Information), qPrintable(m_problem));
+    QVERIFY2(expectSent(saveOnWire("ATW(29,0600)\n")), qPrintable(m_problem));
+    QCOMPARE(field(*m_window, 29)->styleSheet(), kWhite);
 }
 
 // A recorder that leaves something behind after the echo that confirmed a write: a second copy
@@ -1486,7 +1599,8 @@ void TestWrites::lateEchoAndGarbledRetry()
 
 // A save whose pages cannot be read back after the writes reports failure, whatever the echoes
 // said, and leaves the field pink; so does a recorder that names itself another firmware in the
-// middle of the save, after which nothing more is sent and saving stays refused.
+// middle of the save, after which nothing more is sent (not even the start of the stream) and
+// saving stays refused.
 void TestWrites::readBackFails_data()
 {
     QTest::addColumn<QByteArray>("secondPage"); // the second page the read-back gets, "" none
@@ -1505,13 +1619,16 @@ void TestWrites::readBackFails_data()
         << "Po zapisie Kestrolog przysłał ustawienia, których Tervalink nie umie odczytać, więc "
            "nie wiadomo, co zapamiętał."
         << saveOnWire(write);
+    // The stream is not started again for a firmware the program does not accept.
     QTest::newRow("another firmware during the save")
         << QByteArray("P2,1,1,1,1,0,,Jan\n") << QByteArray("I,Kestrolog,EMU,2.1\n")
         << "Podczas zapisu urządzenie przedstawiło się jako inne niż Kestrolog, z którym "
            "Tervalink współpracuje; dalsze zmiany nie zostały wysłane.\n\n"
            "Nie rozpoznano prawidłowej wersji Kestrologa.\nWersja Kestrologa, którą używasz, to "
-           "2.1\nUpewnij się, czy używasz najnowszej wersji Tervalinka."
-        << "ATS0\n" + write + "ATS1\n";
+           "2.1\nUpewnij się, czy używasz najnowszej wersji Tervalinka.\n\n"
+           "Imię i Nazwisko właściciela „Jan”: " +
+               kMayHaveStored
+        << "ATS0\n" + write;
 }
 
 void TestWrites::readBackFails()
@@ -1540,6 +1657,8 @@ void TestWrites::readBackFails()
         verifyResultBox(0, problem + QStringLiteral("\n\n") + kSaveFailed, QMessageBox::Warning),
         qPrintable(m_problem));
     QVERIFY2(expectSent(wire), qPrintable(m_problem));
+    QTest::qWait(200);
+    QCOMPARE(shown(sentSinceBaseline()), shown(wire));
     QCOMPARE(field(*m_window, 39)->styleSheet(), kPink);
     QVERIFY(isEdited(39));
 
