@@ -3,8 +3,8 @@
 
 #include "checkreport.h"
 #include "parametermap.h"
-#include "preflighttext.h"
 #include "preflightwindow.h"
+#include "programtext.h"
 #include "recorderchoices.h"
 #include "reportpdf.h"
 #include "tervalink.h"
@@ -39,12 +39,12 @@ QString shown(const QString &path)
 
 PreflightCheck::PreflightCheck(Tervalink &window, const QString &storeRoot)
     : QObject(&window), m_main(window), m_store(storeRoot),
-      m_action(new QAction(PreflightText::tr("Kontrola przed lotem…"), &window)),
+      m_action(new QAction(ProgramText::tr("Kontrola przed lotem…"), &window)),
       m_lastFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
 {
     m_action->setObjectName(QStringLiteral("actionPreflightCheck"));
     m_action->setStatusTip(
-        PreflightText::tr("Czy Kestrolog jest gotowy do lotu: GO albo NO-GO, punkt po punkcie"));
+        ProgramText::tr("Czy Kestrolog jest gotowy do lotu: GO albo NO-GO, punkt po punkcie"));
     Ui::Tervalink *ui = window.form();
     ui->menuPlik->insertAction(ui->actionZako_cz, m_action);
     connect(m_action, &QAction::triggered, this, &PreflightCheck::open);
@@ -243,9 +243,9 @@ void PreflightCheck::update()
 bool PreflightCheck::usePlan(const QString &path)
 {
     if (!recorderLoaded()) {
-        showWarning(PreflightText::tr("Plan lotu wybiera się dla podłączonego Kestrologa.\n"
-                                      "Połącz się z Kestrologiem i zaczekaj, aż pola pokażą "
-                                      "jego wartości."));
+        showWarning(ProgramText::tr("Plan lotu wybiera się dla podłączonego Kestrologa.\n"
+                                    "Połącz się z Kestrologiem i zaczekaj, aż pola pokażą "
+                                    "jego wartości."));
         return false;
     }
     preflight::RecorderChoices(m_serial).setPlanPath(path);
@@ -280,8 +280,8 @@ void PreflightCheck::choosePlan()
         m_plan ? QFileInfo(m_plan->path).absolutePath()
                : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString path = QFileDialog::getOpenFileName(
-        m_window, PreflightText::tr("Wybierz plan lotu"), folder,
-        PreflightText::tr("Ustawienia Kestrologa (*.txt);;Wszystkie pliki (*)"));
+        m_window, ProgramText::tr("Wybierz plan lotu"), folder,
+        ProgramText::tr("Ustawienia Kestrologa (*.txt);;Wszystkie pliki (*)"));
     if (!path.isEmpty())
         usePlan(path);
 }
@@ -292,8 +292,8 @@ void PreflightCheck::chooseReportPlace()
                                  .filePath(preflight::reportBaseName(QDateTime::currentDateTime()) +
                                            QStringLiteral(".pdf"));
     const QString path = QFileDialog::getSaveFileName(
-        m_window, PreflightText::tr("Zapisz raport kontroli przed lotem"), proposed,
-        PreflightText::tr("Raport PDF (*.pdf)"));
+        m_window, ProgramText::tr("Zapisz raport kontroli przed lotem"), proposed,
+        ProgramText::tr("Raport PDF (*.pdf)"));
     if (!path.isEmpty())
         saveReport(path);
 }
@@ -302,8 +302,8 @@ bool PreflightCheck::saveReport(const QString &userPdfPath, QStringList *written
 {
     update();
     if (!recorderLoaded()) {
-        showWarning(PreflightText::tr("Raport opisuje podłączony Kestrolog.\nPołącz się z "
-                                      "Kestrologiem i zaczekaj, aż pola pokażą jego wartości."));
+        showWarning(ProgramText::tr("Raport opisuje podłączony Kestrolog.\nPołącz się z "
+                                    "Kestrologiem i zaczekaj, aż pola pokażą jego wartości."));
         return false;
     }
     const preflight::Report report = preflight::makeReport(inputs(), m_results);
@@ -316,7 +316,7 @@ bool PreflightCheck::saveReport(const QString &userPdfPath, QStringList *written
     QStringList problems;
     const QDir history(m_store.folder(m_serial));
     if (!QDir().mkpath(history.path())) {
-        problems << PreflightText::tr("nie można utworzyć folderu %1").arg(shown(history.path()));
+        problems << ProgramText::tr("nie można utworzyć folderu %1").arg(shown(history.path()));
     } else {
         const QString base = preflight::reportBaseName(report.time);
         QString name = base;
@@ -353,9 +353,9 @@ bool PreflightCheck::saveReport(const QString &userPdfPath, QStringList *written
         m_window->showNote(
             done.isEmpty()
                 ? QString()
-                : PreflightText::tr("Raport zapisany: %1").arg(done.join(QStringLiteral(", "))));
+                : ProgramText::tr("Raport zapisany: %1").arg(done.join(QStringLiteral(", "))));
     if (!problems.isEmpty()) {
-        showWarning(PreflightText::tr("Nie wszystko z raportu zostało zapisane:\n%1")
+        showWarning(ProgramText::tr("Nie wszystko z raportu zostało zapisane:\n%1")
                         .arg(problems.join(QLatin1Char('\n'))));
         return false;
     }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preflightwindow.h"
 
-#include "preflighttext.h"
+#include "programtext.h"
+#include "statuscolour.h"
 
 #include <QDoubleSpinBox>
 #include <QFrame>
@@ -15,21 +16,6 @@ using preflight::Item;
 using preflight::Status;
 
 namespace {
-
-// The colours of the three states: green and red as the recorder's indicator shows a link, grey
-// for what is not known; each with white text at a contrast above 4.5:1.
-const char *colourOf(Status status)
-{
-    switch (status) {
-    case Status::Go:
-        return "#1a7f37";
-    case Status::NoGo:
-        return "#c62828";
-    case Status::Unknown:
-        break;
-    }
-    return "#5f6b76";
-}
 
 // Texts change a few times a second at most, but relayouting a window for an unchanged text
 // would cost every time.
@@ -49,13 +35,12 @@ void setStyleIfChanged(QWidget *widget, const QString &styleSheet)
 
 PreflightWindow::PreflightWindow(QWidget *parent)
     : QWidget(parent, Qt::Window), m_verdict(new QLabel), m_verdictNote(new QLabel),
-      m_plan(new QLabel), m_choosePlan(new QPushButton(PreflightText::tr("Wybierz plan lotu…"))),
-      m_noPlan(new QPushButton(PreflightText::tr("Bez planu"))),
-      m_batteryMinimum(new QDoubleSpinBox),
-      m_report(new QPushButton(PreflightText::tr("Zapisz raport…"))), m_note(new QLabel)
+      m_plan(new QLabel), m_choosePlan(new QPushButton(ProgramText::tr("Wybierz plan lotu…"))),
+      m_noPlan(new QPushButton(ProgramText::tr("Bez planu"))), m_batteryMinimum(new QDoubleSpinBox),
+      m_report(new QPushButton(ProgramText::tr("Zapisz raport…"))), m_note(new QLabel)
 {
     setObjectName(QStringLiteral("preflightWindow"));
-    setWindowTitle(PreflightText::tr("Kontrola przed lotem"));
+    setWindowTitle(ProgramText::tr("Kontrola przed lotem"));
 
     m_verdict->setObjectName(QStringLiteral("verdict"));
     m_verdict->setAlignment(Qt::AlignCenter);
@@ -63,7 +48,7 @@ PreflightWindow::PreflightWindow(QWidget *parent)
     big.setPixelSize(big.pixelSize() > 0 ? big.pixelSize() * 2 : 28);
     big.setBold(true);
     m_verdict->setFont(big);
-    m_verdictNote->setText(PreflightText::tr("GO tylko wtedy, gdy każdy punkt jest GO"));
+    m_verdictNote->setText(ProgramText::tr("GO tylko wtedy, gdy każdy punkt jest GO"));
     m_verdictNote->setAlignment(Qt::AlignCenter);
 
     auto *items = new QGridLayout;
@@ -109,11 +94,11 @@ PreflightWindow::PreflightWindow(QWidget *parent)
     m_plan->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_choosePlan->setObjectName(QStringLiteral("choosePlan"));
     m_choosePlan->setToolTip(
-        PreflightText::tr("Plik ustawień, które Kestrolog ma mieć w tym locie (zapisany przez "
-                          "„Zapisz ustawienia do pliku…” albo tervalink-cli dump);\nzapamiętany "
-                          "dla tego numeru seryjnego"));
+        ProgramText::tr("Plik ustawień, które Kestrolog ma mieć w tym locie (zapisany przez "
+                        "„Zapisz ustawienia do pliku…” albo tervalink-cli dump);\nzapamiętany "
+                        "dla tego numeru seryjnego"));
     m_noPlan->setObjectName(QStringLiteral("noPlan"));
-    m_noPlan->setToolTip(PreflightText::tr("Porównuj z ostatnią kopią ustawień zamiast z planem"));
+    m_noPlan->setToolTip(ProgramText::tr("Porównuj z ostatnią kopią ustawień zamiast z planem"));
     connect(m_choosePlan, &QPushButton::clicked, this, &PreflightWindow::planRequested);
     connect(m_noPlan, &QPushButton::clicked, this, &PreflightWindow::planDropped);
 
@@ -124,11 +109,11 @@ PreflightWindow::PreflightWindow(QWidget *parent)
     m_batteryMinimum->setDecimals(2);
     m_batteryMinimum->setSingleStep(0.05);
     m_batteryMinimum->setSuffix(QStringLiteral(" V"));
-    m_batteryMinimum->setSpecialValueText(PreflightText::tr("nieustawione"));
+    m_batteryMinimum->setSpecialValueText(ProgramText::tr("nieustawione"));
     m_batteryMinimum->setKeyboardTracking(false);
     m_batteryMinimum->setToolTip(
-        PreflightText::tr("Najniższe napięcie baterii, z jakim ten Kestrolog może lecieć;\n"
-                          "zapamiętane dla jego numeru seryjnego"));
+        ProgramText::tr("Najniższe napięcie baterii, z jakim ten Kestrolog może lecieć;\n"
+                        "zapamiętane dla jego numeru seryjnego"));
     connect(m_batteryMinimum, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             [this](double volts) {
                 if (m_showingMinimum)
@@ -140,8 +125,8 @@ PreflightWindow::PreflightWindow(QWidget *parent)
 
     m_report->setObjectName(QStringLiteral("saveReport"));
     m_report->setToolTip(
-        PreflightText::tr("Zapisuje raport PDF i jego wersję tekstową w folderze historii "
-                          "tego Kestrologa i tam, gdzie wskażesz"));
+        ProgramText::tr("Zapisuje raport PDF i jego wersję tekstową w folderze historii "
+                        "tego Kestrologa i tam, gdzie wskażesz"));
     connect(m_report, &QPushButton::clicked, this, &PreflightWindow::reportRequested);
     m_note->setObjectName(QStringLiteral("note"));
     m_note->setTextFormat(Qt::PlainText);
@@ -149,12 +134,12 @@ PreflightWindow::PreflightWindow(QWidget *parent)
     m_note->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto *planRow = new QHBoxLayout;
-    planRow->addWidget(new QLabel(PreflightText::tr("Plan lotu:")));
+    planRow->addWidget(new QLabel(ProgramText::tr("Plan lotu:")));
     planRow->addWidget(m_plan, 1);
     planRow->addWidget(m_choosePlan);
     planRow->addWidget(m_noPlan);
     auto *lowerRow = new QHBoxLayout;
-    auto *batteryCaption = new QLabel(PreflightText::tr("Minimum baterii:"));
+    auto *batteryCaption = new QLabel(ProgramText::tr("Minimum baterii:"));
     batteryCaption->setBuddy(m_batteryMinimum);
     lowerRow->addWidget(batteryCaption);
     lowerRow->addWidget(m_batteryMinimum);
@@ -185,30 +170,30 @@ PreflightWindow::PreflightWindow(QWidget *parent)
 void PreflightWindow::showResults(const QVector<preflight::ItemResult> &results, Status verdict)
 {
     setTextIfChanged(m_verdict, verdict == Status::Unknown
-                                    ? PreflightText::tr("? nie wiadomo jeszcze")
+                                    ? ProgramText::tr("? nie wiadomo jeszcze")
                                     : preflight::statusWord(verdict));
     setStyleIfChanged(m_verdict, QStringLiteral("background-color: %1; color: white; padding: 6px;")
-                                     .arg(QLatin1String(colourOf(verdict))));
+                                     .arg(QLatin1String(statusColour(verdict))));
     for (const preflight::ItemResult &result : results) {
         const Row &row = m_rows[size_t(result.item)];
         setTextIfChanged(row.mark, preflight::statusMark(result.status));
-        setStyleIfChanged(row.mark,
-                          QStringLiteral("color: %1;").arg(QLatin1String(colourOf(result.status))));
+        setStyleIfChanged(
+            row.mark, QStringLiteral("color: %1;").arg(QLatin1String(statusColour(result.status))));
         QString value = result.value;
         for (const QString &detail : result.details)
             value += QStringLiteral("\n– ") + detail;
         setTextIfChanged(row.value, value);
         setTextIfChanged(row.rule, result.rule);
         row.mark->setToolTip(result.status == Status::Unknown
-                                 ? PreflightText::tr("nie wiadomo jeszcze")
+                                 ? ProgramText::tr("nie wiadomo jeszcze")
                                  : preflight::statusWord(result.status));
     }
 }
 
 void PreflightWindow::showPlan(const QString &name, const QString &path, bool canChoose)
 {
-    setTextIfChanged(m_plan, name.isEmpty() ? PreflightText::tr("brak (porównanie z ostatnią kopią "
-                                                                "ustawień)")
+    setTextIfChanged(m_plan, name.isEmpty() ? ProgramText::tr("brak (porównanie z ostatnią kopią "
+                                                              "ustawień)")
                                             : name);
     m_plan->setToolTip(path);
     m_choosePlan->setEnabled(canChoose);

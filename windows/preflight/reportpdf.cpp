@@ -2,6 +2,7 @@
 #include "reportpdf.h"
 
 #include "programtext.h"
+#include "statuscolour.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -21,19 +22,6 @@ constexpr double kPointsStep = 0.5;
 constexpr int kDotsPerInch = 300;
 constexpr double kMarginMm = 15;
 
-const char *colourOf(Status status)
-{
-    switch (status) {
-    case Status::Go:
-        return "#1a7f37";
-    case Status::NoGo:
-        return "#c62828";
-    case Status::Unknown:
-        break;
-    }
-    return "#5f6b76";
-}
-
 // Text from the recorder or a file, as HTML: control characters written as the files write them.
 QString html(const QString &text)
 {
@@ -47,7 +35,7 @@ QString reportHtml(const preflight::Report &report)
     out += QStringLiteral("<p>%1<br/>%2</p>")
                .arg(html(preflight::timeLine(report)), html(preflight::recorderLine(report)));
     out += QStringLiteral("<p style=\"font-size: xx-large; font-weight: bold; color: %1;\">%2</p>")
-               .arg(QLatin1String(colourOf(report.verdict)),
+               .arg(QLatin1String(statusColour(report.verdict)),
                     html(preflight::verdictLine(report.verdict)));
 
     out += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\">");
@@ -57,10 +45,11 @@ QString reportHtml(const preflight::Report &report)
         for (const QString &detail : r.details)
             text += QStringLiteral("<br/>– ") + html(detail);
         text += QStringLiteral("<br/><span style=\"color: #5f6b76;\">%1</span>").arg(html(r.rule));
-        out += QStringLiteral("<tr><td width=\"12%\" style=\"color: %1; font-weight: bold;\">"
-                              "%2&nbsp;%3</td><td>%4</td></tr>")
-                   .arg(QLatin1String(colourOf(r.status)), html(preflight::statusMark(r.status)),
-                        html(preflight::statusWord(r.status)), text);
+        out +=
+            QStringLiteral("<tr><td width=\"12%\" style=\"color: %1; font-weight: bold;\">"
+                           "%2&nbsp;%3</td><td>%4</td></tr>")
+                .arg(QLatin1String(statusColour(r.status)), html(preflight::statusMark(r.status)),
+                     html(preflight::statusWord(r.status)), text);
     }
     out += QStringLiteral("</table>");
 
